@@ -1,0 +1,162 @@
+#include "fxhost/sim_handles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace fxhost {
+
+HandleTable& HandleTable::Instance() {
+  static HandleTable table;
+  return table;
+}
+
+HandleTable::Record* HandleTable::Find(PF_Handle h) {
+  if (!h) return nullptr;
+  for (Record* r : live_)
+    if (reinterpret_cast<PF_Handle>(&r->block) == h) return r;
+  return nullptr;
+}
+
+void HandleTable::Complain(const std::string& what) { complaints_.push_back(what); }
+
+PF_Handle HandleTable::New(uint64_t size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (fail_countdown_ > 0 && --fail_countdown_ == 0) return nullptr;
+  void* block = std::calloc(1, size ? size : 1);
+  if (!block) return nullptr;
+  Record* r = new Record{block, size, 0};
+  live_.push_back(r);
+  return reinterpret_cast<PF_Handle>(&r->block);
+}
+
+void* HandleTable::Lock(PF_Handle h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record* r = Find(h);
+  if (!r) {
+    Complain("lock of a handle that is not live");
+    return nullptr;
+  }
+  ++r->locks;
+  return r->block;
+}
+
+void HandleTable::Unlock(PF_Handle h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record* r = Find(h);
+  if (!r) {
+    Complain("unlock of a handle that is not live");
+    return;
+  }
+  if (r->locks == 0) {
+    Complain("unlock of a handle that is not locked");
+    return;
+  }
+  if (--r->locks == 0 && move_on_unlock_) MoveLocked(r);
+}
+
+void HandleTable::Dispose(PF_Handle h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record* r = Find(h);
+  if (!r) {
+    Complain("dispose of a handle that is not live");
+    return;
+  }
+  if (r->locks) Complain("dispose of a locked handle");
+  live_.erase(std::find(live_.begin(), live_.end(), r));
+  std::memset(r->block, kPoison, r->size);
+  graveyard_.push_back(r->block);
+  // The record itself is poisoned and kept, so the master pointer of a
+  // disposed handle reads as garbage rather than as freed memory.
+  r->block = nullptr;
+  r->size = 0;
+}
+
+uint64_t HandleTable::Size(PF_Handle h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record* r = Find(h);
+  if (!r) {
+    Complain("size of a handle that is not live");
+    return 0;
+  }
+  return r->size;
+}
+
+PF_Err HandleTable::Resize(uint64_t new_size, PF_Handle* h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record* r = h ? Find(*h) : nullptr;
+  if (!r) {
+    Complain("resize of a handle that is not live");
+    return PF_Err_BAD_CALLBACK_PARAM;
+  }
+  if (r->locks) {
+    Complain("resize of a locked handle");
+    return PF_Err_BAD_CALLBACK_PARAM;
+  }
+  void* block = std::calloc(1, new_size ? new_size : 1);
+  if (!block) return PF_Err_OUT_OF_MEMORY;
+  std::memcpy(block, r->block, std::min(new_size, r->size));
+  std::memset(r->block, kPoison, r->size);
+  graveyard_.push_back(r->block);
+  r->block = block;
+  r->size = new_size;
+  return PF_Err_NONE;
+}
+
+void HandleTable::MoveLocked(Record* r) {
+  void* block = std::malloc(r->size ? r->size : 1);
+  if (!block) return;
+  std::memcpy(block, r->block, r->size);
+  std::memset(r->block, kPoison, r->size);
+  graveyard_.push_back(r->block);
+  r->block = block;
+}
+
+void HandleTable::FailAllocation(int nth) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fail_countdown_ = nth;
+}
+
+void HandleTable::MoveUnlocked() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Record* r : live_)
+    if (r->locks == 0) MoveLocked(r);
+}
+
+void HandleTable::SetMoveOnUnlock(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  move_on_unlock_ = on;
+}
+
+bool HandleTable::IsLive(PF_Handle h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Find(h) != nullptr;
+}
+
+int HandleTable::LockCount(PF_Handle h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record* r = Find(h);
+  return r ? r->locks : -1;
+}
+
+size_t HandleTable::LiveCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return live_.size();
+}
+
+std::vector<PF_Handle> HandleTable::LockedHandles() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<PF_Handle> out;
+  for (Record* r : live_)
+    if (r->locks) out.push_back(reinterpret_cast<PF_Handle>(&r->block));
+  return out;
+}
+
+std::vector<std::string> HandleTable::TakeComplaints() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> out;
+  out.swap(complaints_);
+  return out;
+}
+
+}  // namespace fxhost

@@ -1,0 +1,58 @@
+#!/bin/bash
+# Starts (or reuses) the Wine test bench:
+#   - one Xvfb with a 24-bit visual and GLX (Mesa llvmpipe gives OpenGL 4.5),
+#   - a Wine prefix inside build/wine (created on first use, ~25 s),
+#     with Verdana, Tahoma and Arial mapped to DejaVu Sans,
+#   - one persistent wineserver, so each program starts in well under a second.
+# Usage: scripts/wine-bench.sh start|stop
+set -euo pipefail
+source "$(dirname "$0")/wine-env.sh"
+mkdir -p "$LV_WINE_DIR" "$HOME/Documents"
+
+start_xvfb() {
+  if [ -f "$LV_WINE_DIR/display" ] && [ -f "$LV_WINE_DIR/xvfb.pid" ] && kill -0 "$(cat "$LV_WINE_DIR/xvfb.pid")" 2>/dev/null; then
+    export DISPLAY=":$(cat "$LV_WINE_DIR/display")"
+    return
+  fi
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 +extension GLX -nolisten tcp >"$LV_WINE_DIR/xvfb.log" 2>&1 &
+    echo $! >"$LV_WINE_DIR/xvfb.pid"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    if [ -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$n" >"$LV_WINE_DIR/display"
+      export DISPLAY=":$n"
+      return
+    fi
+  done
+  echo "wine-bench: could not start Xvfb" >&2
+  exit 1
+}
+
+init_prefix() {
+  if [ -f "$WINEPREFIX/.lv-ready" ]; then return; fi
+  echo "wine-bench: creating the Wine prefix (first use takes a while)"
+  rm -rf "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  local face
+  for face in Verdana Tahoma Arial; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d 'DejaVu Sans' /f >/dev/null 2>&1
+  done
+  wineserver -w
+  touch "$WINEPREFIX/.lv-ready"
+}
+
+case "${1:-start}" in
+  start)
+    start_xvfb
+    init_prefix
+    # keep one wineserver alive for the whole run
+    wineserver -p >/dev/null 2>&1 || true
+    ;;
+  stop)
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -f "$LV_WINE_DIR/xvfb.pid" ]; then kill "$(cat "$LV_WINE_DIR/xvfb.pid")" 2>/dev/null || true; rm -f "$LV_WINE_DIR/xvfb.pid" "$LV_WINE_DIR/display"; fi
+    ;;
+esac

@@ -1,0 +1,13 @@
+# Fails unless the DLL's export table holds exactly EntryPointFunc.
+execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${FILE}")
+endif()
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([^\n]*\\[[ 0-9]+\\][^\n]*\n)*)" table "${dump}")
+set(names "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "\\] [^\n]+" entries "${names}")
+list(LENGTH entries count)
+if(NOT count EQUAL 1 OR NOT names MATCHES "\\] EntryPointFunc\n")
+  message(FATAL_ERROR "unexpected exports:\n${names}")
+endif()
+message(STATUS "exports: EntryPointFunc")
