@@ -48,8 +48,10 @@ case "${1:-start}" in
   start)
     start_xvfb
     init_prefix
-    # keep one wineserver alive for the whole run
+    # keep one wineserver alive for the whole run, and start Wine's service
+    # processes now, detached from any caller's output
     wineserver -p >/dev/null 2>&1 || true
+    wineboot </dev/null >/dev/null 2>&1 || true
     ;;
   stop)
     wineserver -k >/dev/null 2>&1 || true

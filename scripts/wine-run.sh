@@ -2,10 +2,16 @@
 # Runs one Windows program under the project's Wine bench (ctest's emulator).
 # The bench (Xvfb + wineserver + prefix) is started by scripts/wine-bench.sh.
 # Carriage returns are dropped from standard output so that tools parsing it
-# (GoogleTest discovery, diff) see plain lines.
-set -o pipefail
+# (GoogleTest discovery, diff) see plain lines. Output goes through a file,
+# not a pipe: a Wine service process started on the way can inherit a pipe
+# and keep it open long after the program ended.
 source "$(dirname "$0")/wine-env.sh"
 if [ -t 1 ]; then
   exec wine "$@"
 fi
-wine "$@" | tr -d '\r'
+out="$(mktemp "${TMPDIR:-/tmp}/lv-wine-out.XXXXXX")"
+wine "$@" >"$out"
+rc=$?
+tr -d '\r' <"$out"
+rm -f "$out"
+exit $rc
