@@ -10,8 +10,10 @@ if [ -t 1 ]; then
   exec wine "$@"
 fi
 out="$(mktemp "${TMPDIR:-/tmp}/lv-wine-out.XXXXXX")"
-wine "$@" >"$out"
+err="$out.err"
+wine "$@" >"$out" 2>"$err"
 rc=$?
 tr -d '\r' <"$out"
-rm -f "$out"
+tr -d '\r' <"$err" >&2
+rm -f "$out" "$err"
 exit $rc
