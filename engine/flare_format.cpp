@@ -1,0 +1,452 @@
+#include "engine/flare_format.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/element_factory.h"
+#include "engine/file_platform.h"
+
+namespace {
+
+enum Tag : uint16_t {
+  kTagElement = 1,
+  kTagName = 2,
+  kTagHidden = 3,
+  kTagSolo = 4,
+  kTagParamId = 50,
+  kTagParamKind = 51,
+  kTagParamValue = 52,
+  kTagEndElement = 1000,
+  kTagEndParam = 2000,
+  kTagGlobals = 3000,
+  kTagEndGlobals = 4000,
+};
+
+constexpr uint8_t kVersion = 3;
+constexpr uint64_t kHeaderBytes = 4 + 5 + 5;          // magic+version, 3000, 4000
+constexpr uint64_t kParamBytes = 8 + 8 + 36 + 5;      // 50, 51, 52, 2000
+constexpr uint64_t kElementBytes = 8 + 68 + 5 + 5 + 5;  // 1, 2, 3, 4, 1000
+static_assert(kParamBytes == 57 && kElementBytes == 91 && kHeaderBytes == 14, "record sizes of the flare byte format");
+
+// ---------------------------------------------------------------------------
+// Writing
+
+class Writer {
+ public:
+  explicit Writer(uint8_t* out) : p_(out) {}
+  void Bytes(const void* src, size_t n) {
+    std::memcpy(p_, src, n);
+    p_ += n;
+  }
+  void U16(uint16_t v) {
+    *p_++ = static_cast<uint8_t>(v);
+    *p_++ = static_cast<uint8_t>(v >> 8);
+  }
+  void I32(int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int s = 0; s < 32; s += 8) *p_++ = static_cast<uint8_t>(u >> s);
+  }
+  void Head(uint16_t tag, uint16_t length) {
+    U16(tag);
+    U16(length);
+  }
+  void Marker(uint16_t tag) {
+    Head(tag, 1);
+    *p_++ = 0;
+  }
+  void Int(uint16_t tag, int32_t v) {
+    Head(tag, 4);
+    I32(v);
+  }
+  void Byte(uint16_t tag, uint8_t v) {
+    Head(tag, 1);
+    *p_++ = v;
+  }
+  void Params(const std::vector<FlareParam>& params) {
+    for (const FlareParam& p : params) {
+      Int(kTagParamId, p.id);
+      Int(kTagParamKind, p.kind);
+      Head(kTagParamValue, 32);
+      Bytes(p.value.bytes, 32);
+      Marker(kTagEndParam);
+    }
+  }
+
+ private:
+  uint8_t* p_;
+};
+
+uint64_t FlatSize64(const Flare* flare) {
+  uint64_t size = kHeaderBytes + kParamBytes * flare->params.size();
+  for (const auto& e : flare->elements)
+    if (e) size += kElementBytes + kParamBytes * e->params.size();
+  return size;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+int32_t ReadI32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                              (uint32_t(p[3]) << 24));
+}
+
+bool Ranged(float lo, float hi) { return lo < hi; }
+
+float Bring(float v, float def, float lo, float hi) {
+  if (std::isnan(v)) return def;
+  if (Ranged(lo, hi)) return v < lo ? lo : (v > hi ? hi : v);
+  return std::isinf(v) ? def : v;
+}
+
+int32_t ChoiceCount(const char* labels) {
+  if (labels == nullptr) return 1;
+  int32_t n = 1;
+  for (const char* c = labels; *c; ++c)
+    if (*c == '|') ++n;
+  return n;
+}
+
+bool EqualNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+}
+
+int32_t FindTexture(const TextureNameLists* lists, bool lens, const char* name) {
+  if (lists == nullptr) return -1;
+  const int32_t n = lists->Count(lens);
+  for (int32_t i = 0; i < n; ++i) {
+    const char* entry = lists->Name(lens, i);
+    if (entry != nullptr && EqualNoCase(entry, name)) return i;
+  }
+  return -1;
+}
+
+void ResolveTexture(FlareParam* p, const TextureNameLists* lists) {
+  auto& t = p->value.texture;
+  t.name[kTextureNameBytes - 1] = 0;
+  t.index = 0;
+  const bool lens = p->def.texture.useLensList != 0;
+  int32_t found = FindTexture(lists, lens, t.name);
+  if (found < 0) {
+    if (char* cut = std::strstr(t.name, " (U)")) {
+      std::memset(cut, 0, static_cast<size_t>(t.name + kTextureNameBytes - cut));
+      found = FindTexture(lists, lens, t.name);
+    }
+  }
+  if (found > 0) t.index = found;
+}
+
+// Brings a freshly read value block into the range its parameter allows.
+void FixUpValue(FlareParam* p, const TextureNameLists* lists) {
+  FlareValue& v = p->value;
+  switch (p->kind) {
+    case kParamFloat:
+      v.f = Bring(v.f, p->def.f.defaultValue, p->def.f.minValue, p->def.f.maxValue);
+      break;
+    case kParamPoint:
+      v.point.x = Bring(v.point.x, p->def.point.defaultX, p->def.point.minValue, p->def.point.maxValue);
+      v.point.y = Bring(v.point.y, p->def.point.defaultY, p->def.point.minValue, p->def.point.maxValue);
+      break;
+    case kParamChoice: {
+      const int32_t count = ChoiceCount(p->def.choice.choices);
+      if (v.index < 0) v.index = 0;
+      if (v.index >= count) v.index = count - 1;
+      break;
+    }
+    case kParamCheckbox:
+      v.check.state = v.check.state != 0 ? 1 : 0;
+      break;
+    case kParamTexture:
+      ResolveTexture(p, lists);
+      break;
+    case kParamGroup:
+      std::memset(v.bytes, 0, sizeof v.bytes);  // a header carries no value
+      break;
+    default:
+      break;
+  }
+}
+
+bool KindsFit(int32_t stored, int32_t current) {
+  const bool storedNumeric = stored == kParamFloat || stored == kParamPoint;
+  const bool currentNumeric = current == kParamFloat || current == kParamPoint;
+  return stored == current || (storedNumeric && currentNumeric);
+}
+
+// Reads the records of an image (after its 4-byte header) into `flare`.
+int32_t ReadRecords(Flare* flare, const uint8_t* data, size_t length, const TextureNameLists* textures) {
+  FlareElement* target = nullptr;  // element (or the flare) that records 2..52 address
+  FlareParam* param = nullptr;     // selected by the target's own record 50
+  size_t pos = 0;
+  while (pos < length) {
+    if (length - pos < 4) return kFlareError;
+    const uint16_t tag = ReadU16(data + pos);
+    const size_t n = ReadU16(data + pos + 2);
+    pos += 4;
+    if (n > length - pos) return kFlareError;
+    const uint8_t* payload = data + pos;
+    pos += n;
+
+    switch (tag) {
+      case kTagElement: {
+        if (n < 4) return kFlareError;
+        const int32_t type = ReadI32(payload);
+        target = nullptr;
+        param = nullptr;
+        if (!IsElementType(type)) break;  // its records are skipped
+        if (flare->elements.size() >= kMaxFlareElements) return kFlareError;
+        target = AddElement(flare, type);
+        if (target == nullptr) return kFlareOutOfMemory;
+        break;
+      }
+      case kTagName:
+        if (target != nullptr && n > 0) {
+          const size_t copy = n < kNameBytes ? n : kNameBytes;
+          std::memcpy(target->name, payload, copy);
+          target->name[copy < kNameBytes ? copy : kNameBytes - 1] = 0;
+        }
+        break;
+      case kTagHidden:
+      case kTagSolo:
+        if (n < 1) return kFlareError;
+        if (target != nullptr) (tag == kTagHidden ? target->hidden : target->solo) = payload[0] != 0 ? 1 : 0;
+        break;
+      case kTagParamId: {
+        if (n < 4) return kFlareError;
+        param = nullptr;
+        if (target != nullptr) {
+          int32_t id = ReadI32(payload);
+          if (id == 91) id = 7;  // old id of "Color Source"
+          param = FindParam(target, id);
+        }
+        break;
+      }
+      case kTagParamKind:
+        if (n < 4) return kFlareError;
+        if (param != nullptr && !KindsFit(ReadI32(payload), param->kind)) param = nullptr;
+        break;
+      case kTagParamValue:
+        if (n < 32) return kFlareError;
+        if (param != nullptr) {
+          std::memcpy(param->value.bytes, payload, 32);
+          FixUpValue(param, textures);
+        }
+        break;
+      case kTagEndParam:
+        param = nullptr;
+        break;
+      case kTagEndElement:
+      case kTagEndGlobals:
+        target = nullptr;
+        param = nullptr;
+        break;
+      case kTagGlobals:
+        target = flare;
+        param = nullptr;
+        break;
+      default:  // unknown tags are skipped by their length
+        break;
+    }
+  }
+  return kFlareOk;
+}
+
+// ---------------------------------------------------------------------------
+// Preset files
+
+constexpr size_t kMaxPathBytes = 511;
+
+bool ValidUtf8(const unsigned char* s) {
+  while (*s) {
+    const unsigned char c = *s;
+    int extra;
+    uint32_t cp;
+    if (c < 0x80) {
+      ++s;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    ++s;
+    for (int i = 0; i < extra; ++i, ++s) {
+      if ((*s & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (*s & 0x3F);
+    }
+    static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  }
+  return true;
+}
+
+bool IsDeviceName(const char* name) {
+  // The part before the first dot, without trailing spaces, decides.
+  size_t len = 0;
+  while (name[len] != 0 && name[len] != '.') ++len;
+  while (len > 0 && name[len - 1] == ' ') --len;
+  char base[8] = {};
+  if (len == 0 || len >= sizeof base) return false;
+  for (size_t i = 0; i < len; ++i) {
+    char c = name[i];
+    base[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* d : kDevices)
+    if (std::strcmp(base, d) == 0) return true;
+  return len == 4 && (std::strncmp(base, "COM", 3) == 0 || std::strncmp(base, "LPT", 3) == 0) && base[3] >= '0' &&
+         base[3] <= '9';
+}
+
+bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
+
+// The folder a preset goes to, ending with a separator; empty when there is
+// neither a folder nor a root.
+std::string ChooseFolder(const char* presetsRoot, const char* folder, bool customObject) {
+  std::string f;
+  if (folder != nullptr && folder[0] != 0) {
+    f = folder;
+  } else if (presetsRoot != nullptr && presetsRoot[0] != 0) {
+    f = customObject ? CustomObjectsFolder(presetsRoot) : CustomPresetsFolder(presetsRoot);
+  } else {
+    return std::string();
+  }
+  if (!EndsWithSeparator(f)) f.push_back('/');
+  return f;
+}
+
+}  // namespace
+
+uint32_t FlareFlatSize(const Flare* flare) {
+  if (!IsUsableFlare(flare)) return 0;
+  const uint64_t size = FlatSize64(flare);
+  return size > UINT32_MAX ? 0 : static_cast<uint32_t>(size);
+}
+
+int32_t FlattenFlare(const Flare* flare, void* out, size_t outSize) {
+  const uint32_t size = FlareFlatSize(flare);
+  if (size == 0 || out == nullptr || outSize < size) return kFlareError;
+  Writer w(static_cast<uint8_t*>(out));
+  w.Bytes("LVP", 3);
+  w.Bytes(&kVersion, 1);
+  w.Marker(kTagGlobals);
+  w.Params(flare->params);
+  w.Marker(kTagEndGlobals);
+  for (const auto& e : flare->elements) {
+    if (!e) continue;
+    w.Int(kTagElement, e->type);
+    w.Head(kTagName, kNameBytes);
+    w.Bytes(e->name, kNameBytes);
+    w.Byte(kTagHidden, e->hidden);
+    w.Byte(kTagSolo, e->solo);
+    w.Params(e->params);
+    w.Marker(kTagEndElement);
+  }
+  return kFlareOk;
+}
+
+int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures) {
+  if (!IsUsableFlare(flare) || bytes == nullptr || length < 4) return kFlareError;
+  const uint8_t* data = static_cast<const uint8_t*>(bytes);
+  if (std::memcmp(data, "LVP", 3) != 0 || data[3] != kVersion) return kFlareError;
+  try {
+    // Parse into a temporary holding the flare's own header and global list.
+    Flare temp;
+    std::memcpy(temp.name, flare->name, sizeof temp.name);
+    temp.type = flare->type;
+    temp.hidden = flare->hidden;
+    temp.solo = flare->solo;
+    temp.params = flare->params;
+    const int32_t status = ReadRecords(&temp, data + 4, length - 4, textures);
+    if (status != kFlareOk) return status;
+    // Commit: nothing below allocates. The old stack dies with `temp`.
+    std::memcpy(flare->name, temp.name, sizeof flare->name);
+    flare->type = temp.type;
+    flare->hidden = temp.hidden;
+    flare->solo = temp.solo;
+    flare->params.swap(temp.params);
+    flare->elements.swap(temp.elements);
+  } catch (const std::bad_alloc&) {
+    return kFlareOutOfMemory;
+  }
+  return kFlareOk;
+}
+
+std::string CustomObjectsFolder(const char* presetsRoot) {
+  return std::string(presetsRoot ? presetsRoot : "") + "/Custom Objects/";
+}
+
+std::string CustomPresetsFolder(const char* presetsRoot) {
+  return std::string(presetsRoot ? presetsRoot : "") + "/Lens Dadova/_Custom Presets/";
+}
+
+bool IsValidPresetName(const char* name) {
+  if (name == nullptr || name[0] == 0) return false;
+  const size_t len = std::strlen(name);
+  for (size_t i = 0; i < len; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr) return false;
+  }
+  if (name[0] == '.' || name[0] == ' ' || name[len - 1] == '.' || name[len - 1] == ' ') return false;
+  if (!ValidUtf8(reinterpret_cast<const unsigned char*>(name))) return false;
+  return !IsDeviceName(name);
+}
+
+int32_t SaveFlareFile(const Flare* flare, const char* presetsRoot, const char* name, const char* folder) {
+  if (!IsUsableFlare(flare) || !IsValidPresetName(name)) return kFlareError;
+  try {
+    const std::string dir = ChooseFolder(presetsRoot, folder, true);
+    if (dir.empty()) return kFlareError;
+    const std::string path = dir + name + ".lvp";
+    if (path.size() > kMaxPathBytes) return kFlareError;
+    lvfile::MakeFolder(dir.substr(0, dir.size() - 1));  // one level; failure shows up below
+
+    const uint32_t size = FlareFlatSize(flare);
+    std::vector<uint8_t> image(size);
+    if (size == 0 || FlattenFlare(flare, image.data(), image.size()) != kFlareOk) return kFlareError;
+
+    // Write beside the target, then replace it: the old preset survives any
+    // failure. The temporary's name never contains ".lvp", so the preset
+    // scanner does not list a leftover.
+    static std::atomic<uint32_t> counter{0};
+    const std::string temp =
+        dir + "~lvsave-" + std::to_string(lvfile::ProcessId()) + "-" + std::to_string(++counter) + ".tmp";
+    std::FILE* f = lvfile::Open(temp, "wb");
+    if (f == nullptr) return kFlareError;
+    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || !lvfile::Replace(temp, path)) {
+      lvfile::Remove(temp);
+      return kFlareError;
+    }
+  } catch (const std::bad_alloc&) {
+    return kFlareError;
+  }
+  return kFlareOk;
+}
+
+bool PresetFileExists(const char* presetsRoot, const char* name, bool customObject, const char* folder) {
+  if (!IsValidPresetName(name)) return false;
+  const std::string dir = ChooseFolder(presetsRoot, folder, customObject);
+  if (dir.empty()) return false;
+  const std::string path = dir + name + ".lvp";
+  return path.size() <= kMaxPathBytes && lvfile::IsFile(path);
+}
