@@ -1,0 +1,88 @@
+#include "twsdk/ui/styles.h"
+
+#include "twsdk/ui/events.h"
+
+namespace twsdk::ui {
+
+namespace {
+
+style_map& active_theme_storage() {
+    static style_map map;
+    return map;
+}
+
+const style_value& empty_value() {
+    static const style_value empty;
+    return empty;
+}
+
+}  // namespace
+
+const style_map& active_theme() { return active_theme_storage(); }
+
+const style_map& default_theme() {
+    static const style_map map = build_default_theme();
+    return map;
+}
+
+const style_value& theme::find(const style_key& key) const {
+    // One remap step only: a remap target is not remapped again, and the
+    // remapped hash governs every later level.
+    style_key probe = key;
+    if (auto remap = remaps.find(key); remap != remaps.end()) probe.hash = remap->second.hash;
+    if (auto it = values.find(probe); it != values.end()) return it->second;
+    const style_map& active = active_theme();
+    if (auto it = active.find(probe); it != active.end()) return it->second;
+    const style_map& builtin = default_theme();
+    if (auto it = builtin.find(probe); it != builtin.end()) return it->second;
+    return empty_value();
+}
+
+color theme::get_color(const style_key& key) const {
+    color c;
+    return read_style_value(find(key), c) ? c : color();
+}
+
+float theme::get_float(const style_key& key) const {
+    float f = 0.0f;
+    return read_style_value(find(key), f) ? f : 0.0f;
+}
+
+image_value theme::get_image(const style_key& key) const {
+    image_value image;
+    return read_style_value(find(key), image) ? image : image_value();
+}
+
+void theme::store(const style_key& key, style_value bytes) {
+    values[key] = std::move(bytes);
+    notify(key);
+}
+
+void theme::notify(const style_key& key) {
+    if (owner)
+        event_registry::instance().raise(owner, event_id::style_changed, 2, 1,
+                                         reinterpret_cast<std::uintptr_t>(&key), 0);
+}
+
+void theme::set_bool(const style_key& key, bool v) { store(key, make_style_value(v)); }
+
+void theme::set_int(const style_key& key, std::int32_t v) { store(key, make_style_value(v)); }
+
+void theme::set_color(const style_key& key, const color& v) { store(key, make_style_value(v)); }
+
+void theme::set_remap(const style_key& key, const style_key& target) {
+    auto it = remaps.find(key);
+    const bool changed = it == remaps.end() || it->second.hash != target.hash;
+    if (it == remaps.end())
+        remaps.emplace(key, target);
+    else
+        it->second = target;
+    if (changed) notify(key);
+}
+
+void theme::make_active(const style_map& skin) {
+    style_map& active = active_theme_storage();
+    if (&skin != &active) active = skin;
+}
+
+}  // namespace twsdk::ui

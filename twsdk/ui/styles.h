@@ -1,0 +1,132 @@
+// Style keys, values and the cascade a widget reads its look through:
+// the widget's remap, its own values, the application's theme, the built-in
+// theme.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace twsdk::ui {
+
+class event_object;
+
+// A style name reduced to its hash. The NUL takes part in the hash, so the
+// value differs from plain FNV-1a over the characters; every key of the
+// program must be built this way because lookups compare hashes only.
+struct style_key {
+    std::uint64_t hash = 0;
+    const char* name = nullptr;
+    std::uint64_t length = 0;
+
+    static constexpr std::uint64_t hash_bytes(const char* bytes, std::size_t count) {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Bytes are taken as signed chars and sign-extended.
+            h ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(bytes[i])));
+            h *= 0x100000001b3ull;
+        }
+        return h;
+    }
+
+    template <std::size_t N>
+    constexpr style_key(const char (&literal)[N])  // NOLINT: keys are built from literals
+        : hash(hash_bytes(literal, N)), name(literal), length(N) {}
+
+    friend constexpr bool operator==(const style_key& a, const style_key& b) { return a.hash == b.hash; }
+    friend constexpr bool operator!=(const style_key& a, const style_key& b) { return a.hash != b.hash; }
+};
+
+struct style_key_hash {
+    std::size_t operator()(const style_key& key) const noexcept { return static_cast<std::size_t>(key.hash); }
+};
+
+using style_value = std::vector<std::uint8_t>;
+using style_map = std::unordered_map<style_key, style_value, style_key_hash>;
+
+struct color {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+
+    constexpr color() = default;
+    constexpr explicit color(float all) : r(all), g(all), b(all), a(all) {}
+    constexpr color(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+};
+
+// A picture in the program's read-only data; the theme never owns the bytes.
+struct image_value {
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+    std::int32_t frames = 1;
+    float scale = 1.0f;
+};
+
+static_assert(sizeof(color) == 16, "a colour value is four floats");
+static_assert(sizeof(image_value) == 24, "an image value is 24 bytes");
+
+// The bytes of a value of one kind (bool, int, float, int pair, colour, rect,
+// image): its in-memory little-endian layout.
+template <class T>
+style_value make_style_value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T> && !std::is_array_v<T>,
+                  "style values are plain bytes");
+    style_value bytes(sizeof(T));
+    std::memcpy(bytes.data(), &v, sizeof(T));
+    return bytes;
+}
+inline style_value make_style_value(bool v) { return style_value{static_cast<std::uint8_t>(v ? 1 : 0)}; }
+// Text: the UTF-8 bytes without a terminator.
+inline style_value make_style_value(std::string_view text) { return style_value(text.begin(), text.end()); }
+inline style_value make_style_value(const char* text) { return make_style_value(std::string_view(text)); }
+
+// Reads a value of kind T. A value narrower than the kind reads as missing
+// (false): nothing is read past its end.
+template <class T>
+bool read_style_value(const style_value& value, T& out) {
+    static_assert(std::is_trivially_copyable_v<T>, "style values are plain bytes");
+    if (value.size() < sizeof(T)) return false;
+    std::memcpy(&out, value.data(), sizeof(T));
+    return true;
+}
+
+// The application's theme (empty until make_active) and the built-in theme.
+const style_map& active_theme();
+const style_map& default_theme();
+// The entries of the built-in theme; called once, on first use.
+style_map build_default_theme();
+
+// The style sheet of one widget.
+class theme {
+public:
+    using remap_map = std::unordered_map<style_key, style_key, style_key_hash>;
+
+    style_map values;
+    remap_map remaps;
+    event_object* owner = nullptr;
+
+    const style_value& find(const style_key& key) const;
+
+    color get_color(const style_key& key) const;
+    float get_float(const style_key& key) const;
+    image_value get_image(const style_key& key) const;
+
+    void set_bool(const style_key& key, bool v);
+    void set_int(const style_key& key, std::int32_t v);
+    void set_color(const style_key& key, const color& v);
+    void set_remap(const style_key& key, const style_key& target);
+
+    static void make_active(const style_map& skin);
+
+private:
+    void store(const style_key& key, style_value bytes);
+    void notify(const style_key& key);
+};
+
+}  // namespace twsdk::ui
