@@ -2,9 +2,15 @@
 //
 //   fxhost info [--plugin FILE]   show the plug-in's property list and drive
 //                                 its set-up and set-down commands
+//   fxhost options IN OUT [--plugin FILE]
+//                                 read IN as a project's "Options" data through
+//                                 the plug-in and write what it stores back to
+//                                 OUT: shows whether a flare survives
 #include <windows.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,7 +30,10 @@ std::wstring Widen(const std::string& s) {
 void Usage() {
   std::fprintf(stderr,
                "usage: fxhost info [--plugin FILE]\n"
-               "  info   show the plug-in's property list and run its set-up commands\n");
+               "       fxhost options IN OUT [--plugin FILE]\n"
+               "  info      show the plug-in's property list and run its set-up commands\n"
+               "  options   pass IN through the \"Options\" data callbacks (unflatten, then\n"
+               "            flatten) and write the stored bytes to OUT\n");
 }
 
 void PrintPipl(const std::vector<fxhost::PiplProperty>& props) {
@@ -86,6 +95,62 @@ int Info(const std::wstring& plugin) {
   return failures ? 1 : 0;
 }
 
+bool ReadFile(const std::wstring& path, std::vector<char>* bytes) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFile(const std::wstring& path, const std::vector<char>& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out.flush());
+}
+
+// The host's side of storing a project: the stored bytes come back through
+// unflatten, and what the plug-in then flattens is what would be saved.
+int Options(const std::wstring& plugin, const std::wstring& in_path, const std::wstring& out_path) {
+  std::vector<char> input;
+  if (!ReadFile(in_path, &input)) {
+    std::fprintf(stderr, "fxhost: cannot read the input file\n");
+    return 1;
+  }
+  if (input.size() > 0xFFFFFFFFu) {
+    std::fprintf(stderr, "fxhost: the input file is too large for the host's data\n");
+    return 1;
+  }
+  fxhost::SimHost host;
+  std::string error;
+  if (!host.Load(plugin, &error)) {
+    std::fprintf(stderr, "fxhost: %s\n", error.c_str());
+    return 1;
+  }
+  PF_Handle flare = nullptr;
+  PF_Err err = host.ArbUnflatten(input.data(), A_u_long(input.size()), &flare);
+  std::printf("unflatten %zu bytes -> %d\n", input.size(), int(err));
+  int failures = err ? 1 : 0;
+  if (flare) {
+    A_u_long size = 0;
+    PF_Err size_err = host.ArbFlatSize(flare, &size);
+    std::vector<char> output(size);
+    PF_Err flat_err = size_err ? size_err : host.ArbFlatten(flare, output.data(), size);
+    std::printf("flatten %lu bytes -> %d\n", static_cast<unsigned long>(size), int(flat_err));
+    if (flat_err) {
+      ++failures;
+    } else if (!WriteFile(out_path, output)) {
+      std::fprintf(stderr, "fxhost: cannot write the output file\n");
+      ++failures;
+    }
+    host.ArbDispose(flare);
+  }
+  for (const std::string& c : host.TakeComplaints()) {
+    std::fprintf(stderr, "fxhost: host check failed: %s\n", c.c_str());
+    ++failures;
+  }
+  return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,10 +160,13 @@ int main(int argc, char** argv) {
   }
   std::string command = argv[1];
   std::wstring plugin = fxhost::ExecutableFolder() + L"\\Lumivane.aex";
+  std::vector<std::wstring> operands;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--plugin" && i + 1 < argc) {
       plugin = Widen(argv[++i]);
+    } else if (command == "options" && !a.empty() && a[0] != '-') {
+      operands.push_back(Widen(a));
     } else {
       std::fprintf(stderr, "fxhost: unknown option '%s'\n", a.c_str());
       Usage();
@@ -106,6 +174,13 @@ int main(int argc, char** argv) {
     }
   }
   if (command == "info") return Info(plugin);
+  if (command == "options") {
+    if (operands.size() != 2) {
+      Usage();
+      return 2;
+    }
+    return Options(plugin, operands[0], operands[1]);
+  }
   std::fprintf(stderr, "fxhost: unknown command '%s'\n", command.c_str());
   Usage();
   return 2;

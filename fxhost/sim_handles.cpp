@@ -6,6 +6,11 @@
 
 namespace fxhost {
 
+namespace {
+// Inside the first page of the address space, which is never mapped.
+void* const kUnreadableBlock = reinterpret_cast<void*>(uintptr_t(0x100));
+}  // namespace
+
 HandleTable& HandleTable::Instance() {
   static HandleTable table;
   return table;
@@ -23,9 +28,15 @@ void HandleTable::Complain(const std::string& what) { complaints_.push_back(what
 PF_Handle HandleTable::New(uint64_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fail_countdown_ > 0 && --fail_countdown_ == 0) return nullptr;
+  if (next_unreadable_) {
+    next_unreadable_ = false;
+    Record* r = new Record{kUnreadableBlock, size, 0, true};
+    live_.push_back(r);
+    return reinterpret_cast<PF_Handle>(&r->block);
+  }
   void* block = std::calloc(1, size ? size : 1);
   if (!block) return nullptr;
-  Record* r = new Record{block, size, 0};
+  Record* r = new Record{block, size, 0, false};
   live_.push_back(r);
   return reinterpret_cast<PF_Handle>(&r->block);
 }
@@ -64,8 +75,10 @@ void HandleTable::Dispose(PF_Handle h) {
   }
   if (r->locks) Complain("dispose of a locked handle");
   live_.erase(std::find(live_.begin(), live_.end(), r));
-  std::memset(r->block, kPoison, r->size);
-  graveyard_.push_back(r->block);
+  if (!r->unreadable) {
+    std::memset(r->block, kPoison, r->size);
+    graveyard_.push_back(r->block);
+  }
   // The record itself is poisoned and kept, so the master pointer of a
   // disposed handle reads as garbage rather than as freed memory.
   r->block = nullptr;
@@ -89,8 +102,8 @@ PF_Err HandleTable::Resize(uint64_t new_size, PF_Handle* h) {
     Complain("resize of a handle that is not live");
     return PF_Err_BAD_CALLBACK_PARAM;
   }
-  if (r->locks) {
-    Complain("resize of a locked handle");
+  if (r->locks || r->unreadable) {
+    Complain("resize of a locked or damaged handle");
     return PF_Err_BAD_CALLBACK_PARAM;
   }
   void* block = std::calloc(1, new_size ? new_size : 1);
@@ -104,12 +117,18 @@ PF_Err HandleTable::Resize(uint64_t new_size, PF_Handle* h) {
 }
 
 void HandleTable::MoveLocked(Record* r) {
+  if (r->unreadable) return;
   void* block = std::malloc(r->size ? r->size : 1);
   if (!block) return;
   std::memcpy(block, r->block, r->size);
   std::memset(r->block, kPoison, r->size);
   graveyard_.push_back(r->block);
   r->block = block;
+}
+
+void HandleTable::NextBlockUnreadable() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  next_unreadable_ = true;
 }
 
 void HandleTable::FailAllocation(int nth) {

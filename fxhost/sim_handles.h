@@ -29,6 +29,9 @@ class HandleTable {
   // Failure injection: the n-th allocation from now fails (1 = the next one);
   // 0 switches it off.
   void FailAllocation(int nth);
+  // The next allocation hands out a handle whose block cannot be touched
+  // (damaged host memory): any use of its bytes faults.
+  void NextBlockUnreadable();
   // Move every unlocked handle's block now (old bytes poisoned).
   void MoveUnlocked();
   // Move a block whenever its lock count drops to zero.
@@ -49,6 +52,7 @@ class HandleTable {
     void* block;  // must stay first: the handle points at it
     uint64_t size;
     int locks;
+    bool unreadable;
   };
   Record* Find(PF_Handle h);  // caller holds mutex_
   void MoveLocked(Record* r);
@@ -59,6 +63,7 @@ class HandleTable {
   std::vector<void*> graveyard_;  // poisoned old blocks, kept so stale reads don't fault
   std::vector<std::string> complaints_;
   int fail_countdown_ = 0;
+  bool next_unreadable_ = false;
   bool move_on_unlock_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fxhost/sim_handles.h"
+#include "fxhost/sim_suites.h"
 
 namespace fxhost {
 
@@ -16,12 +17,18 @@ void Count() {
   if (SimHost* h = SimHost::Current()) h->CountCallback();
 }
 
+void Fault(FaultPoint where) {
+  if (SimHost* h = SimHost::Current()) h->MaybeFault(where);
+}
+
 PF_Handle CbNewHandle(A_u_longlong size) {
   Count();
+  Fault(FaultPoint::kNewHandle);
   return HandleTable::Instance().New(size);
 }
 void* CbLockHandle(PF_Handle h) {
   Count();
+  Fault(FaultPoint::kLockHandle);
   return HandleTable::Instance().Lock(h);
 }
 void CbUnlockHandle(PF_Handle h) {
@@ -71,13 +78,85 @@ SPErr CbReallocateBlock(void* block, size_t size, void** out) {
 }
 SPErr CbUndefined() { return kSPNoError; }
 
+// The input record's callbacks take the effect reference, which is the host.
+SimHost* HostOf(PF_ProgPtr effect_ref) {
+  SimHost* h = reinterpret_cast<SimHost*>(effect_ref);
+  if (h) h->CountCallback();
+  return h;
+}
+PF_Err CbAddParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefPtr def) {
+  SimHost* h = HostOf(ref);
+  return h ? h->AddParam(index, def) : PF_Err_INVALID_CALLBACK;
+}
+PF_Err CbCheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long, A_long, A_u_long, PF_ParamDef* param) {
+  SimHost* h = HostOf(ref);
+  return h ? h->CheckoutParam(index, param) : PF_Err_INVALID_CALLBACK;
+}
+PF_Err CbCheckinParam(PF_ProgPtr ref, PF_ParamDef* param) {
+  SimHost* h = HostOf(ref);
+  return h ? h->CheckinParam(param) : PF_Err_INVALID_CALLBACK;
+}
+PF_Err CbRegisterUi(PF_ProgPtr ref, PF_CustomUIInfo* info) {
+  SimHost* h = HostOf(ref);
+  return h ? h->RegisterUi(info) : PF_Err_INVALID_CALLBACK;
+}
+PF_Err CbGetPlatformData(PF_ProgPtr ref, PF_PlatDataID which, void* data) {
+  SimHost* h = HostOf(ref);
+  if (!h || !data) return PF_Err_BAD_CALLBACK_PARAM;
+  if (which != PF_PlatData_MAIN_WND) return PF_Err_BAD_CALLBACK_PARAM;
+  *static_cast<HWND*>(data) = h->main_window();
+  return PF_Err_NONE;
+}
+
+// The faults themselves. Plain code of the host's, raised from inside a
+// callback the plug-in made.
+volatile int* volatile g_null = nullptr;
+volatile int g_zero = 0;
+volatile int g_one = 1;
+volatile int g_depth_limit = 1 << 30;  // never reached: the stack ends first
+__attribute__((noinline)) int Recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = char(depth);
+  return depth < g_depth_limit ? Recurse(depth + 1) + frame[0] : 0;
+}
+void Raise(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kAccessViolation:
+      *g_null = 1;
+      break;
+    case FaultKind::kDivideByZero:
+      g_zero = g_one / g_zero;
+      break;
+    case FaultKind::kStackOverflow:
+      Recurse(0);
+      break;
+  }
+}
+
 }  // namespace
 
 SimHost* SimHost::Current() { return t_current; }
 
-SimHost::SimHost() { InitRecords(); }
+SimHost::SimHost() {
+  InitRecords();
+  OfferStandardSuites();
+}
 
-SimHost::~SimHost() { Unload(); }
+SimHost::~SimHost() {
+  ClearParams();
+  Unload();
+  if (main_window_) DestroyWindow(main_window_);
+}
+
+void SimHost::OfferStandardSuites() {
+  OfferSuite(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion, &kSimUtilitySuite);
+  OfferSuite(kPFAppSuite, kPFAppSuiteVersion, &kSimAppSuite);
+  OfferSuite(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion, &kSimPFInterfaceSuite);
+  OfferSuite(kAEGPStreamSuite, kAEGPStreamSuiteVersion, &kSimStreamSuite);
+  OfferSuite(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion, &kSimDynamicStreamSuite);
+  OfferSuite(kAEGPEffectSuite, kAEGPEffectSuiteVersion, &kSimEffectSuite);
+  OfferSuite(kDRAWBOT_SupplierSuite, kDRAWBOT_SupplierSuiteVersion, &kSimSupplierSuite);
+}
 
 void SimHost::InitRecords() {
   basic_.AcquireSuite = &CbAcquireSuite;
@@ -94,8 +173,13 @@ void SimHost::InitRecords() {
   utils_.host_dispose_handle = &CbDisposeHandle;
   utils_.host_get_handle_size = &CbHandleSize;
   utils_.host_resize_handle = &CbResizeHandle;
+  utils_.get_platform_data = &CbGetPlatformData;
 
   in_data_ = PF_InData{};
+  in_data_.inter.add_param = &CbAddParam;
+  in_data_.inter.checkout_param = &CbCheckoutParam;
+  in_data_.inter.checkin_param = &CbCheckinParam;
+  in_data_.inter.register_ui = &CbRegisterUi;
   in_data_.utils = &utils_;
   in_data_.pica_basicP = &basic_;
   in_data_.effect_ref = reinterpret_cast<PF_ProgPtr>(this);
@@ -128,6 +212,11 @@ bool SimHost::Load(const std::wstring& path, std::string* error) {
   return true;
 }
 
+void SimHost::Attach(PF_EntryPointFunc entry) {
+  Unload();
+  entry_ = entry;
+}
+
 void SimHost::Unload() {
   if (module_) FreeLibrary(module_);
   module_ = nullptr;
@@ -137,6 +226,8 @@ void SimHost::Unload() {
 void SimHost::OfferSuite(const std::string& name, A_long version, const void* suite) {
   suites_[{name, version}] = suite;
 }
+
+void SimHost::WithdrawSuite(const std::string& name, A_long version) { suites_.erase({name, version}); }
 
 SPErr SimHost::AcquireSuite(const char* name, A_long version, const void** suite) {
   if (!name || !suite) return kSPSuiteNotFoundError;
@@ -164,23 +255,191 @@ SPErr SimHost::ReleaseSuite(const char* name, A_long version) {
 
 PF_Err SimHost::Call(PF_Cmd cmd, void* extra, PF_ParamDef** params) {
   if (!entry_) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  if (!params && !params_.empty()) {
+    param_array_.clear();
+    for (auto& p : params_) param_array_.push_back(&p->def);
+    params = param_array_.data();
+  }
   SimHost* previous = t_current;
   t_current = this;
   PF_Err err = entry_(cmd, &in_data_, &out_data_, params, nullptr, extra);
   t_current = previous;
+  if (err == PF_Err_NONE) {
+    if (cmd == PF_Cmd_SEQUENCE_SETUP || cmd == PF_Cmd_SEQUENCE_RESETUP) in_data_.sequence_data = out_data_.sequence_data;
+    if (cmd == PF_Cmd_PARAMS_SETUP) in_data_.num_params = out_data_.num_params;
+  }
+  CheckManners(cmd);
+  return err;
+}
 
+void SimHost::CheckManners(PF_Cmd cmd) {
+  const std::string command = "command " + std::to_string(cmd);
   for (auto& a : acquired_)
     if (a.second != 0)
-      complaints_.push_back("command " + std::to_string(cmd) + " kept suite \"" + a.first.first +
-                            "\" v" + std::to_string(a.first.second) + " acquired");
+      complaints_.push_back(command + " kept suite \"" + a.first.first + "\" v" + std::to_string(a.first.second) +
+                            " acquired");
   acquired_.clear();
   if (check_locks_)
     for (PF_Handle h : HandleTable::Instance().LockedHandles())
-      complaints_.push_back("command " + std::to_string(cmd) + " left a handle locked (" +
+      complaints_.push_back(command + " left a handle locked (" +
                             std::to_string(HandleTable::Instance().LockCount(h)) + ")");
-  for (const std::string& c : HandleTable::Instance().TakeComplaints())
-    complaints_.push_back("command " + std::to_string(cmd) + ": " + c);
-  return err;
+  for (const std::string& c : HandleTable::Instance().TakeComplaints()) complaints_.push_back(command + ": " + c);
+  if (checked_out_ != 0) complaints_.push_back(command + " left " + std::to_string(checked_out_) + " parameter(s) checked out");
+  checked_out_ = 0;
+  if (!suite_state_.live_streams.empty())
+    complaints_.push_back(command + " left " + std::to_string(suite_state_.live_streams.size()) + " stream(s) undisposed");
+  suite_state_.live_streams.clear();
+  if (suite_state_.live_effects != 0) complaints_.push_back(command + " left an effect reference undisposed");
+  suite_state_.live_effects = 0;
+}
+
+HWND SimHost::main_window() {
+  if (!main_window_) {
+    main_window_ = CreateWindowExW(0, L"STATIC", L"Simulated host", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  return main_window_;
+}
+
+// --- Parameters
+
+PF_Err SimHost::AddParam(PF_ParamIndex index, const PF_ParamDef* def) {
+  MaybeFault(FaultPoint::kAddParam);
+  if (!def) return PF_Err_BAD_CALLBACK_PARAM;
+  if (index != -1) complaints_.push_back("parameter added at a fixed index");
+  if (params_.empty()) {  // the input layer comes first
+    auto input = std::make_unique<SimParam>();
+    input->def.param_type = PF_Param_LAYER;
+    params_.push_back(std::move(input));
+  }
+  auto p = std::make_unique<SimParam>();
+  p->def = *def;
+  if (def->param_type == PF_Param_POPUP && def->u.pd.u.namesptr) {
+    p->choices = def->u.pd.u.namesptr;
+    p->def.u.pd.u.namesptr = p->choices.c_str();
+  }
+  if (def->param_type == PF_Param_CHECKBOX && def->u.bd.u.nameptr) {
+    p->label = def->u.bd.u.nameptr;
+    p->def.u.bd.u.nameptr = p->label.c_str();
+  }
+  params_.push_back(std::move(p));
+  return PF_Err_NONE;
+}
+
+PF_ParamDef* SimHost::ParamById(A_long id) {
+  for (size_t i = 1; i < params_.size(); ++i)
+    if (params_[i]->def.uu.id == id) return &params_[i]->def;
+  return nullptr;
+}
+
+PF_Err SimHost::CheckoutParam(PF_ParamIndex index, PF_ParamDef* param) {
+  MaybeFault(FaultPoint::kCheckoutParam);
+  if (!param) return PF_Err_BAD_CALLBACK_PARAM;
+  if (index <= 0 || index >= PF_ParamIndex(params_.size())) return PF_Err_INVALID_INDEX;
+  *param = params_[size_t(index)]->def;
+  ++checked_out_;
+  return PF_Err_NONE;
+}
+
+PF_Err SimHost::CheckinParam(PF_ParamDef* param) {
+  if (!param) return PF_Err_BAD_CALLBACK_PARAM;
+  if (checked_out_ == 0) {
+    complaints_.push_back("check-in of a parameter that was not checked out");
+    return PF_Err_BAD_CALLBACK_PARAM;
+  }
+  --checked_out_;
+  return PF_Err_NONE;
+}
+
+PF_Err SimHost::RegisterUi(const PF_CustomUIInfo* info) {
+  ++register_ui_calls_;
+  if (!info) return PF_Err_BAD_CALLBACK_PARAM;
+  ui_ = *info;
+  has_ui_ = true;
+  return PF_Err_NONE;
+}
+
+void SimHost::ClearParams() {
+  for (auto& p : params_)
+    if (p->def.param_type == PF_Param_ARBITRARY_DATA) {
+      if (entry_) {
+        if (p->def.u.arb_d.value) ArbDispose(p->def.u.arb_d.value);
+        if (p->def.u.arb_d.dephault) ArbDispose(p->def.u.arb_d.dephault);
+      }
+    }
+  params_.clear();
+  param_array_.clear();
+}
+
+// --- Arbitrary data
+
+PF_Err SimHost::Arbitrary(PF_ArbParamsExtra& request) {
+  request.id = 24;
+  return Call(PF_Cmd_ARBITRARY_CALLBACK, &request);
+}
+
+PF_Err SimHost::ArbNew(PF_Handle* out) {
+  PF_ArbParamsExtra r{};
+  r.which_function = PF_Arbitrary_NEW_FUNC;
+  r.u.new_func_params.refconPV = reinterpret_cast<void*>(1);
+  r.u.new_func_params.arbPH = out;
+  return Arbitrary(r);
+}
+
+PF_Err SimHost::ArbDispose(PF_Handle h) {
+  PF_ArbParamsExtra r{};
+  r.which_function = PF_Arbitrary_DISPOSE_FUNC;
+  r.u.dispose_func_params.arbH = h;
+  return Arbitrary(r);
+}
+
+PF_Err SimHost::ArbCopy(PF_Handle source, PF_Handle* destination) {
+  PF_ArbParamsExtra r{};
+  r.which_function = PF_Arbitrary_COPY_FUNC;
+  r.u.copy_func_params.src_arbH = source;
+  r.u.copy_func_params.dst_arbPH = destination;
+  return Arbitrary(r);
+}
+
+PF_Err SimHost::ArbFlatSize(PF_Handle h, A_u_long* size) {
+  PF_ArbParamsExtra r{};
+  r.which_function = PF_Arbitrary_FLAT_SIZE_FUNC;
+  r.u.flat_size_func_params.arbH = h;
+  r.u.flat_size_func_params.flat_data_sizePLu = size;
+  return Arbitrary(r);
+}
+
+PF_Err SimHost::ArbFlatten(PF_Handle h, void* buffer, A_u_long buffer_size) {
+  PF_ArbParamsExtra r{};
+  r.which_function = PF_Arbitrary_FLATTEN_FUNC;
+  r.u.flatten_func_params.arbH = h;
+  r.u.flatten_func_params.buf_sizeLu = buffer_size;
+  r.u.flatten_func_params.flat_dataPV = buffer;
+  return Arbitrary(r);
+}
+
+PF_Err SimHost::ArbUnflatten(const void* bytes, A_u_long size, PF_Handle* out) {
+  PF_ArbParamsExtra r{};
+  r.which_function = PF_Arbitrary_UNFLATTEN_FUNC;
+  r.u.unflatten_func_params.buf_sizeLu = size;
+  r.u.unflatten_func_params.flat_dataPV = bytes;
+  r.u.unflatten_func_params.arbPH = out;
+  return Arbitrary(r);
+}
+
+// --- Fault injection
+
+void SimHost::InjectFault(FaultPoint where, FaultKind kind, int nth) { faults_.push_back(Fault{where, kind, nth}); }
+
+void SimHost::MaybeFault(FaultPoint where) {
+  for (size_t i = 0; i < faults_.size(); ++i) {
+    Fault& f = faults_[i];
+    if (f.where != where || --f.countdown > 0) continue;
+    FaultKind kind = f.kind;
+    faults_.erase(faults_.begin() + long(i));
+    Raise(kind);
+    return;
+  }
 }
 
 std::vector<std::string> SimHost::TakeComplaints() {

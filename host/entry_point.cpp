@@ -72,7 +72,7 @@ extern "C" __declspec(dllexport) PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in
   (void)output;  // rendering goes through the smart-render callbacks
   if (cmd < PF_Cmd_ABOUT || cmd > PF_Cmd_SMART_RENDER || !in_data) return PF_Err_NONE;
   CommandCall call{cmd, in_data, out_data, params, extra, nullptr, nullptr};
-  // On a fault the guard returns 512 at once; the context the failed handler
-  // left current stays current.
+  // On a fault the guard gives back what the command held and returns 512
+  // at once; the context the failed handler left current stays current.
   return RunGuarded(&GuardedDispatch, &call, nullptr);
 }

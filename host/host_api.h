@@ -618,6 +618,178 @@ typedef struct PF_OutData {
   PF_OutFlags2 out_flags2;
 } PF_OutData;
 
+// ---------------------------------------------------------------------------
+// Custom user interface registration (the input record's register_ui)
+typedef A_long PF_CustomEventFlags;
+enum {
+  PF_CustomEFlag_NONE = 0,
+  PF_CustomEFlag_COMP = 1 << 0,
+  PF_CustomEFlag_LAYER = 1 << 1,
+  PF_CustomEFlag_EFFECT = 1 << 2,
+  PF_CustomEFlag_PREVIEW = 1 << 3,
+};
+typedef A_long PF_UIAlignment;
+
+struct PF_CustomUIInfo {
+  PF_CustomEventFlags events;
+  A_long comp_ui_width;
+  A_long comp_ui_height;
+  PF_UIAlignment comp_ui_alignment;
+  A_long layer_ui_width;
+  A_long layer_ui_height;
+  PF_UIAlignment layer_ui_alignment;
+  A_long preview_ui_width;
+  A_long preview_ui_height;
+  PF_UIAlignment preview_ui_alignment;
+};
+
+// ---------------------------------------------------------------------------
+// Handles and types of the AEGP suites
+typedef A_long AEGP_PluginID;
+typedef struct _AEGP_GlobalRefcon* AEGP_GlobalRefcon;
+typedef struct _AEGP_LayerH* AEGP_LayerH;
+typedef struct _AEGP_EffectRefH* AEGP_EffectRefH;
+typedef struct _AEGP_StreamRefH* AEGP_StreamRefH;
+typedef struct _AEGP_MaskRefH* AEGP_MaskRefH;
+typedef A_long AEGP_LayerStream;
+typedef A_long AEGP_EffectIndex;
+typedef A_long AEGP_DynStreamFlags;
+typedef A_long AEGP_StreamGroupingType;
+typedef A_long AEGP_InstalledEffectKey;
+typedef A_long AEGP_EffectFlags;
+typedef struct { A_long value; A_u_long scale; } A_Time;
+typedef struct { A_FpLong mat[4][4]; } A_Matrix4;
+
+enum {
+  AEGP_DynStreamFlag_ACTIVE_EYEBALL = 1 << 0,
+  AEGP_DynStreamFlag_HIDDEN = 1 << 1,
+  AEGP_DynStreamFlag_DISABLED = 1 << 4,
+  AEGP_DynStreamFlag_ELIDED = 1 << 5,
+  AEGP_DynStreamFlag_SHOWN_WHEN_EMPTY = 1 << 10,
+  AEGP_DynStreamFlag_SKIP_REVEAL_WHEN_UNHIDDEN = 1 << 16,
+};
+
+// Slots a suite holds but this plug-in never calls are kept as untyped
+// pointers under their host names, so the slots it does call sit where the
+// host puts them.
+typedef void* AEGP_UnusedSlot;
+
+// "AEGP Utility Suite" version 10 (the leading part up to what is used).
+typedef struct AEGP_UtilitySuite10 {
+  AEGP_UnusedSlot AEGP_ReportInfo;
+  AEGP_UnusedSlot AEGP_ReportInfoUnicode;
+  AEGP_UnusedSlot AEGP_GetDriverPluginInitFuncVersion;
+  AEGP_UnusedSlot AEGP_GetDriverImplementationVersion;
+  AEGP_UnusedSlot AEGP_StartQuietErrors;
+  AEGP_UnusedSlot AEGP_EndQuietErrors;
+  AEGP_UnusedSlot AEGP_GetLastErrorMessage;
+  A_Err (*AEGP_StartUndoGroup)(const A_char* undo_nameZ);
+  A_Err (*AEGP_EndUndoGroup)(void);
+  A_Err (*AEGP_RegisterWithAEGP)(AEGP_GlobalRefcon global_refcon, const A_char* plugin_nameZ,
+                                 AEGP_PluginID* plugin_id);
+  A_Err (*AEGP_GetMainHWND)(void* main_hwnd);
+} AEGP_UtilitySuite10;
+
+// "PF AE App Suite" version 6 (the leading part up to what is used).
+typedef struct PFAppSuite6 {
+  AEGP_UnusedSlot PF_AppGetBgColor;
+  AEGP_UnusedSlot PF_AppGetColor;
+  AEGP_UnusedSlot PF_GetPersonalInfo;
+  AEGP_UnusedSlot PF_GetFontStyleSheet;
+  AEGP_UnusedSlot PF_SetCursor;
+  PF_Err (*PF_IsRenderEngine)(PF_Boolean* render_enginePB);
+  PF_Err (*PF_AppColorPickerDialog)(const A_char* dialog_title, const PF_PixelFloat* sample_colorP,
+                                    PF_Boolean use_ws_to_monitor_xformB, PF_PixelFloat* result_colorP);
+  PF_Err (*PF_GetMouse)(PF_Point* pointP);
+  PF_Err (*PF_InvalidateRect)(void* contextH, const PF_Rect* rectP);
+  PF_Err (*PF_ConvertLocalToGlobal)(const PF_Point* localP, PF_Point* globalP);
+} PFAppSuite6;
+
+// "AEGP PF Interface Suite" version 1.
+typedef struct AEGP_PFInterfaceSuite1 {
+  A_Err (*AEGP_GetEffectLayer)(PF_ProgPtr effect_ref, AEGP_LayerH* layerPH);
+  A_Err (*AEGP_GetNewEffectForEffect)(AEGP_PluginID aegp_plugin_id, PF_ProgPtr effect_ref,
+                                      AEGP_EffectRefH* effectPH);
+  A_Err (*AEGP_ConvertEffectToCompTime)(PF_ProgPtr effect_ref, A_long what_timeL, A_u_long time_scaleLu,
+                                        A_Time* comp_timePT);
+  A_Err (*AEGP_GetEffectCamera)(PF_ProgPtr effect_ref, const A_Time* comp_timePT, AEGP_LayerH* camera_layerPH);
+  A_Err (*AEGP_GetEffectCameraMatrix)(PF_ProgPtr effect_ref, const A_Time* comp_timePT, A_Matrix4* camera_matrixP,
+                                      A_FpLong* dst_to_planePF, A_short* plane_widthPL, A_short* plane_heightPL);
+} AEGP_PFInterfaceSuite1;
+
+// "AEGP Stream Suite" version 7 (the leading part up to what is used).
+typedef struct AEGP_StreamSuite7 {
+  AEGP_UnusedSlot AEGP_IsStreamLegal;
+  AEGP_UnusedSlot AEGP_CanVaryOverTime;
+  AEGP_UnusedSlot AEGP_GetValidInterpolations;
+  A_Err (*AEGP_GetNewLayerStream)(AEGP_PluginID aegp_plugin_id, AEGP_LayerH layerH,
+                                  AEGP_LayerStream which_stream, AEGP_StreamRefH* streamPH);
+  A_Err (*AEGP_GetEffectNumParamStreams)(AEGP_EffectRefH effect_refH, A_long* num_paramsPL);
+  A_Err (*AEGP_GetNewEffectStreamByIndex)(AEGP_PluginID aegp_plugin_id, AEGP_EffectRefH effect_refH,
+                                          PF_ParamIndex param_index, AEGP_StreamRefH* streamPH);
+  AEGP_UnusedSlot AEGP_GetNewMaskStream;
+  A_Err (*AEGP_DisposeStream)(AEGP_StreamRefH streamH);
+  AEGP_UnusedSlot AEGP_GetStreamName;
+  AEGP_UnusedSlot AEGP_GetStreamUnitsText;
+  AEGP_UnusedSlot AEGP_GetStreamProperties;
+  AEGP_UnusedSlot AEGP_IsStreamTimevarying;
+  AEGP_UnusedSlot AEGP_GetStreamType;
+  AEGP_UnusedSlot AEGP_GetNewStreamValue;
+  AEGP_UnusedSlot AEGP_DisposeStreamValue;
+  AEGP_UnusedSlot AEGP_SetStreamValue;
+} AEGP_StreamSuite7;
+
+// "AEGP Dynamic Stream Suite" version 2 (the leading part up to what is used).
+typedef struct AEGP_DynamicStreamSuite2 {
+  A_Err (*AEGP_GetNewStreamRefForLayer)(AEGP_PluginID aegp_plugin_id, AEGP_LayerH layerH,
+                                        AEGP_StreamRefH* streamPH);
+  A_Err (*AEGP_GetNewStreamRefForMask)(AEGP_PluginID aegp_plugin_id, AEGP_MaskRefH maskH,
+                                       AEGP_StreamRefH* streamPH);
+  A_Err (*AEGP_GetStreamDepth)(AEGP_StreamRefH streamH, A_long* depthPL);
+  A_Err (*AEGP_GetStreamGroupingType)(AEGP_StreamRefH streamH, AEGP_StreamGroupingType* group_typeP);
+  A_Err (*AEGP_GetNumStreamsInGroup)(AEGP_StreamRefH streamH, A_long* num_streamsPL);
+  A_Err (*AEGP_GetDynamicStreamFlags)(AEGP_StreamRefH streamH, AEGP_DynStreamFlags* flagsP);
+  A_Err (*AEGP_SetDynamicStreamFlag)(AEGP_StreamRefH streamH, AEGP_DynStreamFlags one_flag, A_Boolean undoableB,
+                                     A_Boolean setB);
+} AEGP_DynamicStreamSuite2;
+
+// "AEGP Effect Suite" version 2 (the leading part up to what is used).
+typedef struct AEGP_EffectSuite2 {
+  A_Err (*AEGP_GetLayerNumEffects)(AEGP_LayerH layerH, A_long* num_effectsPL);
+  A_Err (*AEGP_GetLayerEffectByIndex)(AEGP_PluginID aegp_plugin_id, AEGP_LayerH layerH,
+                                      AEGP_EffectIndex layer_effect_index, AEGP_EffectRefH* effectPH);
+  A_Err (*AEGP_GetInstalledKeyFromLayerEffect)(AEGP_EffectRefH effect_refH,
+                                               AEGP_InstalledEffectKey* installed_effect_keyP);
+  A_Err (*AEGP_GetEffectParamUnionByIndex)(AEGP_PluginID aegp_plugin_id, AEGP_EffectRefH effectH,
+                                           PF_ParamIndex param_index, PF_ParamType* param_typeP,
+                                           PF_ParamDefUnion* uP0);
+  A_Err (*AEGP_GetEffectFlags)(AEGP_EffectRefH effect_refH, AEGP_EffectFlags* effect_flagsP);
+  A_Err (*AEGP_SetEffectFlags)(AEGP_EffectRefH effect_refH, AEGP_EffectFlags mask, AEGP_EffectFlags effect_flags);
+  A_Err (*AEGP_ReorderEffect)(AEGP_EffectRefH effect_refH, A_long effect_indexL);
+  A_Err (*AEGP_EffectCallGeneric)(AEGP_PluginID aegp_plugin_id, AEGP_EffectRefH effectH, const A_Time* timePT,
+                                  PF_Cmd effect_cmd, void* effect_extraPV);
+  A_Err (*AEGP_DisposeEffect)(AEGP_EffectRefH effect_refH);
+} AEGP_EffectSuite2;
+
+// "DRAWBOT Supplier Suite" version 1.
+typedef struct _DRAWBOT_ObjectRef* DRAWBOT_ObjectRef;
+typedef DRAWBOT_ObjectRef DRAWBOT_ImageRef;
+typedef struct DRAWBOT_SupplierSuite1 {
+  AEGP_UnusedSlot NewPen;
+  AEGP_UnusedSlot NewBrush;
+  AEGP_UnusedSlot SupportsText;
+  AEGP_UnusedSlot GetDefaultFontSize;
+  AEGP_UnusedSlot NewDefaultFont;
+  AEGP_UnusedSlot NewImageFromBuffer;
+  AEGP_UnusedSlot NewPath;
+  AEGP_UnusedSlot SupportsPixelLayoutBGRA;
+  AEGP_UnusedSlot PrefersPixelLayoutBGRA;
+  AEGP_UnusedSlot SupportsPixelLayoutARGB;
+  AEGP_UnusedSlot PrefersPixelLayoutARGB;
+  A_Err (*RetainObject)(DRAWBOT_ObjectRef in_obj_ref);
+  A_Err (*ReleaseObject)(DRAWBOT_ObjectRef in_obj_ref);
+} DRAWBOT_SupplierSuite1;
+
 // The exported entry point's signature.
 typedef PF_Err (*PF_EntryPointFunc)(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
                                     PF_ParamDef* params[], PF_LayerDef* output, void* extra);

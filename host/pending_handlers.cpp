@@ -3,14 +3,7 @@
 #include "host/handlers.h"
 
 PF_Err ShowAbout(PF_InData*) { return PF_Err_NONE; }
-PF_Err GlobalSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
-PF_Err GlobalSetdown(PF_InData*) { return PF_Err_NONE; }
-PF_Err ParamsSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
-PF_Err SequenceSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
 PF_Err DoDialog(PF_InData*) { return PF_Err_NONE; }
-PF_Err UpdateParamsUI(PF_InData*, PF_ParamDef*[]) { return PF_Err_NONE; }
 PF_Err HandleUIEvent(PF_InData*, void*) { return PF_Err_NONE; }
-PF_Err QueryDynamicFlags(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
-PF_Err ArbitraryCallback(PF_InData*, PF_ArbParamsExtra*) { return PF_Err_NONE; }
 PF_Err SmartPreRender(PF_InData*, void*) { return PF_Err_NONE; }
 PF_Err SmartRender(PF_InData*, PF_OutData*, void*, HGLRC, HDC) { return PF_Err_NONE; }

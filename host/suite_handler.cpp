@@ -23,7 +23,10 @@ const void* SuiteHandler::Acquire(const char* name, A_long version) {
   return suite;
 }
 
-SuiteHandler::~SuiteHandler() {
+void SuiteHandler::ReleaseAll() {
   // Release in reverse order of acquisition.
-  for (int i = count_ - 1; i >= 0; --i) basic_->ReleaseSuite(held_[i].name, held_[i].version);
+  while (count_ > 0) {
+    --count_;
+    basic_->ReleaseSuite(held_[count_].name, held_[count_].version);
+  }
 }

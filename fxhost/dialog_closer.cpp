@@ -1,0 +1,73 @@
+#include "fxhost/dialog_closer.h"
+
+namespace fxhost {
+
+namespace {
+
+constexpr int kMessageTextId = 0xFFFF;  // the static control of a message box
+
+BOOL CALLBACK FindText(HWND child, LPARAM out) {
+  if (GetDlgCtrlID(child) != kMessageTextId) return TRUE;
+  wchar_t text[2048] = L"";
+  GetWindowTextW(child, text, int(sizeof text / sizeof text[0]));
+  *reinterpret_cast<std::wstring*>(out) = text;
+  return FALSE;
+}
+
+struct Search {
+  const std::wstring* title;
+  HWND found;
+};
+
+// Only this process's boxes: other programs (tests running side by side)
+// may show boxes with the same title.
+BOOL CALLBACK FindBox(HWND window, LPARAM out) {
+  Search& search = *reinterpret_cast<Search*>(out);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  wchar_t class_name[16] = L"", title[256] = L"";
+  GetClassNameW(window, class_name, 16);
+  GetWindowTextW(window, title, 256);
+  if (std::wstring(class_name) != L"#32770" || *search.title != title) return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+DialogCloser::DialogCloser(const std::wstring& title) : title_(title), thread_([this] { Watch(); }) {}
+
+DialogCloser::~DialogCloser() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::vector<std::wstring> DialogCloser::closed() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return closed_;
+}
+
+void DialogCloser::Watch() {
+  HWND last = nullptr;  // a box is counted once, however long it takes to go
+  while (!stop_) {
+    Search search{&title_, nullptr};
+    EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
+    HWND box = search.found;
+    if (box) {
+      if (box != last) {
+        std::wstring text;
+        EnumChildWindows(box, &FindText, reinterpret_cast<LPARAM>(&text));
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_.push_back(text);
+      }
+      last = box;
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    } else {
+      last = nullptr;
+    }
+    Sleep(20);
+  }
+}
+
+}  // namespace fxhost

@@ -1,0 +1,55 @@
+// Host memory handles as one command uses them.
+//
+// Every handle a command makes or locks goes through one CommandMemory on
+// the command's stack, the flare engine's calls included (FlareHost()).
+// It remembers what is locked and what was made here and not yet handed to
+// the host, and gives it back when the command leaves, on an error path or
+// through a fault: locks are undone and handles nobody owns are disposed.
+// A handle is handed over (Keep) once it is stored where the host reads it.
+#pragma once
+
+#include "engine/flare_format.h"
+#include "host/command_cleanup.h"
+#include "host/host_api.h"
+
+class CommandMemory {
+ public:
+  explicit CommandMemory(const PF_InData* in_data);
+  ~CommandMemory() { GiveBack(); }
+  CommandMemory(const CommandMemory&) = delete;
+  CommandMemory& operator=(const CommandMemory&) = delete;
+
+  PF_Handle New(A_u_longlong size);
+  void* Lock(PF_Handle h);  // null when the host refuses
+  void Unlock(PF_Handle h);
+  void Dispose(PF_Handle h);
+  // The host owns `h` from now on: it is not disposed when the command leaves.
+  void Keep(PF_Handle h);
+
+  // The same operations for the flare engine (CreateDefaultFlare).
+  const FlareHostMemory* FlareHost() const { return &flare_host_; }
+
+ private:
+  struct Tracked {
+    PF_Handle handle;
+    int locks;
+    bool made_here;
+  };
+  Tracked* Find(PF_Handle h);
+  Tracked* Track(PF_Handle h);
+  void GiveBack();
+  static void GiveBackOf(void* self) { static_cast<CommandMemory*>(self)->GiveBack(); }
+
+  static constexpr int kMaxTracked = 8;
+  const PF_UtilCallbacks* utils_;
+  Tracked tracked_[kMaxTracked] = {};
+  FlareHostMemory flare_host_;
+  CleanupEntry cleanup_;  // last member: dismissed before the rest goes
+};
+
+// The flare document in a locked handle.
+inline Flare* LockFlare(CommandMemory& memory, PF_Handle h) { return static_cast<Flare*>(memory.Lock(h)); }
+
+// Destroys the flare document held by `h` and disposes the handle; 512 when
+// the handle cannot be locked (it is then left alone).
+PF_Err DisposeFlareHandle(CommandMemory& memory, PF_Handle h);

@@ -1,0 +1,147 @@
+// Global set-up and set-down, with the renderer, splash and preferences
+// hooks recorded instead of run.
+#include <gtest/gtest.h>
+
+#include "fxhost/sim_host.h"
+#include "host/host_globals.h"
+#include "host/text_search.h"
+#include "recording_seams.h"
+#include "twsdk/ui/files.h"
+
+extern "C" PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
+                                 PF_LayerDef* output, void* extra);
+
+namespace {
+
+class GlobalSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_seams = SeamLog{};
+    DadovAetupImage = nullptr;
+    host.Attach(&EntryPointFunc);
+  }
+  void TearDown() override {
+    for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "host check: " << c;
+  }
+  fxhost::SimHost host;
+};
+
+}  // namespace
+
+TEST_F(GlobalSetupTest, SetUpWritesTheIdentityRegistersAndStartsTheRenderer) {
+  host.out_data().out_flags = PF_OutFlag_I_EXPAND_BUFFER;  // what the host passed stays
+  host.out_data().out_flags2 = PF_OutFlag2_I_AM_THREADSAFE;
+  ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+  EXPECT_EQ(host.out_data().my_version, 0x986A8u);
+  EXPECT_EQ(host.out_data().out_flags, 0x06008406 | PF_OutFlag_I_EXPAND_BUFFER);
+  EXPECT_EQ(host.out_data().out_flags2, 0x1800140F | PF_OutFlag2_I_AM_THREADSAFE);
+
+  EXPECT_EQ(host.suite_state().registrations, 1);
+  EXPECT_EQ(host.suite_state().registered_name, "Lumivane");
+  EXPECT_EQ(AegpPluginId, host.suite_state().plugin_id);
+  EXPECT_EQ(HostMainWindow, host.main_window());
+  EXPECT_GT(ScreenDpiX, 0);
+  EXPECT_GT(ScreenDpiY, 0);
+  EXPECT_FALSE(HostIsRenderEngine);
+
+  EXPECT_EQ(g_seams.splashes_shown, 1);
+  EXPECT_EQ(g_seams.splashes_closed, 1);
+  EXPECT_EQ(g_seams.host_window, static_cast<void*>(host.main_window()));
+  EXPECT_EQ(g_seams.renderer_starts, 1);
+  EXPECT_EQ(g_seams.start_data_folder, DataFolder);
+
+  // A second set-up keeps the renderer it has.
+  ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+  EXPECT_EQ(g_seams.renderer_starts, 1);
+  EXPECT_EQ(g_seams.splashes_shown, 2);
+
+  EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
+  EXPECT_EQ(g_seams.renderer_stops, 1);
+}
+
+TEST_F(GlobalSetupTest, ARenderNodeGetsNoSplash) {
+  host.suite_state().render_engine = true;
+  ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+  EXPECT_TRUE(HostIsRenderEngine);
+  EXPECT_EQ(g_seams.splashes_shown, 0);
+  EXPECT_EQ(g_seams.renderer_starts, 1);
+  EXPECT_EQ(host.out_data().my_version, 0x986A8u);
+}
+
+TEST_F(GlobalSetupTest, RefusedRegistrationStopsSetUpAtOnce) {
+  host.suite_state().register_result = 0x1234;
+  EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), 0x1234);
+  EXPECT_EQ(g_seams.splashes_shown, 0);
+  EXPECT_EQ(g_seams.renderer_starts, 0);
+}
+
+TEST_F(GlobalSetupTest, ARendererThatCannotStartFailsSetUpAndClosesTheSplash) {
+  g_seams.start_result = PF_Err_OUT_OF_MEMORY;
+  EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_OUT_OF_MEMORY);
+  EXPECT_EQ(g_seams.splashes_shown, 1);
+  EXPECT_EQ(g_seams.splashes_closed, 1);
+}
+
+TEST_F(GlobalSetupTest, AHostWithoutTheSuitesIsRefused) {
+  for (const char* suite : {kAEGPUtilitySuite, kPFAppSuite}) {
+    SCOPED_TRACE(suite);
+    fxhost::SimHost bare;
+    bare.Attach(&EntryPointFunc);
+    bare.WithdrawSuite(suite, std::string(suite) == kPFAppSuite ? kPFAppSuiteVersion : kAEGPUtilitySuiteVersion);
+    EXPECT_NE(bare.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+    EXPECT_TRUE(bare.TakeComplaints().empty());
+  }
+}
+
+TEST_F(GlobalSetupTest, SetDownReleasesTheButtonPictureAndCopesWithNoRenderer) {
+  EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
+  EXPECT_EQ(host.suite_state().released_drawbot_objects, 0);
+
+  static int picture;
+  DadovAetupImage = reinterpret_cast<DRAWBOT_ImageRef>(&picture);
+  EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
+  EXPECT_EQ(host.suite_state().released_drawbot_objects, 1);
+  EXPECT_EQ(DadovAetupImage, nullptr);
+}
+
+TEST(DataFolder, IsTheDocumentsFolderJoinedWithTheProductFolders) {
+  EXPECT_EQ(MakeDataFolder(L"C:\\Users\\u\\Documents"), "C:\\Users\\u\\Documents\\Tarnwell\\Lumivane");
+  EXPECT_EQ(MakeDataFolder(L"C:\\Users\\u\\Documents\\"), "C:\\Users\\u\\Documents\\Tarnwell\\Lumivane");
+  EXPECT_EQ(MakeDataFolder(L"D:\\Dokumente \u00e4"), "D:\\Dokumente \xc3\xa4\\Tarnwell\\Lumivane");
+  // Without a Documents folder there is no data folder, rather than one
+  // relative to whatever the host's current folder is.
+  EXPECT_EQ(MakeDataFolder(L""), "");
+}
+
+TEST_F(GlobalSetupTest, SetUpUsesTheUsersDocumentsFolder) {
+  ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+  EXPECT_EQ(DataFolder, MakeDataFolder(twsdk::ui::documents_folder()));
+  EXPECT_FALSE(DataFolder.empty());
+}
+
+TEST(FindNoCase, FindsAsciiLettersInAnyCase) {
+  const char* text = "Lens Flare.PNG";
+  struct Case {
+    const char* pattern;
+    const char* found;  // the rest of text from the match, or null
+  } cases[] = {
+      {"", "Lens Flare.PNG"},
+      {".png", ".PNG"},
+      {"LENS", "Lens Flare.PNG"},
+      {"flare", "Flare.PNG"},
+      {"Flare.PNG!", nullptr},  // longer than what is left
+      {".lvp", nullptr},
+      {"\xc3\xa4", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const char* found = FindNoCase(text, c.pattern);
+    if (c.found)
+      EXPECT_STREQ(found, c.found);
+    else
+      EXPECT_EQ(found, nullptr);
+  }
+  EXPECT_EQ(FindNoCase("\xc3\xa4", "\xc3\x84"), nullptr) << "only ASCII letters fold";
+  EXPECT_EQ(FindNoCase(nullptr, "a"), nullptr);
+  EXPECT_EQ(FindNoCase("", "a"), nullptr);
+}
