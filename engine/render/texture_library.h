@@ -1,0 +1,29 @@
+// The renderer's two texture lists (element pictures and lens "Glass"
+// pictures) and the entry points of the texture library.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/host_api.h"
+
+struct FlareRenderer;
+
+struct TextureEntry {
+  std::string path;  // lens entries that load on first use; empty otherwise
+  std::string name;
+  int32_t width = 0;
+  int32_t height = 0;
+  PF_Handle pixels = nullptr;    // width x height pixels, 8-bit alpha, red, green, blue
+  void* lockedPixels = nullptr;  // set while a CPU shader holds the pixels during a frame
+  uint32_t glTexture = 0;
+};
+
+// Builds both lists from the texture folders under the data folder.
+// Returns 0, or 4 when host memory runs out.
+int32_t LoadTextureLibrary(FlareRenderer* renderer, PF_InData* inData, const char* dataFolder);
+
+// Unlocks every element texture that a CPU shader locked during the frame.
+void UnlockFrameTextures(FlareRenderer* renderer);
+
+// Disposes every entry's pixels and empties both lists.
+void ReleaseTextureLists(FlareRenderer* renderer, PF_InData* inData);
