@@ -6,6 +6,9 @@
 //                                 read IN as a project's "Options" data through
 //                                 the plug-in and write what it stores back to
 //                                 OUT: shows whether a flare survives
+//   fxhost render --out FILE.png [options] [--plugin FILE]
+//                                 render one frame of the effect into a PNG
+//                                 (fxhost/render_command.h)
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "fxhost/pipl.h"
+#include "fxhost/render_command.h"
 #include "fxhost/sim_host.h"
 
 namespace {
@@ -31,9 +35,11 @@ void Usage() {
   std::fprintf(stderr,
                "usage: fxhost info [--plugin FILE]\n"
                "       fxhost options IN OUT [--plugin FILE]\n"
+               "%s"
                "  info      show the plug-in's property list and run its set-up commands\n"
                "  options   pass IN through the \"Options\" data callbacks (unflatten, then\n"
-               "            flatten) and write the stored bytes to OUT\n");
+               "            flatten) and write the stored bytes to OUT\n",
+               fxhost::kRenderUsage);
 }
 
 void PrintPipl(const std::vector<fxhost::PiplProperty>& props) {
@@ -161,10 +167,13 @@ int main(int argc, char** argv) {
   std::string command = argv[1];
   std::wstring plugin = fxhost::ExecutableFolder() + L"\\Lumivane.aex";
   std::vector<std::wstring> operands;
+  std::vector<std::string> render_args;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--plugin" && i + 1 < argc) {
       plugin = Widen(argv[++i]);
+    } else if (command == "render") {
+      render_args.push_back(a);
     } else if (command == "options" && !a.empty() && a[0] != '-') {
       operands.push_back(Widen(a));
     } else {
@@ -174,6 +183,11 @@ int main(int argc, char** argv) {
     }
   }
   if (command == "info") return Info(plugin);
+  if (command == "render") {
+    const int status = fxhost::RenderCommand(plugin, render_args);
+    if (status == 2) Usage();
+    return status;
+  }
   if (command == "options") {
     if (operands.size() != 2) {
       Usage();

@@ -30,13 +30,13 @@ PF_Handle HandleTable::New(uint64_t size) {
   if (fail_countdown_ > 0 && --fail_countdown_ == 0) return nullptr;
   if (next_unreadable_) {
     next_unreadable_ = false;
-    Record* r = new Record{kUnreadableBlock, size, 0, true};
+    Record* r = new Record{kUnreadableBlock, size, 0, true, {}};
     live_.push_back(r);
     return reinterpret_cast<PF_Handle>(&r->block);
   }
   void* block = std::calloc(1, size ? size : 1);
   if (!block) return nullptr;
-  Record* r = new Record{block, size, 0, false};
+  Record* r = new Record{block, size, 0, false, {}};
   live_.push_back(r);
   return reinterpret_cast<PF_Handle>(&r->block);
 }
@@ -48,8 +48,17 @@ void* HandleTable::Lock(PF_Handle h) {
     Complain("lock of a handle that is not live");
     return nullptr;
   }
+  ++lock_calls_;
+  if (r->locks > 0 && r->holder != std::this_thread::get_id())
+    Complain("a handle locked by one thread while another holds it locked");
+  r->holder = std::this_thread::get_id();
   ++r->locks;
   return r->block;
+}
+
+uint64_t HandleTable::LockCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lock_calls_;
 }
 
 void HandleTable::Unlock(PF_Handle h) {
@@ -63,6 +72,7 @@ void HandleTable::Unlock(PF_Handle h) {
     Complain("unlock of a handle that is not locked");
     return;
   }
+  if (r->holder != std::this_thread::get_id()) Complain("a handle unlocked by another thread than the one holding it");
   if (--r->locks == 0 && move_on_unlock_) MoveLocked(r);
 }
 

@@ -3,12 +3,15 @@
 // handle is unlocked, exactly as on the real host. The table checks how the
 // plug-in uses them: locks balanced by the end of each command, no use of a
 // disposed handle, and (on request) blocks moved at every unlock with the old
-// bytes poisoned, so a pointer kept across an unlock reads garbage.
+// bytes poisoned, so a pointer kept across an unlock reads garbage. A
+// handle locked by one thread while another holds it locked is a complaint
+// too: shared memory used by two threads at the same time.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/host_api.h"
@@ -37,6 +40,9 @@ class HandleTable {
   // Move a block whenever its lock count drops to zero.
   void SetMoveOnUnlock(bool on);
 
+  // Lock calls so far, process-wide.
+  uint64_t LockCalls();
+
   bool IsLive(PF_Handle h);
   int LockCount(PF_Handle h);
   size_t LiveCount();
@@ -53,6 +59,7 @@ class HandleTable {
     uint64_t size;
     int locks;
     bool unreadable;
+    std::thread::id holder;  // the thread that holds the locks
   };
   Record* Find(PF_Handle h);  // caller holds mutex_
   void MoveLocked(Record* r);
@@ -62,6 +69,7 @@ class HandleTable {
   std::vector<Record*> live_;
   std::vector<void*> graveyard_;  // poisoned old blocks, kept so stale reads don't fault
   std::vector<std::string> complaints_;
+  uint64_t lock_calls_ = 0;
   int fail_countdown_ = 0;
   bool next_unreadable_ = false;
   bool move_on_unlock_ = false;

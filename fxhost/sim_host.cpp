@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fxhost/sim_handles.h"
+#include "fxhost/sim_render.h"
 #include "fxhost/sim_suites.h"
 
 namespace fxhost {
@@ -88,9 +89,9 @@ PF_Err CbAddParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefPtr def) {
   SimHost* h = HostOf(ref);
   return h ? h->AddParam(index, def) : PF_Err_INVALID_CALLBACK;
 }
-PF_Err CbCheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long, A_long, A_u_long, PF_ParamDef* param) {
+PF_Err CbCheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long time, A_long, A_u_long, PF_ParamDef* param) {
   SimHost* h = HostOf(ref);
-  return h ? h->CheckoutParam(index, param) : PF_Err_INVALID_CALLBACK;
+  return h ? h->CheckoutParam(index, time, param) : PF_Err_INVALID_CALLBACK;
 }
 PF_Err CbCheckinParam(PF_ProgPtr ref, PF_ParamDef* param) {
   SimHost* h = HostOf(ref);
@@ -156,6 +157,17 @@ void SimHost::OfferStandardSuites() {
   OfferSuite(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion, &kSimDynamicStreamSuite);
   OfferSuite(kAEGPEffectSuite, kAEGPEffectSuiteVersion, &kSimEffectSuite);
   OfferSuite(kDRAWBOT_SupplierSuite, kDRAWBOT_SupplierSuiteVersion, &kSimSupplierSuite);
+  OfferSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion, &kSimLayerSuite);
+  OfferSuite(kAEGPCompSuite, kAEGPCompSuiteVersion, &kSimCompSuite);
+  OfferSuite(kAEGPItemSuite, kAEGPItemSuiteVersion, &kSimItemSuite);
+  OfferSuite(kAEGPCameraSuite, kAEGPCameraSuiteVersion, &kSimCameraSuite);
+  OfferSuite(kAEGPLightSuite, kAEGPLightSuiteVersion, &kSimLightSuite);
+  OfferSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion, &kSimPathQuerySuite);
+  OfferSuite(kPFPathDataSuite, kPFPathDataSuiteVersion, &kSimPathDataSuite);
+  OfferSuite(kPFPointParamSuite, kPFPointParamSuiteVersion, &kSimPointParamSuite);
+  OfferSuite(kPFSampling8Suite, kPFSamplingSuiteVersion, &kSimSampling8Suite);
+  OfferSuite(kPFSampling16Suite, kPFSamplingSuiteVersion, &kSimSampling16Suite);
+  OfferSuite(kPFSamplingFloatSuite, kPFSamplingSuiteVersion, &kSimSamplingFloatSuite);
 }
 
 void SimHost::InitRecords() {
@@ -180,6 +192,7 @@ void SimHost::InitRecords() {
   in_data_.inter.checkout_param = &CbCheckoutParam;
   in_data_.inter.checkin_param = &CbCheckinParam;
   in_data_.inter.register_ui = &CbRegisterUi;
+  InstallRenderCallbacks(&in_data_.inter, &utils_);
   in_data_.utils = &utils_;
   in_data_.pica_basicP = &basic_;
   in_data_.effect_ref = reinterpret_cast<PF_ProgPtr>(this);
@@ -291,6 +304,10 @@ void SimHost::CheckManners(PF_Cmd cmd) {
   suite_state_.live_streams.clear();
   if (suite_state_.live_effects != 0) complaints_.push_back(command + " left an effect reference undisposed");
   suite_state_.live_effects = 0;
+  if (live_stream_values_ != 0) complaints_.push_back(command + " left a stream value undisposed");
+  if (checked_out_paths_ != 0) complaints_.push_back(command + " left a mask path checked out");
+  if (live_segment_preps_ != 0) complaints_.push_back(command + " left a path segment's length data");
+  live_stream_values_ = checked_out_paths_ = live_segment_preps_ = 0;
 }
 
 HWND SimHost::main_window() {
@@ -332,13 +349,67 @@ PF_ParamDef* SimHost::ParamById(A_long id) {
   return nullptr;
 }
 
-PF_Err SimHost::CheckoutParam(PF_ParamIndex index, PF_ParamDef* param) {
+PF_Err SimHost::CheckoutParam(PF_ParamIndex index, A_long time, PF_ParamDef* param) {
   MaybeFault(FaultPoint::kCheckoutParam);
   if (!param) return PF_Err_BAD_CALLBACK_PARAM;
   if (index <= 0 || index >= PF_ParamIndex(params_.size())) return PF_Err_INVALID_INDEX;
-  *param = params_[size_t(index)]->def;
+  const SimParam& stored = *params_[size_t(index)];
+  *param = stored.def;
+  if (stored.animation) stored.animation(time, param);
+  if (param->param_type == PF_Param_POINT) {
+    // Points are delivered at the current resolution.
+    const auto scale = [](PF_Fixed v, const PF_RationalScale& s) {
+      return s.den ? PF_Fixed(int64_t(v) * s.num / A_long(s.den)) : v;
+    };
+    param->u.td.x_value = scale(param->u.td.x_value, in_data_.downsample_x);
+    param->u.td.y_value = scale(param->u.td.y_value, in_data_.downsample_y);
+  }
+  render_log_.param_reads.push_back({index, time});
   ++checked_out_;
   return PF_Err_NONE;
+}
+
+PF_Err SimHost::ApplyEffect() {
+  const SimLayer* layer = comp_.effect_layer();
+  const A_long width = layer && layer->source ? layer->source->width : 0;
+  const A_long height = layer && layer->source ? layer->source->height : 0;
+  for (auto& p : params_) {
+    PF_ParamDef& d = p->def;
+    if (d.param_type == PF_Param_POINT) {
+      d.u.td.x_value = PF_Fixed(int64_t(d.u.td.x_dephault) * width / 100);
+      d.u.td.y_value = PF_Fixed(int64_t(d.u.td.y_dephault) * height / 100);
+    } else if (d.param_type == PF_Param_ARBITRARY_DATA && !d.u.arb_d.value && d.u.arb_d.dephault) {
+      PF_Handle copy = nullptr;
+      if (PF_Err err = ArbCopy(d.u.arb_d.dephault, &copy)) return err;
+      d.u.arb_d.value = copy;
+    }
+  }
+  return PF_Err_NONE;
+}
+
+void SimHost::SetLayerParam(A_long id, AEGP_LayerIDVal layer) {
+  for (size_t i = 1; i < params_.size(); ++i)
+    if (params_[i]->def.uu.id == id && params_[i]->def.param_type == PF_Param_LAYER) params_[i]->layer = layer;
+}
+
+AEGP_LayerIDVal SimHost::LayerParamValue(PF_ParamIndex index) const {
+  if (index == 0) return comp_.effect_layer_id;
+  if (index < 0 || index >= PF_ParamIndex(params_.size())) return 0;
+  return params_[size_t(index)]->layer;
+}
+
+void SimHost::AnimateParam(A_long id, std::function<void(A_long, PF_ParamDef*)> animation) {
+  for (size_t i = 1; i < params_.size(); ++i)
+    if (params_[i]->def.uu.id == id) params_[i]->animation = std::move(animation);
+}
+
+void SimHost::SetOptions(PF_Handle flare) {
+  for (auto& p : params_)
+    if (p->def.param_type == PF_Param_ARBITRARY_DATA) {
+      if (p->def.u.arb_d.value) ArbDispose(p->def.u.arb_d.value);
+      p->def.u.arb_d.value = flare;
+      return;
+    }
 }
 
 PF_Err SimHost::CheckinParam(PF_ParamDef* param) {

@@ -11,12 +11,15 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fxhost/sim_comp.h"
+#include "fxhost/sim_world.h"
 #include "host/host_api.h"
 
 namespace fxhost {
@@ -38,6 +41,46 @@ struct SimParam {
   PF_ParamDef def{};
   std::string choices;   // popup labels
   std::string label;     // checkbox label
+  AEGP_LayerIDVal layer = 0;  // layer parameters: the chosen layer, 0 for none
+  // When set, the value at a time: called on a copy of `def` at every
+  // check-out.
+  std::function<void(A_long time, PF_ParamDef* value)> animation;
+};
+
+// One render request: a frame of the effect at one time and depth.
+struct RenderJob {
+  int16_t depth = 8;        // bits per channel
+  A_long time = 0;          // in the composition's time units
+  PF_LRect rect{0, 0, 0, 0};  // what is asked of the output; empty: the whole layer
+  A_long row_padding = 0;   // extra bytes at the end of every row of every world
+};
+
+// A layer the effect asked for in pre-render.
+struct LayerCheckout {
+  PF_ParamIndex index;
+  A_long checkout_id;
+  PF_LRect requested;
+  A_long time;
+  PF_LRect result;
+  AEGP_LayerIDVal layer;  // 0: no layer chosen
+};
+
+struct RenderOutcome {
+  PF_Err pre_render = PF_Err_NONE;
+  PF_Err render = PF_Err_NONE;
+  PF_PreRenderOutput pre_output{};
+  std::vector<LayerCheckout> checkouts;
+  std::unique_ptr<SimWorld> output;  // what the effect rendered (null when pre-render failed)
+};
+
+// What the host saw during the last render, for tests.
+struct RenderLog {
+  struct ParamRead {
+    PF_ParamIndex index;
+    A_long time;
+  };
+  std::vector<ParamRead> param_reads;               // every parameter check-out
+  std::vector<std::pair<A_long, A_long>> progress;  // (current, total) of every progress report
 };
 
 class SimHost {
@@ -113,6 +156,33 @@ class SimHost {
   // Forgets every parameter; arbitrary-data defaults go back to the plug-in.
   void ClearParams();
 
+  // --- The composition and rendering
+  SimComp& comp() { return comp_; }
+  // What a host does when the effect is applied to the composition's effect
+  // layer: point parameters go from their percentage defaults to that
+  // layer's pixels, and "Options" gets its own copy of its default (through
+  // the plug-in). Call after parameter set-up and SimComp::Reset.
+  PF_Err ApplyEffect();
+  // Chooses the layer of a layer parameter (0: none).
+  void SetLayerParam(A_long id, AEGP_LayerIDVal layer);
+  AEGP_LayerIDVal LayerParamValue(PF_ParamIndex index) const;
+  // Makes a parameter vary over time (see SimParam::animation).
+  void AnimateParam(A_long id, std::function<void(A_long time, PF_ParamDef* value)> animation);
+  // Replaces the "Options" value, which the host owns from now on.
+  void SetOptions(PF_Handle flare);
+
+  // Pre-render, then render, as the host does for one frame. Returns the
+  // first nonzero result.
+  PF_Err Render(const RenderJob& job, RenderOutcome* outcome);
+  RenderLog& render_log() { return render_log_; }
+  // The n-th progress report from now answers "cancelled" (0: never).
+  void CancelAtProgress(int nth) { cancel_countdown_ = nth; }
+  // The render's check-outs of the input's or the output's pixels yield none.
+  void WithholdInput(bool on) { withhold_input_ = on; }
+  void WithholdOutput(bool on) { withhold_output_ = on; }
+  // Called at every progress report (the command-line tool prints them).
+  std::function<void(A_long current, A_long total)> on_progress;
+
   // --- Arbitrary-data requests for the "Options" parameter
   PF_Err ArbNew(PF_Handle* out);
   PF_Err ArbDispose(PF_Handle h);
@@ -134,9 +204,20 @@ class SimHost {
   SPErr AcquireSuite(const char* name, A_long version, const void** suite);
   SPErr ReleaseSuite(const char* name, A_long version);
   PF_Err AddParam(PF_ParamIndex index, const PF_ParamDef* def);
-  PF_Err CheckoutParam(PF_ParamIndex index, PF_ParamDef* param);
+  PF_Err CheckoutParam(PF_ParamIndex index, A_long time, PF_ParamDef* param);
   PF_Err CheckinParam(PF_ParamDef* param);
   PF_Err RegisterUi(const PF_CustomUIInfo* info);
+  PF_Err CheckoutLayer(PF_ParamIndex index, A_long checkout_id, const PF_RenderRequest* request, A_long time,
+                       PF_CheckoutResult* result);
+  PF_Err CheckoutLayerPixels(A_long checkout_id, PF_EffectWorld** pixels);
+  PF_Err CheckoutOutput(PF_EffectWorld** output);
+  PF_Err Progress(A_long current, A_long total);
+  // The depth of a world this host handed out (8 for one it does not know).
+  int16_t DepthOf(const PF_EffectWorld* world) const;
+  // Counts of what the plug-in holds; a render must give each back.
+  int& live_stream_values() { return live_stream_values_; }
+  int& checked_out_paths() { return checked_out_paths_; }
+  int& live_segment_preps() { return live_segment_preps_; }
 
  private:
   void InitRecords();
@@ -166,6 +247,20 @@ class SimHost {
   bool has_ui_ = false;
   int register_ui_calls_ = 0;
   int checked_out_ = 0;
+
+  SimComp comp_;
+  RenderLog render_log_;
+  int cancel_countdown_ = 0;
+  bool withhold_input_ = false, withhold_output_ = false;
+  // The render in progress: its job, what pre-render checked out, and the
+  // worlds handed out.
+  RenderJob job_;
+  RenderOutcome* outcome_ = nullptr;
+  std::vector<std::unique_ptr<SimWorld>> worlds_;
+  std::unique_ptr<SimWorld> output_;
+  int live_stream_values_ = 0;
+  int checked_out_paths_ = 0;
+  int live_segment_preps_ = 0;
 
   struct Fault {
     FaultPoint where;

@@ -4,16 +4,18 @@
 
 namespace fxhost {
 
-namespace {
-
-constexpr A_Err kNoHost = PF_Err_INTERNAL_STRUCT_DAMAGED;
-
 // Every suite call finds the host running the command on this thread.
-SimHost* Host() {
+SimHost* SuiteHost() {
   SimHost* h = SimHost::Current();
   if (h) h->CountCallback();
   return h;
 }
+
+namespace {
+
+constexpr A_Err kNoHost = PF_Err_INTERNAL_STRUCT_DAMAGED;
+
+SimHost* Host() { return SuiteHost(); }
 
 A_Err RegisterWithAEGP(AEGP_GlobalRefcon, const A_char* name, AEGP_PluginID* id) {
   SimHost* h = Host();
@@ -117,12 +119,14 @@ PFAppSuite6 MakeApp() {
 AEGP_PFInterfaceSuite1 MakePFInterface() {
   AEGP_PFInterfaceSuite1 s{};
   s.AEGP_GetNewEffectForEffect = &GetNewEffectForEffect;
+  AddCompositionCalls(&s);
   return s;
 }
 AEGP_StreamSuite7 MakeStream() {
   AEGP_StreamSuite7 s{};
   s.AEGP_GetNewEffectStreamByIndex = &GetNewEffectStreamByIndex;
   s.AEGP_DisposeStream = &DisposeStream;
+  AddCompositionCalls(&s);
   return s;
 }
 AEGP_DynamicStreamSuite2 MakeDynamicStream() {

@@ -1,11 +1,19 @@
-// The standard suites the simulated host offers: registration, the
-// render-engine query, the effect and stream references of the
-// parameter-interface updates, and the drawing supplier's release.
+// The suites the simulated host offers: registration and the render-engine
+// query, the effect and stream references of the parameter-interface
+// updates, the drawing supplier's release, and what a render asks of the
+// composition (layers, composition, items, camera, lights, mask paths,
+// point values, samplers).
 #pragma once
 
 #include "host/host_api.h"
 
 namespace fxhost {
+
+class SimHost;
+
+// The host running the command on this thread, with the call counted; null
+// outside a command.
+SimHost* SuiteHost();
 
 extern const AEGP_UtilitySuite10 kSimUtilitySuite;
 extern const PFAppSuite6 kSimAppSuite;
@@ -14,5 +22,21 @@ extern const AEGP_StreamSuite7 kSimStreamSuite;
 extern const AEGP_DynamicStreamSuite2 kSimDynamicStreamSuite;
 extern const AEGP_EffectSuite2 kSimEffectSuite;
 extern const DRAWBOT_SupplierSuite1 kSimSupplierSuite;
+extern const AEGP_LayerSuite11 kSimLayerSuite;
+extern const AEGP_CompSuite11 kSimCompSuite;
+extern const AEGP_ItemSuite10 kSimItemSuite;
+extern const AEGP_CameraSuite2 kSimCameraSuite;
+extern const AEGP_LightSuite2 kSimLightSuite;
+extern const PF_PathQuerySuite1 kSimPathQuerySuite;
+extern const PF_PathDataSuite1 kSimPathDataSuite;
+extern const PF_PointParamSuite1 kSimPointParamSuite;
+extern const PF_Sampling8Suite1 kSimSampling8Suite;
+extern const PF_Sampling16Suite1 kSimSampling16Suite;
+extern const PF_SamplingFloatSuite1 kSimSamplingFloatSuite;
+
+// The parts of the PF interface and stream suites that answer from the
+// composition (sim_comp_suites.cpp).
+void AddCompositionCalls(AEGP_PFInterfaceSuite1* suite);
+void AddCompositionCalls(AEGP_StreamSuite7* suite);
 
 }  // namespace fxhost

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/ui_text.h"
+#include "host/aegp_ref.h"
 #include "host/command_cleanup.h"
 #include "host/global_setup_seams.h"
 #include "host/handlers.h"
@@ -281,32 +282,6 @@ PF_Err AddOptionsParam(PF_InData* in_data, PF_ParamDef& def) {
   memory.Keep(handle);
   return PF_Err_NONE;
 }
-
-// An AEGP reference that must be disposed through its suite, also when the
-// command faults while it is held.
-template <class Ref>
-class AegpRef {
- public:
-  using Dispose = A_Err (*)(Ref);
-  explicit AegpRef(Dispose dispose) : dispose_(dispose), cleanup_(&Release, this) {}
-  ~AegpRef() { Release(this); }
-  AegpRef(const AegpRef&) = delete;
-  AegpRef& operator=(const AegpRef&) = delete;
-  Ref* out() { return &ref_; }
-  Ref get() const { return ref_; }
-  // Disposes now; the dispose call's result.
-  A_Err Reset() {
-    Ref ref = ref_;
-    ref_ = nullptr;
-    return ref ? dispose_(ref) : A_Err(0);
-  }
-
- private:
-  static void Release(void* self) { static_cast<AegpRef*>(self)->Reset(); }
-  Dispose dispose_;
-  Ref ref_ = nullptr;
-  CleanupEntry cleanup_;
-};
 
 }  // namespace
 

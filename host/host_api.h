@@ -402,7 +402,18 @@ typedef struct {
   void* reserved[10];
 } PF_InteractCallbacks;
 
-// Sampling parameters for the 8-bit sub-pixel and area sampling callbacks.
+// How a sampled pixel would be composited; the samplers read none of it here.
+typedef struct {
+  A_long xfer;
+  A_long rand_seed;
+  A_u_char opacity;
+  PF_Boolean rgb_only;
+  A_u_short opacitySu;
+} PF_CompositeMode;
+
+// Sampling parameters of the sub-pixel and area samplers (the input record's
+// 8-bit callbacks and the sampling suites of every depth). Radii and area
+// are 16.16 pixels; `src` is the world sampled.
 typedef struct {
   PF_Fixed x_radius;
   PF_Fixed y_radius;
@@ -411,7 +422,7 @@ typedef struct {
   A_long samp_behave;
   A_long allow_asynch;
   A_long motion_blur;
-  void* comp_mode;  // unused here
+  PF_CompositeMode comp_mode;
   PF_PixelPtr mask0;
   A_u_char* fcm_table;
   A_u_char* fcm_inverse_table;
@@ -657,8 +668,100 @@ typedef A_long AEGP_DynStreamFlags;
 typedef A_long AEGP_StreamGroupingType;
 typedef A_long AEGP_InstalledEffectKey;
 typedef A_long AEGP_EffectFlags;
+typedef struct _AEGP_CompH* AEGP_CompH;
+typedef struct _AEGP_ItemH* AEGP_ItemH;
+typedef A_long AEGP_LayerIDVal;
+typedef A_long AEGP_StreamType;
 typedef struct { A_long value; A_u_long scale; } A_Time;
+typedef struct { A_long num; A_u_long den; } A_Ratio;
+typedef struct { A_FpLong x, y; } A_FloatPoint;
 typedef struct { A_FpLong mat[4][4]; } A_Matrix4;
+
+// Whose clock a time is on.
+typedef A_long AEGP_LTimeMode;
+enum { AEGP_LTimeMode_LayerTime = 0, AEGP_LTimeMode_CompTime = 1 };
+
+// What a composition layer holds.
+typedef A_long AEGP_ObjectType;
+enum {
+  AEGP_ObjectType_NONE = -1,
+  AEGP_ObjectType_AV = 0,
+  AEGP_ObjectType_LIGHT = 1,
+  AEGP_ObjectType_CAMERA = 2,
+  AEGP_ObjectType_TEXT = 3,
+  AEGP_ObjectType_VECTOR = 4,
+};
+
+typedef A_long AEGP_LightType;
+enum {
+  AEGP_LightType_NONE = -1,
+  AEGP_LightType_PARALLEL = 0,
+  AEGP_LightType_SPOT = 1,
+  AEGP_LightType_POINT = 2,
+  AEGP_LightType_AMBIENT = 3,
+};
+
+typedef A_long AEGP_CameraType;
+enum { AEGP_CameraType_NONE = -1, AEGP_CameraType_PERSPECTIVE = 0, AEGP_CameraType_ORTHOGRAPHIC = 1 };
+
+typedef A_long AEGP_LayerFlags;
+enum {
+  AEGP_LayerFlag_NONE = 0,
+  AEGP_LayerFlag_VIDEO_ACTIVE = 0x1,
+  AEGP_LayerFlag_AUDIO_ACTIVE = 0x2,
+  AEGP_LayerFlag_EFFECTS_ACTIVE = 0x4,
+  AEGP_LayerFlag_MOTION_BLUR = 0x8,
+  AEGP_LayerFlag_FRAME_BLENDING = 0x10,
+  AEGP_LayerFlag_LOCKED = 0x20,
+  AEGP_LayerFlag_SHY = 0x40,
+  AEGP_LayerFlag_COLLAPSE = 0x80,
+  AEGP_LayerFlag_AUTO_ORIENT_ROTATION = 0x100,
+  AEGP_LayerFlag_ADJUSTMENT_LAYER = 0x200,
+  AEGP_LayerFlag_TIME_REMAPPING = 0x400,
+  AEGP_LayerFlag_LAYER_IS_3D = 0x800,
+};
+
+typedef A_long AEGP_CompFlags;
+enum {
+  AEGP_CompFlag_SHOW_ALL_SHY = 0x1,
+  AEGP_CompFlag_ENABLE_MOTION_BLUR = 0x8,
+  AEGP_CompFlag_ENABLE_TIME_FILTER = 0x10,
+};
+
+// Streams of a layer read by value.
+enum {
+  AEGP_LayerStream_ANCHORPOINT = 0,
+  AEGP_LayerStream_POSITION = 1,
+  AEGP_LayerStream_SCALE = 2,
+  AEGP_LayerStream_ROTATION = 3,
+  AEGP_LayerStream_OPACITY = 4,
+  AEGP_LayerStream_INTENSITY = 16,
+  AEGP_LayerStream_COLOR = 17,
+};
+
+// A stream's value at one time; the union is as large as its largest
+// member (four doubles).
+typedef struct { A_FpLong alphaF, redF, greenF, blueF; } AEGP_ColorVal;
+typedef union {
+  A_FpLong four_d[4];
+  A_FpLong three_d[3];
+  A_FpLong two_d[2];
+  A_FpLong one_d;
+  AEGP_ColorVal color;
+  PF_Handle arbH;
+  void* markerP;
+  AEGP_LayerIDVal layer_id;
+  A_long mask_id;
+  void* mask;
+  void* text_documentH;
+} AEGP_StreamVal2;
+typedef struct {
+  AEGP_StreamRefH streamH;
+  AEGP_StreamVal2 val;
+} AEGP_StreamValue2;
+
+// Layer names as the layer suite hands them out: at most 31 characters.
+#define AEGP_MAX_LAYER_NAME_SIZE 32
 
 enum {
   AEGP_DynStreamFlag_ACTIVE_EYEBALL = 1 << 0,
@@ -734,9 +837,13 @@ typedef struct AEGP_StreamSuite7 {
   AEGP_UnusedSlot AEGP_GetStreamProperties;
   AEGP_UnusedSlot AEGP_IsStreamTimevarying;
   AEGP_UnusedSlot AEGP_GetStreamType;
-  AEGP_UnusedSlot AEGP_GetNewStreamValue;
-  AEGP_UnusedSlot AEGP_DisposeStreamValue;
+  A_Err (*AEGP_GetNewStreamValue)(AEGP_PluginID aegp_plugin_id, AEGP_StreamRefH streamH, AEGP_LTimeMode time_mode,
+                                  const A_Time* timePT, A_Boolean pre_expressionB, AEGP_StreamValue2* valueP);
+  A_Err (*AEGP_DisposeStreamValue)(AEGP_StreamValue2* valueP);
   AEGP_UnusedSlot AEGP_SetStreamValue;
+  A_Err (*AEGP_GetLayerStreamValue)(AEGP_LayerH layerH, AEGP_LayerStream which_stream, AEGP_LTimeMode time_mode,
+                                    const A_Time* timePT, A_Boolean pre_expressionB, AEGP_StreamVal2* stream_valP,
+                                    AEGP_StreamType* stream_typeP0);
 } AEGP_StreamSuite7;
 
 // "AEGP Dynamic Stream Suite" version 2 (the leading part up to what is used).
@@ -770,6 +877,257 @@ typedef struct AEGP_EffectSuite2 {
                                   PF_Cmd effect_cmd, void* effect_extraPV);
   A_Err (*AEGP_DisposeEffect)(AEGP_EffectRefH effect_refH);
 } AEGP_EffectSuite2;
+
+// "AEGP Layer Suite" version 11 (the leading part up to what is used).
+typedef struct AEGP_LayerSuite11 {
+  A_Err (*AEGP_GetCompNumLayers)(AEGP_CompH compH, A_long* num_layersPL);
+  A_Err (*AEGP_GetCompLayerByIndex)(AEGP_CompH compH, A_long layer_indexL, AEGP_LayerH* layerPH);
+  AEGP_UnusedSlot AEGP_GetActiveLayer;
+  AEGP_UnusedSlot AEGP_GetLayerIndex;
+  A_Err (*AEGP_GetLayerSourceItem)(AEGP_LayerH layerH, AEGP_ItemH* source_itemPH);
+  AEGP_UnusedSlot AEGP_GetLayerSourceItemID;
+  A_Err (*AEGP_GetLayerParentComp)(AEGP_LayerH layerH, AEGP_CompH* compPH);
+  A_Err (*AEGP_GetLayerName)(AEGP_LayerH layerH, A_char layer_nameZ[AEGP_MAX_LAYER_NAME_SIZE],
+                             A_char source_nameZ[AEGP_MAX_LAYER_NAME_SIZE]);
+  AEGP_UnusedSlot AEGP_GetLayerQuality;
+  AEGP_UnusedSlot AEGP_SetLayerQuality;
+  A_Err (*AEGP_GetLayerFlags)(AEGP_LayerH layerH, AEGP_LayerFlags* layer_flagsP);
+  AEGP_UnusedSlot AEGP_SetLayerFlag;
+  A_Err (*AEGP_IsLayerVideoReallyOn)(AEGP_LayerH layerH, A_Boolean* onPB);
+  AEGP_UnusedSlot AEGP_IsLayerAudioReallyOn;
+  AEGP_UnusedSlot AEGP_GetLayerCurrentTime;
+  A_Err (*AEGP_GetLayerInPoint)(AEGP_LayerH layerH, AEGP_LTimeMode time_mode, A_Time* in_pointPT);
+  A_Err (*AEGP_GetLayerDuration)(AEGP_LayerH layerH, AEGP_LTimeMode time_mode, A_Time* durationPT);
+  AEGP_UnusedSlot AEGP_SetLayerInPointAndDuration;
+  A_Err (*AEGP_GetLayerOffset)(AEGP_LayerH layerH, A_Time* offsetPT);
+  AEGP_UnusedSlot AEGP_SetLayerOffset;
+  AEGP_UnusedSlot AEGP_GetLayerStretch;
+  AEGP_UnusedSlot AEGP_SetLayerStretch;
+  AEGP_UnusedSlot AEGP_GetLayerTransferMode;
+  AEGP_UnusedSlot AEGP_SetLayerTransferMode;
+  AEGP_UnusedSlot AEGP_IsAddLayerValid;
+  AEGP_UnusedSlot AEGP_AddLayer;
+  AEGP_UnusedSlot AEGP_ReorderLayer;
+  AEGP_UnusedSlot AEGP_GetLayerMaskedBounds;
+  A_Err (*AEGP_GetLayerObjectType)(AEGP_LayerH layerH, AEGP_ObjectType* object_type);
+  A_Err (*AEGP_IsLayer3D)(AEGP_LayerH layerH, A_Boolean* is_3DPB);
+  AEGP_UnusedSlot AEGP_IsLayer2D;
+  AEGP_UnusedSlot AEGP_IsVideoActive;
+  AEGP_UnusedSlot AEGP_IsLayerUsedAsTrackMatte;
+  AEGP_UnusedSlot AEGP_DoesLayerHaveTrackMatte;
+  AEGP_UnusedSlot AEGP_ConvertCompToLayerTime;
+  AEGP_UnusedSlot AEGP_ConvertLayerToCompTime;
+  AEGP_UnusedSlot AEGP_GetLayerDancingRandValue;
+  A_Err (*AEGP_GetLayerID)(AEGP_LayerH layerH, AEGP_LayerIDVal* layer_idP);
+  A_Err (*AEGP_GetLayerToWorldXform)(AEGP_LayerH layerH, const A_Time* comp_timeP, A_Matrix4* transformP);
+  AEGP_UnusedSlot AEGP_GetLayerToWorldXformFromView;
+  AEGP_UnusedSlot AEGP_SetLayerName;
+  AEGP_UnusedSlot AEGP_GetLayerParent;
+  AEGP_UnusedSlot AEGP_SetLayerParent;
+  AEGP_UnusedSlot AEGP_DeleteLayer;
+  AEGP_UnusedSlot AEGP_DuplicateLayer;
+  A_Err (*AEGP_GetLayerFromLayerID)(AEGP_CompH parent_compH, AEGP_LayerIDVal id, AEGP_LayerH* layerPH);
+} AEGP_LayerSuite11;
+
+// "AEGP Comp Suite" version 11 (the leading part up to what is used).
+typedef struct AEGP_CompSuite11 {
+  AEGP_UnusedSlot AEGP_GetCompFromItem;
+  A_Err (*AEGP_GetItemFromComp)(AEGP_CompH compH, AEGP_ItemH* itemPH);
+  AEGP_UnusedSlot AEGP_GetCompDownsampleFactor;
+  AEGP_UnusedSlot AEGP_SetCompDownsampleFactor;
+  AEGP_UnusedSlot AEGP_GetCompBGColor;
+  AEGP_UnusedSlot AEGP_SetCompBGColor;
+  A_Err (*AEGP_GetCompFlags)(AEGP_CompH compH, AEGP_CompFlags* comp_flagsP);
+  AEGP_UnusedSlot AEGP_GetCompShowLayerNameOrSourceName;
+  AEGP_UnusedSlot AEGP_SetCompShowLayerNameOrSourceName;
+  AEGP_UnusedSlot AEGP_GetCompShowBlendModes;
+  AEGP_UnusedSlot AEGP_SetCompShowBlendModes;
+  AEGP_UnusedSlot AEGP_GetCompFramerate;
+  AEGP_UnusedSlot AEGP_SetCompFrameRate;
+  A_Err (*AEGP_GetCompShutterAnglePhase)(AEGP_CompH compH, A_Ratio* angle, A_Ratio* phase);
+} AEGP_CompSuite11;
+
+// "AEGP Item Suite" version 10 (the leading part up to what is used).
+typedef struct AEGP_ItemSuite10 {
+  AEGP_UnusedSlot AEGP_GetFirstProjItem;
+  AEGP_UnusedSlot AEGP_GetNextProjItem;
+  AEGP_UnusedSlot AEGP_GetActiveItem;
+  AEGP_UnusedSlot AEGP_IsItemSelected;
+  AEGP_UnusedSlot AEGP_SelectItem;
+  AEGP_UnusedSlot AEGP_GetItemType;
+  AEGP_UnusedSlot AEGP_GetTypeName;
+  AEGP_UnusedSlot AEGP_GetItemName;
+  AEGP_UnusedSlot AEGP_SetItemName;
+  AEGP_UnusedSlot AEGP_GetItemID;
+  AEGP_UnusedSlot AEGP_GetItemFlags;
+  AEGP_UnusedSlot AEGP_SetItemUseProxy;
+  AEGP_UnusedSlot AEGP_GetItemParentFolder;
+  AEGP_UnusedSlot AEGP_SetItemParentFolder;
+  AEGP_UnusedSlot AEGP_GetItemDuration;
+  AEGP_UnusedSlot AEGP_GetItemCurrentTime;
+  A_Err (*AEGP_GetItemDimensions)(AEGP_ItemH itemH, A_long* widthPL, A_long* heightPL);
+  A_Err (*AEGP_GetItemPixelAspectRatio)(AEGP_ItemH itemH, A_Ratio* pix_aspect_ratioPRt);
+} AEGP_ItemSuite10;
+
+// "AEGP Camera Suite" version 2 (the leading part up to what is used).
+typedef struct AEGP_CameraSuite2 {
+  AEGP_UnusedSlot AEGP_GetCamera;
+  A_Err (*AEGP_GetCameraType)(AEGP_LayerH camera_layerH, AEGP_CameraType* camera_typeP);
+} AEGP_CameraSuite2;
+
+// "AEGP Light Suite" version 2 (the leading part up to what is used).
+typedef struct AEGP_LightSuite2 {
+  A_Err (*AEGP_GetLightType)(AEGP_LayerH light_layerH, AEGP_LightType* light_typeP);
+} AEGP_LightSuite2;
+
+// Mask paths of the effect's layer, by the id a path parameter holds.
+typedef struct PF_PathOutline* PF_PathOutlinePtr;
+typedef struct PF_PathSegPrep* PF_PathSegPrepPtr;
+
+// "PF Path Query Suite" version 1.
+typedef struct PF_PathQuerySuite1 {
+  PF_Err (*PF_NumPaths)(PF_ProgPtr effect_ref, A_long* num_pathsPL);
+  PF_Err (*PF_PathInfo)(PF_ProgPtr effect_ref, A_long indexL, PF_PathID* unique_idP);
+  PF_Err (*PF_CheckoutPath)(PF_ProgPtr effect_ref, PF_PathID unique_id, A_long what_time, A_long time_step,
+                            A_u_long time_scale, PF_PathOutlinePtr* pathPP);
+  PF_Err (*PF_CheckinPath)(PF_ProgPtr effect_ref, PF_PathID unique_id, PF_Boolean changedB, PF_PathOutlinePtr pathP);
+} PF_PathQuerySuite1;
+
+// "PF Path Data Suite" version 1 (the leading part up to what is used).
+// Lengths and points are in the layer's pixels.
+typedef struct PF_PathDataSuite1 {
+  PF_Err (*PF_PathIsOpen)(PF_ProgPtr effect_ref, PF_PathOutlinePtr pathP, PF_Boolean* openPB);
+  PF_Err (*PF_PathNumSegments)(PF_ProgPtr effect_ref, PF_PathOutlinePtr pathP, A_long* num_segmentsPL);
+  AEGP_UnusedSlot PF_PathVertexInfo;
+  PF_Err (*PF_PathPrepareSegLength)(PF_ProgPtr effect_ref, PF_PathOutlinePtr pathP, A_long which_segL,
+                                    A_long frequencyL, PF_PathSegPrepPtr* lengthPrepP);
+  PF_Err (*PF_PathGetSegLength)(PF_ProgPtr effect_ref, PF_PathOutlinePtr pathP, A_long which_segL,
+                                PF_PathSegPrepPtr* lengthPrepP0, PF_FpLong* lengthPF);
+  PF_Err (*PF_PathEvalSegLength)(PF_ProgPtr effect_ref, PF_PathOutlinePtr pathP, PF_PathSegPrepPtr* lengthPrepPP0,
+                                 A_long which_segL, PF_FpLong lengthF, PF_FpLong* x, PF_FpLong* y);
+  AEGP_UnusedSlot PF_PathEvalSegLengthDeriv1;
+  PF_Err (*PF_PathCleanupSegLength)(PF_ProgPtr effect_ref, PF_PathOutlinePtr pathP, A_long which_segL,
+                                    PF_PathSegPrepPtr* lengthPrepP);
+} PF_PathDataSuite1;
+
+// "PF PointParamSuite" version 1: a point parameter's value without the
+// fixed-point rounding.
+typedef struct PF_PointParamSuite1 {
+  PF_Err (*PF_GetFloatingPointValueFromPointDef)(PF_ProgPtr effect_ref, const PF_ParamDef* param_def,
+                                                 A_FloatPoint* fp_pointP);
+} PF_PointParamSuite1;
+
+// "PF Sampling8 Suite", "PF Sampling16 Suite", "PF SamplingFloat Suite",
+// each version 1: nearest-neighbour, sub-pixel and area samplers of one
+// depth. Positions are 16.16 pixels of params->src.
+typedef struct PF_Sampling8Suite1 {
+  PF_Err (*nn_sample)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst_pixel);
+  PF_Err (*subpixel_sample)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params,
+                            PF_Pixel* dst_pixel);
+  PF_Err (*area_sample)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst_pixel);
+} PF_Sampling8Suite1;
+typedef struct PF_Sampling16Suite1 {
+  PF_Err (*nn_sample16)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params,
+                        PF_Pixel16* dst_pixel);
+  PF_Err (*subpixel_sample16)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params,
+                              PF_Pixel16* dst_pixel);
+  PF_Err (*area_sample16)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params,
+                          PF_Pixel16* dst_pixel);
+} PF_Sampling16Suite1;
+typedef struct PF_SamplingFloatSuite1 {
+  PF_Err (*nn_sample_float)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params,
+                            PF_PixelFloat* dst_pixel);
+  PF_Err (*subpixel_sample_float)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params,
+                                  PF_PixelFloat* dst_pixel);
+  PF_Err (*area_sample_float)(PF_ProgPtr effect_ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params,
+                              PF_PixelFloat* dst_pixel);
+} PF_SamplingFloatSuite1;
+
+// ---------------------------------------------------------------------------
+// Smart pre-render (PF_Cmd_SMART_PRE_RENDER) and smart render
+// (PF_Cmd_SMART_RENDER): the extra records and their callbacks.
+typedef A_long PF_ChannelMask;
+typedef A_long PF_GPU_Framework;
+typedef A_short PF_RenderOutputFlags;
+
+// What is asked of a layer (or of the effect's output): a rectangle in the
+// layer's pixels at the current resolution.
+typedef struct {
+  PF_LRect rect;
+  PF_Field field;
+  PF_ChannelMask channel_mask;
+  PF_Boolean preserve_rgb_of_zero_alpha;
+  char unused[3];
+  A_long reserved[4];
+} PF_RenderRequest;
+
+// What a layer check-out will deliver.
+typedef struct {
+  PF_LRect result_rect;
+  PF_LRect max_result_rect;
+  PF_RationalScale par;
+  A_long solid;
+  PF_Boolean reservedB[3];
+  A_long ref_width;
+  A_long ref_height;
+  A_long reserved[6];
+} PF_CheckoutResult;
+
+typedef struct {
+  PF_RenderRequest output_request;
+  A_short bitdepth;  // bits per channel: 8, 16 or 32
+  const void* gpu_data;
+  PF_GPU_Framework what_gpu;
+  A_u_long device_index;
+} PF_PreRenderInput;
+
+typedef void (*PF_DeletePreRenderDataFunc)(void* pre_render_data);
+
+typedef struct {
+  PF_LRect result_rect;
+  PF_LRect max_result_rect;
+  PF_Boolean solid;
+  PF_Boolean reserved;
+  PF_RenderOutputFlags flags;
+  void* pre_render_data;
+  PF_DeletePreRenderDataFunc delete_pre_render_data_func;
+} PF_PreRenderOutput;
+
+typedef struct {
+  PF_Err (*checkout_layer)(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long checkout_idL,
+                           const PF_RenderRequest* req, A_long what_time, A_long time_step, A_u_long time_scale,
+                           PF_CheckoutResult* checkout_result);
+  PF_Err (*GuidMixInPtr)(PF_ProgPtr effect_ref, A_u_long buf_sizeLu, const void* buf);
+} PF_PreRenderCallbacks;
+
+typedef struct {
+  PF_PreRenderInput* input;
+  PF_PreRenderOutput* output;
+  PF_PreRenderCallbacks* cb;
+} PF_PreRenderExtra;
+
+typedef struct {
+  PF_RenderRequest output_request;
+  A_short bitdepth;  // bits per channel: 8, 16 or 32
+  void* pre_render_data;
+  const void* gpu_data;
+  PF_GPU_Framework what_gpu;
+  A_u_long device_index;
+} PF_SmartRenderInput;
+
+// A check-out id that pre-render did not check out, or one whose layer has
+// no pixels, yields a null world.
+typedef struct {
+  PF_Err (*checkout_layer_pixels)(PF_ProgPtr effect_ref, A_long checkout_idL, PF_EffectWorld** pixels);
+  PF_Err (*checkin_layer_pixels)(PF_ProgPtr effect_ref, A_long checkout_idL);
+  PF_Err (*checkout_output)(PF_ProgPtr effect_ref, PF_EffectWorld** output);
+} PF_SmartRenderCallbacks;
+
+typedef struct {
+  PF_SmartRenderInput* input;
+  void* unused;
+  PF_SmartRenderCallbacks* cb;
+} PF_SmartRenderExtra;
 
 // "DRAWBOT Supplier Suite" version 1.
 typedef struct _DRAWBOT_ObjectRef* DRAWBOT_ObjectRef;

@@ -5,5 +5,3 @@
 PF_Err ShowAbout(PF_InData*) { return PF_Err_NONE; }
 PF_Err DoDialog(PF_InData*) { return PF_Err_NONE; }
 PF_Err HandleUIEvent(PF_InData*, void*) { return PF_Err_NONE; }
-PF_Err SmartPreRender(PF_InData*, void*) { return PF_Err_NONE; }
-PF_Err SmartRender(PF_InData*, PF_OutData*, void*, HGLRC, HDC) { return PF_Err_NONE; }

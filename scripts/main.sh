@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds everything and runs the main job through the simulated host:
-# fxhost loads Lumivane.aex and drives it.
+# fxhost loads Lumivane.aex and renders the built-in flare into a picture.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${LV_BUILD:-$ROOT/build}"
@@ -8,4 +8,6 @@ BUILD="${LV_BUILD:-$ROOT/build}"
 bash "$ROOT/scripts/build.sh"
 bash "$ROOT/scripts/wine-bench.sh" start
 trap 'bash "$ROOT/scripts/wine-bench.sh" stop' EXIT
-"$ROOT/scripts/wine-run.sh" "$BUILD/win/bin/fxhost.exe" info
+"$ROOT/scripts/wine-run.sh" "$BUILD/win/bin/fxhost.exe" render --size 1920x1080 --depth 16 --mode on-black \
+  --light 0.3,0.3 --out "$BUILD/flare.png"
+echo "The flare is in $BUILD/flare.png"

@@ -13,6 +13,15 @@ int32_t LoadTextureLibrary(FlareRenderer* renderer, PF_InData* inData, const cha
   return 0;
 }
 
+int32_t SetCustomLayerTextures(FlareRenderer* renderer, PF_InData* inData, PF_EffectWorld* const layers[5]) {
+  // The slots come with the texture library; until then there are none to
+  // fill.
+  (void)renderer;
+  (void)inData;
+  (void)layers;
+  return 0;
+}
+
 void UnlockFrameTextures(FlareRenderer* renderer) {
   for (TextureEntry& entry : renderer->elementTextures) {
     if (entry.lockedPixels == nullptr) continue;

@@ -22,6 +22,12 @@ struct TextureEntry {
 // Returns 0, or 4 when host memory runs out.
 int32_t LoadTextureLibrary(FlareRenderer* renderer, PF_InData* inData, const char* dataFolder);
 
+// Refills the five custom-layer slots at the end of the element list from
+// the given layers (null: none), converted by the open frame's bit depth.
+// Called on the first sub-frame of every host frame. Returns 0, or 4 when
+// host memory runs out.
+int32_t SetCustomLayerTextures(FlareRenderer* renderer, PF_InData* inData, PF_EffectWorld* const layers[5]);
+
 // Unlocks every element texture that a CPU shader locked during the frame.
 void UnlockFrameTextures(FlareRenderer* renderer);
 

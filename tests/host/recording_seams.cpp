@@ -1,6 +1,7 @@
 #include "recording_seams.h"
 
 #include "host/global_setup_seams.h"
+#include "host/renderer_instance.h"
 
 SeamLog g_seams;
 
@@ -29,3 +30,5 @@ PF_Err StopRenderer(PF_InData*) {
   return PF_Err_NONE;
 }
 const TextureNameLists* RendererTextureNames() { return nullptr; }
+// No renderer is made here, so a render request finds none.
+FlareRenderer* TheRenderer() { return nullptr; }

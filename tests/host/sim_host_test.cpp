@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "fxhost/sim_handles.h"
 #include "plugin_fixture.h"
@@ -46,6 +47,27 @@ TEST(SimHandles, MisuseIsReported) {
   t.Dispose(h);
   t.Lock(h);  // dead
   EXPECT_EQ(t.TakeComplaints().size(), 2u);
+}
+
+TEST(SimHandles, AHandleTwoThreadsHoldAtOnceIsReported) {
+  HandleTable& t = HandleTable::Instance();
+  PF_Handle h = t.New(8);
+  t.Lock(h);
+  std::thread([&] {
+    t.Lock(h);    // while this thread's caller holds it
+    t.Unlock(h);  // one lock of the two, but not this thread's
+  }).join();
+  t.Unlock(h);
+  EXPECT_EQ(t.TakeComplaints().size(), 2u);
+  // One thread after the other is fine.
+  std::thread([&] {
+    t.Lock(h);
+    t.Unlock(h);
+  }).join();
+  t.Lock(h);
+  t.Unlock(h);
+  t.Dispose(h);
+  EXPECT_TRUE(t.TakeComplaints().empty());
 }
 
 TEST_F(PluginTest, SuitesAreRefusedUnlessOfferedAndMustBeReleased) {

@@ -1,0 +1,35 @@
+// The two per-flare modifiers that flare placement applies before each draw:
+// the flicker offset and the dimming by the foreground layers.
+//
+// Until they are built, occlusion_flicker_seam.cpp provides versions that
+// change nothing (offset 0; brightness, scale and colour as they came).
+// Placement calls them exactly where the finished ones belong.
+#pragma once
+
+#include <cstdint>
+
+#include "host/host_api.h"
+#include "host/render_math/frame_values.h"
+
+// The flicker's random state: set by the caller before every ComputeFlicker
+// call and advanced by it. Process-wide; used only under RenderMutex.
+extern uint32_t FlickerSeed;
+
+// The brightness offset in percent at the input record's current time.
+// Returns 0 or a host error (then `offset` is left as it was).
+PF_Err ComputeFlicker(PF_InData* in_data, float* offset);
+
+// Where the light is, for the occlusion.
+struct OcclusionLight {
+  Point2F position;  // normalised to the layer
+  float space_x, space_y;  // in layer pixels or world units
+  float depth;             // z in space; 0 for a 2D light
+  bool is_3d;
+};
+
+// Dims `brightness` (and may reduce `scale`) where the five foreground
+// layers (null when absent) cover the light, and tints `color` when it is
+// given. Returns 0 or a host error.
+PF_Err SampleForegroundOcclusion(PF_InData* in_data, PF_EffectWorld* const foreground[5], int32_t sample_method,
+                                 int32_t radius, int16_t bit_depth, const OcclusionLight& light, int32_t layer_width,
+                                 int32_t layer_height, float* brightness, float* scale, PF_Pixel* color);

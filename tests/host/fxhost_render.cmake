@@ -1,0 +1,34 @@
+# `fxhost render` as a user runs it: the default flare and a preset render
+# into pictures; a bad option and a preset that cannot be read are refused
+# with a message and a failing exit status, and write nothing.
+set(work ${WORK_DIR}/fxhost-render)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+file(WRITE ${work}/damaged.lvp "LVPx not a flare")
+
+function(run_render expect_rc expect_text)
+  execute_process(COMMAND ${EMULATOR} ${FXHOST} render ${ARGN}
+                  WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expect_rc OR NOT "${out}${err}" MATCHES "${expect_text}")
+    message(FATAL_ERROR "fxhost render ${ARGN}: exit ${rc}\n${out}${err}")
+  endif()
+endfunction()
+
+run_render(0 "wrote default.png \\(64x36\\)" --size 64x36 --depth 16 --out default.png)
+run_render(0 "wrote preset.png \\(64x36\\)" --preset ${SOURCE_DIR}/fuzz/corpus/unflatten/one-glow.lvp
+           --size 64x36 --mode over-original --source 3d --light 0.5,0.5 --out preset.png)
+foreach(picture default.png preset.png)
+  file(READ ${work}/${picture} head LIMIT 8 HEX)
+  if(NOT head STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${picture} is not a PNG file")
+  endif()
+endforeach()
+
+run_render(2 "unknown option '--colour'" --size 64x36 --colour red --out bad.png)
+run_render(2 "--depth wants 8, 16 or 32" --depth 12 --out bad.png)
+run_render(1 "cannot read the preset missing.lvp" --preset missing.lvp --out bad.png)
+run_render(1 "damaged.lvp is not a flare preset the plug-in can read \\(error 512\\)" --preset damaged.lvp
+           --out bad.png)
+if(EXISTS ${work}/bad.png)
+  message(FATAL_ERROR "a refused render wrote a picture")
+endif()
