@@ -20,16 +20,9 @@
 #include "fxhost/pipl.h"
 #include "fxhost/render_command.h"
 #include "fxhost/sim_host.h"
+#include "twsdk/ui/text_conversion.h"
 
 namespace {
-
-std::wstring Widen(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-  std::wstring w(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
-  return w;
-}
 
 void Usage() {
   std::fprintf(stderr,
@@ -171,11 +164,11 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--plugin" && i + 1 < argc) {
-      plugin = Widen(argv[++i]);
+      plugin = twsdk::ui::to_utf16(argv[++i]);
     } else if (command == "render") {
       render_args.push_back(a);
     } else if (command == "options" && !a.empty() && a[0] != '-') {
-      operands.push_back(Widen(a));
+      operands.push_back(twsdk::ui::to_utf16(a));
     } else {
       std::fprintf(stderr, "fxhost: unknown option '%s'\n", a.c_str());
       Usage();

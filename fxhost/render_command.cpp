@@ -12,6 +12,7 @@
 
 #include "engine/render/png_io.h"
 #include "fxhost/sim_host.h"
+#include "twsdk/ui/text_conversion.h"
 
 namespace fxhost {
 
@@ -52,14 +53,6 @@ struct Options {
   double mask_position = 0;
   A_long time = 0;
 };
-
-std::wstring Widen(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
-  return w;
-}
 
 int Fail(const std::string& message, int status = 1) {
   std::fprintf(stderr, "fxhost: %s\n", message.c_str());
@@ -190,7 +183,7 @@ bool ReadPicture(const std::string& path, SimImage* image, std::string* error) {
 }
 
 bool ReadPreset(const std::string& path, std::vector<char>* bytes) {
-  std::ifstream in(Widen(path).c_str(), std::ios::binary);
+  std::ifstream in(twsdk::ui::to_utf16(path).c_str(), std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
