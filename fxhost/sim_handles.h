@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 namespace fxhost {
 

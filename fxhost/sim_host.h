@@ -20,7 +20,7 @@
 
 #include "fxhost/sim_comp.h"
 #include "fxhost/sim_world.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 namespace fxhost {
 

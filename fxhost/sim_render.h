@@ -3,7 +3,7 @@
 // callbacks of one render request (SimHost::Render).
 #pragma once
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 namespace fxhost {
 

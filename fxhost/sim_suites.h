@@ -5,7 +5,7 @@
 // point values, samplers).
 #pragma once
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 namespace fxhost {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fxhost/sim_comp.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 namespace fxhost {
 

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cwchar>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 #ifndef LV_SUPPORT_ADDRESS
 #define LV_SUPPORT_ADDRESS "support@tarnwell.invalid"

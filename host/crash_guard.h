@@ -11,7 +11,7 @@
 // the guard was entered, while those frames still exist.
 #pragma once
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 typedef PF_Err (*GuardedBody)(void* context);
 

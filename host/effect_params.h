@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 // Stable ids (the host's parameter ids; also the check-out ids of layers).
 enum ParamId : int32_t {

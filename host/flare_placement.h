@@ -10,7 +10,7 @@
 #include "engine/flare_document.h"
 #include "host/frame_renderer.h"
 #include "host/frame_snapshot.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 #include "host/render_math/camera_math.h"
 #include "host/render_math/frame_values.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 class SuiteHandler;
 

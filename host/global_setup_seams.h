@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 class TextureNameLists;
 typedef struct HWND__* HWND;

@@ -2,7 +2,7 @@
 // host error code it reports for its command.
 #pragma once
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 typedef struct HGLRC__* HGLRC;
 typedef struct HDC__* HDC;

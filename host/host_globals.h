@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 typedef struct HWND__* HWND;
 

@@ -10,7 +10,7 @@
 
 #include "engine/flare_format.h"
 #include "host/command_cleanup.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 class CommandMemory {
  public:

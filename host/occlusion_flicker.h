@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 #include "host/render_math/frame_values.h"
 
 // The flicker's random state: set by the caller before every ComputeFlicker

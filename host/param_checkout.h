@@ -5,7 +5,7 @@
 
 #include "host/command_cleanup.h"
 #include "host/effect_params.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 class ParamCheckout {
  public:

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "host/command_cleanup.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 // Serialises every use of the renderer: held by sequence set-up, by a whole
 // smart render and by the editor dialog while it is open.

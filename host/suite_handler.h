@@ -6,7 +6,7 @@
 #pragma once
 
 #include "host/command_cleanup.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 class SuiteHandler {
  public:

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 struct FlareRenderer;
 struct IntRect;

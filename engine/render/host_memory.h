@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 inline bool HasHostMemory(const PF_InData* in) {
   return in != nullptr && in->utils != nullptr && in->utils->host_new_handle != nullptr &&

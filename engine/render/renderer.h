@@ -13,7 +13,7 @@
 #include "engine/flare_document.h"
 #include "engine/render/random.h"
 #include "engine/render/texture_library.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 struct Float2 {
   float x, y;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 struct FlareRenderer;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 // A row vector: points multiply the host's matrices from the left, the
 // translation sits in row 3.

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 // "Time Sampling" of a layer slot.
 constexpr int32_t kTimeSamplingStillFrame = 1;

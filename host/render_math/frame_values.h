@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 struct Point2F {
   float x, y;

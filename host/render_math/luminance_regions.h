@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 #include "host/render_math/frame_values.h"
 
 // The map's grid: one cell every `step` pixels ("Sampling" Full, Half,

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 // What the host reports about one composition layer.
 struct LightLayerFacts {

@@ -6,7 +6,7 @@
 
 #include "fxhost/pipl.h"
 #include "fxhost/sim_host.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 TEST(PiplResource, CarriesTheTwelvePropertiesInOrder) {
   std::vector<fxhost::PiplProperty> props;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/command_cleanup.h"
-#include "host/host_api.h"
+#include "sdk/host_api.h"
 
 // An effect, stream or similar reference and the suite call that disposes it.
 template <class Ref>
