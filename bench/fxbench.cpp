@@ -19,7 +19,7 @@
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
 #include "engine/render/heap_host.h"
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 #include "engine/render/renderer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 #include "installer/package.h"
 #include "scratch_folder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/render/element_params.h"
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
