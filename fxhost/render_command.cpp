@@ -13,7 +13,7 @@
 #include "common/fixed_point.h"
 #include "common/png_io.h"
 #include "fxhost/sim_host.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
 
