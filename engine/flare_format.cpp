@@ -26,6 +26,7 @@ enum Tag : uint16_t {
 };
 
 constexpr uint8_t kVersion = 3;
+constexpr int32_t kRetiredColorSourceId = 91;  // what older files store for "Color Source"
 constexpr uint64_t kHeaderBytes = 4 + 5 + 5;          // magic+version, 3000, 4000
 constexpr uint64_t kParamBytes = 8 + 8 + 36 + 5;      // 50, 51, 52, 2000
 constexpr uint64_t kElementBytes = 8 + 68 + 5 + 5 + 5;  // 1, 2, 3, 4, 1000
@@ -184,29 +185,29 @@ bool KindsFit(int32_t stored, int32_t current) {
 }
 
 // Reads the records of an image (after its 4-byte header) into `flare`.
-int32_t ReadRecords(Flare* flare, const uint8_t* data, size_t length, const TextureNameLists* textures) {
+EngineStatus ReadRecords(Flare* flare, const uint8_t* data, size_t length, const TextureNameLists* textures) {
   FlareElement* target = nullptr;  // element (or the flare) that records 2..52 address
   FlareParam* param = nullptr;     // selected by the target's own record 50
   size_t pos = 0;
   while (pos < length) {
-    if (length - pos < 4) return kFlareError;
+    if (length - pos < 4) return EngineStatus::kRecordHeaderPastEnd;
     const uint16_t tag = ReadU16(data + pos);
     const size_t n = ReadU16(data + pos + 2);
     pos += 4;
-    if (n > length - pos) return kFlareError;
+    if (n > length - pos) return EngineStatus::kRecordPayloadPastEnd;
     const uint8_t* payload = data + pos;
     pos += n;
 
     switch (tag) {
       case kTagElement: {
-        if (n < 4) return kFlareError;
+        if (n < 4) return EngineStatus::kFieldTooShort;
         const int32_t type = ReadI32(payload);
         target = nullptr;
         param = nullptr;
         if (!IsElementType(type)) break;  // its records are skipped
-        if (flare->elements.size() >= kMaxFlareElements) return kFlareError;
+        if (flare->elements.size() >= kMaxFlareElements) return EngineStatus::kTooManyElements;
         target = AddElement(flare, type);
-        if (target == nullptr) return kFlareOutOfMemory;
+        if (target == nullptr) return EngineStatus::kOutOfMemory;
         break;
       }
       case kTagName:
@@ -218,25 +219,25 @@ int32_t ReadRecords(Flare* flare, const uint8_t* data, size_t length, const Text
         break;
       case kTagHidden:
       case kTagSolo:
-        if (n < 1) return kFlareError;
+        if (n < 1) return EngineStatus::kFieldTooShort;
         if (target != nullptr) (tag == kTagHidden ? target->hidden : target->solo) = payload[0] != 0 ? 1 : 0;
         break;
       case kTagParamId: {
-        if (n < 4) return kFlareError;
+        if (n < 4) return EngineStatus::kFieldTooShort;
         param = nullptr;
         if (target != nullptr) {
           int32_t id = ReadI32(payload);
-          if (id == 91) id = 7;  // old id of "Color Source"
+          if (id == kRetiredColorSourceId) id = pid::kColorSource;
           param = FindParam(target, id);
         }
         break;
       }
       case kTagParamKind:
-        if (n < 4) return kFlareError;
+        if (n < 4) return EngineStatus::kFieldTooShort;
         if (param != nullptr && !KindsFit(ReadI32(payload), param->kind)) param = nullptr;
         break;
       case kTagParamValue:
-        if (n < 32) return kFlareError;
+        if (n < 32) return EngineStatus::kFieldTooShort;
         if (param != nullptr) {
           std::memcpy(param->value.bytes, payload, 32);
           FixUpValue(param, textures);
@@ -258,7 +259,7 @@ int32_t ReadRecords(Flare* flare, const uint8_t* data, size_t length, const Text
         break;
     }
   }
-  return kFlareOk;
+  return EngineStatus::kOk;
 }
 
 // ---------------------------------------------------------------------------
@@ -362,10 +363,12 @@ int32_t FlattenFlare(const Flare* flare, void* out, size_t outSize) {
   return kFlareOk;
 }
 
-int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures) {
-  if (!IsUsableFlare(flare) || bytes == nullptr || length < 4) return kFlareError;
+EngineStatus ReadFlareImage(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures) {
+  if (!IsUsableFlare(flare) || (bytes == nullptr && length > 0)) return EngineStatus::kBadArgument;
+  if (length < 4) return EngineStatus::kImageTooShort;
   const uint8_t* data = static_cast<const uint8_t*>(bytes);
-  if (std::memcmp(data, "LVP", 3) != 0 || data[3] != kVersion) return kFlareError;
+  if (std::memcmp(data, "LVP", 3) != 0) return EngineStatus::kNotAFlareImage;
+  if (data[3] != kVersion) return EngineStatus::kUnknownVersion;
   try {
     // Parse into a temporary holding the flare's own header and global list.
     Flare temp;
@@ -374,8 +377,8 @@ int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const Tex
     temp.hidden = flare->hidden;
     temp.solo = flare->solo;
     temp.params = flare->params;
-    const int32_t status = ReadRecords(&temp, data + 4, length - 4, textures);
-    if (status != kFlareOk) return status;
+    const EngineStatus status = ReadRecords(&temp, data + 4, length - 4, textures);
+    if (status != EngineStatus::kOk) return status;
     // Commit: nothing below allocates. The old stack dies with `temp`.
     std::memcpy(flare->name, temp.name, sizeof flare->name);
     flare->type = temp.type;
@@ -384,9 +387,13 @@ int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const Tex
     flare->params.swap(temp.params);
     flare->elements.swap(temp.elements);
   } catch (const std::bad_alloc&) {
-    return kFlareOutOfMemory;
+    return EngineStatus::kOutOfMemory;
   }
-  return kFlareOk;
+  return EngineStatus::kOk;
+}
+
+int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures) {
+  return HostStatus(ReadFlareImage(flare, bytes, length, textures));
 }
 
 std::string CustomObjectsFolder(const char* presetsRoot) {

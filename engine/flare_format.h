@@ -15,6 +15,8 @@
 #include <string>
 
 #include "engine/flare_document.h"
+#include "engine/engine_status.h"
+#include "engine/memory_handles.h"
 #include "engine/texture_names.h"
 
 // Exact image size: 14 + 57 x globals + sum over elements of (91 + 57 x its
@@ -41,6 +43,10 @@ int32_t FlattenFlare(const Flare* flare, void* out, size_t outSize);
 // names are terminated inside their fields. Texture names are resolved
 // against `textures` (null: empty lists, every texture falls back to index 0).
 int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures);
+
+// UnflattenFlare, telling which check refused the image (HostStatus of the
+// result is what UnflattenFlare returns).
+EngineStatus ReadFlareImage(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures);
 
 // Preset folders under a presets root: "<root>/Custom Objects/" and
 // "<root>/Lens Dadova/_Custom Presets/".
@@ -72,19 +78,9 @@ bool PresetFileExists(const char* presetsRoot, const char* name, bool customObje
 // Returns 0, 4 or 512.
 int32_t BuildDefaultFlare(Flare* flare);
 
-// The host's memory-handle callbacks (After Effects' utility callbacks,
-// adapted by the effect host layer); `context` is passed back unchanged.
-struct FlareHostMemory {
-  void* context;
-  void* (*newHandle)(void* context, uint64_t size);     // null when refused
-  void* (*lockHandle)(void* context, void* handle);     // null when refused
-  void (*unlockHandle)(void* context, void* handle);
-  void (*disposeHandle)(void* context, void* handle);
-};
-
-// Makes a new host handle holding a Flare (constructed in place) with the
-// default flare, unlocked, and stores it through `outHandle`. Returns 0; 4
-// when the host gives no handle or memory runs out; 512 for missing
-// arguments or a handle that cannot be locked or is misaligned (the handle
-// is then disposed and nothing is stored).
-int32_t CreateDefaultFlare(const FlareHostMemory* host, void** outHandle);
+// Makes a new handle of `memory` holding a Flare (constructed in place) with
+// the default flare, unlocked, and stores it through `outHandle`. Returns 0;
+// 4 when no handle is given or memory runs out; 512 for missing arguments
+// or a handle that cannot be locked or is misaligned (the handle is then
+// disposed and nothing is stored).
+int32_t CreateDefaultFlare(HandleMemory* memory, MemoryHandle* outHandle);

@@ -13,6 +13,7 @@
 #include "common/fixed_point.h"
 #include "common/png_io.h"
 #include "fxhost/sim_host.h"
+#include "host/effect_params.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
@@ -47,7 +48,7 @@ struct Options {
   bool size_given = false;
   int16_t depth = 8;
   int32_t mode = 1;    // "Render Mode"
-  int32_t source = 1;  // "Source Type"
+  int32_t source = kSource2D;  // "Source Type"
   double light_x = 0.3, light_y = 0.3, z = 0;
   std::vector<Light> lights;
   std::vector<std::pair<double, double>> mask;
@@ -226,12 +227,12 @@ std::string Prepare(SimHost& host, const Options& o) {
     host.SetOptions(flare);
   }
 
-  host.ParamById(25)->u.pd.value = o.mode;    // "Render Mode"
-  host.ParamById(9)->u.pd.value = o.source;   // "Source Type"
-  host.ParamById(1)->u.td.x_value = Fixed(o.light_x * width);
-  host.ParamById(1)->u.td.y_value = Fixed(o.light_y * height);
-  host.ParamById(60)->u.fs_d.value = o.z;     // "Position Z"
-  host.ParamById(43)->u.ad.value = Fixed(o.mask_position);
+  host.ParamById(kIdRenderMode)->u.pd.value = o.mode;
+  host.ParamById(kIdSourceType)->u.pd.value = o.source;
+  host.ParamById(kIdPositionXY)->u.td.x_value = Fixed(o.light_x * width);
+  host.ParamById(kIdPositionXY)->u.td.y_value = Fixed(o.light_y * height);
+  host.ParamById(kIdPositionZ)->u.fs_d.value = o.z;
+  host.ParamById(kIdMaskPosition)->u.ad.value = Fixed(o.mask_position);
   for (const Light& l : o.lights) {
     SimLayer& layer = comp.AddLight("Light " + std::to_string(comp.layers.size()), AEGP_LightType_POINT,
                                     l.x * width, l.y * height, l.z);
@@ -243,12 +244,12 @@ std::string Prepare(SimHost& host, const Options& o) {
   if (!o.mask.empty()) {
     std::vector<std::pair<double, double>> points;
     for (const auto& p : o.mask) points.emplace_back(p.first * width, p.second * height);
-    host.ParamById(42)->u.path_d.path_id = comp.AddMask(points, true);  // "Mask"
+    host.ParamById(kIdMask)->u.path_d.path_id = comp.AddMask(points, true);
   }
   if (!o.luminance.empty()) {
     SimImage picture;
     if (!ReadPicture(o.luminance, &picture, &error)) return error;
-    host.SetLayerParam(49, comp.AddFootage("Luminance", std::move(picture)).id);  // "Source Layer"
+    host.SetLayerParam(kIdLuminanceLayer, comp.AddFootage("Luminance", std::move(picture)).id);
   }
   return "";
 }

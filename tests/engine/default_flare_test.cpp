@@ -97,67 +97,59 @@ TEST(DefaultFlare, RoundTripsThroughTheByteFormat) {
 
 namespace {
 
-// A stand-in for the host's handle callbacks, counting what happens.
-struct FakeHost {
+// A stand-in for a host's handle memory, counting what happens.
+struct FakeHost final : HandleMemory {
   bool refuseNew = false, refuseLock = false;
   int newCalls = 0, locks = 0, unlocks = 0, disposes = 0;
   void* block = nullptr;
 
-  static void* New(void* c, uint64_t size) {
-    auto* h = static_cast<FakeHost*>(c);
-    ++h->newCalls;
-    if (h->refuseNew) return nullptr;
-    h->block = std::malloc(size);
-    return h->block;
+  MemoryHandle NewHandle(uint64_t size) override {
+    ++newCalls;
+    if (refuseNew) return nullptr;
+    block = std::malloc(size);
+    return static_cast<MemoryHandle>(block);
   }
-  static void* Lock(void* c, void* handle) {
-    auto* h = static_cast<FakeHost*>(c);
-    ++h->locks;
-    return h->refuseLock ? nullptr : handle;
+  void* LockHandle(MemoryHandle handle) override {
+    ++locks;
+    return refuseLock ? nullptr : handle;
   }
-  static void Unlock(void* c, void*) { ++static_cast<FakeHost*>(c)->unlocks; }
-  static void Dispose(void* c, void* handle) {
-    ++static_cast<FakeHost*>(c)->disposes;
+  void UnlockHandle(MemoryHandle) override { ++unlocks; }
+  void DisposeHandle(MemoryHandle handle) override {
+    ++disposes;
     std::free(handle);
   }
-  FlareHostMemory Callbacks() { return {this, New, Lock, Unlock, Dispose}; }
 };
 
 }  // namespace
 
 TEST(DefaultFlare, CreateInHostMemory) {
   FakeHost host;
-  FlareHostMemory cb = host.Callbacks();
-  void* handle = nullptr;
-  ASSERT_EQ(CreateDefaultFlare(&cb, &handle), kFlareOk);
-  ASSERT_EQ(handle, host.block);
+  MemoryHandle handle = nullptr;
+  ASSERT_EQ(CreateDefaultFlare(&host, &handle), kFlareOk);
+  ASSERT_EQ(static_cast<void*>(handle), host.block);
   EXPECT_EQ(host.locks, 1);
   EXPECT_EQ(host.unlocks, 1);
-  Flare* f = std::launder(static_cast<Flare*>(handle));
+  Flare* f = std::launder(static_cast<Flare*>(static_cast<void*>(handle)));
   EXPECT_EQ(f->elements.size(), 9u);
   EXPECT_EQ(f->params.size(), 26u);
   DestroyFlare(f);  // what the host layer does before disposing
-  FakeHost::Dispose(&host, handle);
+  host.DisposeHandle(handle);
 }
 
 TEST(DefaultFlare, CreateFailures) {
-  void* handle = reinterpret_cast<void*>(1);
+  const MemoryHandle untouched = reinterpret_cast<MemoryHandle>(1);
+  MemoryHandle handle = untouched;
   FakeHost refused;
   refused.refuseNew = true;
-  FlareHostMemory cb = refused.Callbacks();
-  EXPECT_EQ(CreateDefaultFlare(&cb, &handle), kFlareOutOfMemory);
-  EXPECT_EQ(handle, reinterpret_cast<void*>(1));
+  EXPECT_EQ(CreateDefaultFlare(&refused, &handle), kFlareOutOfMemory);
+  EXPECT_EQ(handle, untouched);
 
   FakeHost locked;
   locked.refuseLock = true;
-  cb = locked.Callbacks();
-  EXPECT_EQ(CreateDefaultFlare(&cb, &handle), kFlareError);
+  EXPECT_EQ(CreateDefaultFlare(&locked, &handle), kFlareError);
   EXPECT_EQ(locked.disposes, 1);  // the handle is given back
-  EXPECT_EQ(handle, reinterpret_cast<void*>(1));
+  EXPECT_EQ(handle, untouched);
 
   EXPECT_EQ(CreateDefaultFlare(nullptr, &handle), kFlareError);
-  EXPECT_EQ(CreateDefaultFlare(&cb, nullptr), kFlareError);
-  FlareHostMemory partial = cb;
-  partial.lockHandle = nullptr;
-  EXPECT_EQ(CreateDefaultFlare(&partial, &handle), kFlareError);
+  EXPECT_EQ(CreateDefaultFlare(&locked, nullptr), kFlareError);
 }

@@ -44,7 +44,7 @@ class FrameRendererTest : public ::testing::Test {
     ASSERT_NE(TheRenderer(), nullptr);
     // As a renderer whose GPU context is up (the GPU path itself is not
     // there to make one).
-    TheRenderer()->gpuContextOpen = 1;
+    TheRenderer()->gpu.contextOpen = 1;
   }
   void TearDown() override {
     host.ClearParams();
@@ -71,7 +71,7 @@ class FrameRendererTest : public ::testing::Test {
 
 }  // namespace
 
-PF_Err ComputeFlicker(PF_InData*, float* offset) {
+PF_Err ComputeFlicker(PF_InData*, uint32_t, float* offset) {
   *offset = kFlickerOffset;
   return PF_Err_NONE;
 }
@@ -89,8 +89,8 @@ TEST_F(FrameRendererTest, AFrameThatThrowsIsDrawnAgainOnTheCpuFromTheSameParamet
   FlareRenderer* renderer = TheRenderer();
   g_script.throw_at = {1};
   const auto redone = Render();
-  EXPECT_EQ(renderer->gpuStatus, kGpuHostRenderException);
-  EXPECT_EQ(renderer->gpuContextOpen, 0);
+  EXPECT_EQ(renderer->gpu.status, kGpuHostRenderException);
+  EXPECT_EQ(renderer->gpu.contextOpen, 0);
   // The second attempt starts from the brightness as read, not from the
   // first attempt's flickered value.
   EXPECT_EQ(g_script.brightness_seen, (std::vector<float>{100 + kFlickerOffset, 100 + kFlickerOffset}));
@@ -105,7 +105,7 @@ TEST_F(FrameRendererTest, AFailureInALaterSubFrameRedrawsTheWholeFrameFromItsFir
   BlurWithSamples(3);
   g_script.throw_at = {2};  // the second sub-frame
   const auto redone = Render();
-  EXPECT_EQ(TheRenderer()->gpuStatus, kGpuHostRenderException);
+  EXPECT_EQ(TheRenderer()->gpu.status, kGpuHostRenderException);
   EXPECT_EQ(g_script.brightness_seen, std::vector<float>(5, 100 + kFlickerOffset)) << "two, then all three again";
   const auto& progress = host.render_log().progress;
   ASSERT_EQ(progress.size(), 4u);

@@ -92,3 +92,21 @@ TEST_F(RenderTest, OnlyLuminanceRegionsLargerThanTwoByTwoCellsMakeFlares) {
   EXPECT_LT(Peak(*picture, 20, 20), 0.5f);
   EXPECT_LT(Peak(*picture, 60, 20), 0.5f);
 }
+
+TEST_F(RenderTest, AFailingLayerCallEndsTrackedLightPlacementWithItsError) {
+  host.comp().AddLight("Bright", AEGP_LightType_POINT, 40, 30, 0);
+  SetPopup(9, 3);   // "Source Type" Track Lights
+  SetPopup(11, 3);  // "Select Lights" All
+  const void* offered = nullptr;
+  ASSERT_EQ(host.AcquireSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion, &offered), kSPNoError);
+  host.ReleaseSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
+  static AEGP_LayerSuite5 failing;
+  failing = *static_cast<const AEGP_LayerSuite5*>(offered);
+  failing.AEGP_GetCompLayerByIndex = [](AEGP_CompH, A_long, AEGP_LayerH*) -> A_Err { return PF_Err_INVALID_INDEX; };
+  host.OfferSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion, &failing);
+
+  fxhost::RenderJob job;
+  fxhost::RenderOutcome outcome;
+  EXPECT_EQ(host.Render(job, &outcome), PF_Err_INVALID_INDEX) << "the layer call's error, not a frame without lights";
+  host.OfferSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion, offered);
+}

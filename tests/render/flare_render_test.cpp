@@ -27,14 +27,14 @@ TEST_F(FlareTest, FlareBrightnessShapesStrongLights) {
     Flare flare;
     SetFloat(&flare, pid::kBrightness, c.global);
     Render(flare, {0.5f, 0.5f}, c.argument);
-    EXPECT_NEAR(r.flareBrightness, c.expected, 1e-6f) << c.argument << "% with global " << c.global;
+    EXPECT_NEAR(r.flare.brightness, c.expected, 1e-6f) << c.argument << "% with global " << c.global;
   }
 }
 
 TEST_F(FlareTest, LightColourSetsColorizeStrengthByMode) {
   const struct {
     int32_t colorMode;
-    PF_Pixel light;
+    LightColor light;
     float expected;
   } cases[] = {{kColorTint, {0, 255, 255, 255}, 0.0f},
                {kColorTint, {0, 255, 0, 0}, 1.0f},
@@ -43,8 +43,8 @@ TEST_F(FlareTest, LightColourSetsColorizeStrengthByMode) {
   for (const auto& c : cases) {
     ASSERT_EQ(Begin(out_, kOnBlack, 3, 1.0f, c.colorMode), 0);
     Render(Flare(), {0.5f, 0.5f}, 100.0f, c.light);
-    EXPECT_FLOAT_EQ(r.colorizeAmount, c.expected);
-    EXPECT_TRUE(std::isfinite(r.flareColor[0]) && std::isfinite(r.flareColor[1]) && std::isfinite(r.flareColor[2]));
+    EXPECT_FLOAT_EQ(r.flare.colorizeAmount, c.expected);
+    EXPECT_TRUE(std::isfinite(r.flare.color[0]) && std::isfinite(r.flare.color[1]) && std::isfinite(r.flare.color[2]));
   }
 }
 
@@ -55,7 +55,7 @@ TEST_F(FlareTest, MultiplyModeTintsElementColoursByTheLight) {
   SetChoice(glow, pid::kColorSource, 3);
   SetColor(glow, pid::kColor, 0xFFFFFF);
   SetColor(glow, pid::kColor2, 0x808080);
-  Render(flare, {0.5f, 0.5f}, 100.0f, PF_Pixel{0, 255, 51, 0});
+  Render(flare, {0.5f, 0.5f}, 100.0f, LightColor{0, 255, 51, 0});
   ElementState state{};
   ComputeElementState(&r, glow, &state);
   EXPECT_FLOAT_EQ(state.color1[0], 1.0f);
@@ -69,13 +69,13 @@ TEST_F(FlareTest, EmptyStackRecordsTheLightAndDrawsNothing) {
   Flare flare;
   Render(flare, {0.25f, 0.75f}, 200.0f);
   Render(flare, {0.5f, 0.5f});
-  ASSERT_EQ(r.lightPositions.size(), 2u);
-  EXPECT_EQ(r.lightPositions[0].x, 0.25f);
-  EXPECT_EQ(r.lightPositions[0].y, 0.75f);
-  EXPECT_FLOAT_EQ(r.lightBrightness[0], 1.7f);
-  for (uint32_t i = 0; i < r.pixelCount; ++i) {
-    ASSERT_EQ(r.frameBuffer[i * 4], 0.0f);
-    ASSERT_EQ(r.frameBuffer[i * 4 + 3], 1.0f);
+  ASSERT_EQ(r.frame.lightPositions.size(), 2u);
+  EXPECT_EQ(r.frame.lightPositions[0].x, 0.25f);
+  EXPECT_EQ(r.frame.lightPositions[0].y, 0.75f);
+  EXPECT_FLOAT_EQ(r.frame.lightBrightness[0], 1.7f);
+  for (uint32_t i = 0; i < r.frame.pixelCount; ++i) {
+    ASSERT_EQ(r.cpu.frameBuffer[i * 4], 0.0f);
+    ASSERT_EQ(r.cpu.frameBuffer[i * 4 + 3], 1.0f);
   }
 }
 
@@ -108,8 +108,8 @@ TEST_F(FlareTest, LensScaleIsInvertedUnlessAnAxisIsZero) {
     Flare flare;
     SetPoint(&flare, pid::kScale, c.x, c.y);
     Render(flare);
-    EXPECT_FLOAT_EQ(r.lensScale.x, c.expectedX);
-    EXPECT_FLOAT_EQ(r.lensScale.y, c.expectedY);
+    EXPECT_FLOAT_EQ(r.flare.lensScale.x, c.expectedX);
+    EXPECT_FLOAT_EQ(r.flare.lensScale.y, c.expectedY);
   }
 }
 
@@ -129,13 +129,15 @@ TEST_F(FlareTest, ElementsArePlacedOnTheFlareAxis) {
       {"a second distance moves along the axis", 3, 0, -50, 0.3f, 0.5f},
       {"an unknown translation places like Free", 9, 50, 0, 0.3f, 0.5f},
   };
-  r.originOffset = {0.1f, -0.1f};
+  r.frame.originOffset = {0.1f, -0.1f};
   for (const auto& c : cases) {
     Flare flare;
     FlareElement* glow = AddElement(&flare, kElementGlow);
     SetChoice(glow, pid::kTranslation, c.translation);
     SetPoint(glow, pid::kDistance, c.distanceX, c.distanceY);
-    RenderFlare(&r, &flare, {0.2f, 0.3f}, {0.6f, 0.5f}, 0, 100, 100, 0, 1, PF_Pixel{0, 255, 255, 255}, 0);
+    PlacedFlare placed = At({0.2f, 0.3f});
+    placed.center = {0.6f, 0.5f};
+    RenderFlare(&r, &flare, placed);
     ElementState state{};
     ComputeElementState(&r, glow, &state);
     const Float2 p = ElementPosition(&r, state);

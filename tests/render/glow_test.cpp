@@ -1,6 +1,6 @@
 // The Glow element on the CPU path, and a golden image that guards the
 // shared drawing code against silent drift.
-#include "engine/render/glow.h"
+#include "engine/elements/glow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,7 @@ class GlowTest : public RenderTest {
   // The frame as floats, then closes it.
   std::vector<float> RenderImage(const Flare& flare) {
     RenderSum(flare);
-    std::vector<float> image(r.frameBuffer, r.frameBuffer + r.pixelCount * 4);
+    std::vector<float> image(r.cpu.frameBuffer, r.cpu.frameBuffer + r.frame.pixelCount * 4);
     FinishFrame(&r);
     return image;
   }
@@ -78,7 +78,7 @@ TEST_F(GlowTest, LeavesTheFourthChannelAlone) {
   Flare flare;
   SetChoice(AddGlow(&flare, 60.0f), pid::kColorSource, 2);
   ASSERT_GT(RenderSum(flare), 0.0);
-  for (uint32_t i = 0; i < r.pixelCount; ++i) ASSERT_EQ(r.frameBuffer[i * 4 + 3], 1.0f);
+  for (uint32_t i = 0; i < r.frame.pixelCount; ++i) ASSERT_EQ(r.cpu.frameBuffer[i * 4 + 3], 1.0f);
 }
 
 // Below full brightness a glow keeps brightness 1 and shrinks by
@@ -130,7 +130,7 @@ TEST_F(RenderTest, GlowRunLoopMatchesPixelByPixelShading) {
     for (int pass = 0; pass < 2; ++pass) {
       const float corners[3][2] = {{0.9f, -0.2f}, {-0.1f, 0.4f}, {0.95f, 1.3f}};
       for (int i = 0; i < 3; ++i)
-        r.scratchVertices[i] = {
+        r.cpu.scratchVertices[i] = {
             corners[i][0], corners[i][1], {corners[i][0] * 7.0f - 3.0f, corners[i][1] * 5.0f - 2.5f, 0, 0}};
       if (pass == 0) {
         RasterizeTriangles(&r, shader, 0, 3, kRasterFan);
@@ -138,13 +138,13 @@ TEST_F(RenderTest, GlowRunLoopMatchesPixelByPixelShading) {
         Render::PixelShader& base = shader;
         RasterizeTriangles(&r, base, 0, 3, kRasterFan);
       }
-      images[pass].assign(r.flareBuffer, r.flareBuffer + r.pixelCount * 4);
-      std::fill(r.flareBuffer, r.flareBuffer + r.pixelCount * 4, 0.0f);
+      images[pass].assign(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4);
+      std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
     }
     EXPECT_EQ(images[0], images[1]) << "spectrum mode " << mode;
     EXPECT_GT(*std::max_element(images[0].begin(), images[0].end()), 0.0f);
   }
-  r.flareDirty = {0, 0, 0, 0};
+  r.cpu.flareDirty = {0, 0, 0, 0};
   ASSERT_EQ(FinishFrame(&r), 0);
 }
 
@@ -173,7 +173,7 @@ TEST_F(RenderTest, GlowFlareMatchesGoldenImage) {
   OutputBuffer out(160, 90, 8);
   out.Fill(255, 0);
   ASSERT_EQ(Begin(out), 0);
-  Render(flare, {0.3f, 0.35f}, 100.0f, PF_Pixel{255, 255, 190, 90});
+  Render(flare, {0.3f, 0.35f}, 100.0f, LightColor{255, 255, 190, 90});
   ASSERT_EQ(FinishFrame(&r), 0);
 
   const std::string golden = std::string(LV_TEST_DATA_DIR) + "/engine/render_glow_160x90.png";

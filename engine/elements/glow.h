@@ -1,8 +1,10 @@
 // The Glow element: a soft radial light whose intensity falls off as a power
-// of the inverse distance from its centre.
+// of the inverse distance from its centre. Its record, its placement (shared
+// by both paths), its CPU shader and its GPU draw live together here.
 #pragma once
 #include <cstdint>
 
+#include "engine/elements/element_registry.h"
 #include "engine/render/element_state.h"
 #include "engine/render/power_table.h"
 #include "engine/render/rasterizer.h"
@@ -102,5 +104,22 @@ class GlowShader final : public PixelShader {
 
 }  // namespace Render
 
-// Places, sizes and draws a filled-in glow record. Returns 0.
-int32_t DrawGlow(FlareRenderer* renderer, GlowState* glow);
+// Fills the glow record of an element; false when the element shows nothing
+// (gamma below 0.05, black colour).
+bool SetUpGlow(const FlareRenderer* renderer, const FlareElement* element, GlowState* glow);
+
+// Where and how strongly a filled-in glow draws, on either path.
+struct GlowPlacement {
+  Float2 position;   // buffer coordinates, normalised to the layer
+  float brightness;  // the shader's final brightness
+  float angle;       // radians
+  IntRect box;       // pixels the glow can reach, inside the buffer
+};
+
+// Places, triggers and sizes a filled-in glow record (a dim glow shrinks
+// instead of dimming, so the record's scale may change); false when it
+// reaches no pixel.
+bool PlaceGlow(const FlareRenderer* renderer, GlowState* glow, GlowPlacement* placement);
+
+// Draws a placed glow through the rasteriser. Returns 0.
+int32_t RasterizeGlow(FlareRenderer* renderer, const GlowState& glow, const GlowPlacement& placement);
