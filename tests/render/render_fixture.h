@@ -24,7 +24,7 @@ struct OutputBuffer {
         rowBytes(width * BytesPerPixel(depth) + extraRowBytes),
         bytes(static_cast<size_t>(rowBytes) * height, 0xA5) {}
 
-  static int32_t BytesPerPixel(int16_t depth) { return depth == 16 ? 8 : depth == 32 ? 16 : 4; }
+  static int32_t BytesPerPixel(int16_t depth) { return OutputBytesPerPixel(depth); }
   void* data() { return bytes.data(); }
 
   // Channel 0 alpha, 1 red, 2 green, 3 blue.
