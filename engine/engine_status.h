@@ -16,6 +16,13 @@ enum class EngineStatus : int32_t {
   kRecordPayloadPastEnd,  // a payload runs past the end of the image
   kFieldTooShort,         // a payload shorter than the field it holds
   kTooManyElements,       // more than kMaxFlareElements elements
+  // Frames.
+  kNoRendererMemory,   // the renderer was given no memory
+  kNoOutputPixels,     // a frame of pixels without a buffer to write them to
+  kOutputRowsTooShort, // row bytes shorter than a row of pixels
+  kHandleNotLocked,    // a buffer or the scratch memory could not be locked
+  kNoOpenFrame,        // finishing a frame that was never begun
+  kGpuReadBackFailed,
 };
 
 // 0 for kOk, 4 for kOutOfMemory, 512 for every other failure.

@@ -33,6 +33,10 @@ const char kRenderUsage[] =
 namespace {
 
 // Presets and pictures larger than this are not what a user means.
+// --source values in the order of "Source Type" (1-based).
+constexpr const char* kSourceNames[] = {"2d", "3d", "lights", "mask", "luminance"};
+static_assert(std::size(kSourceNames) == size_t(kSourceLuminance), "one name per source type");
+
 constexpr size_t kMaxPresetBytes = 16u << 20;
 constexpr A_long kMaxSide = 8192;
 
@@ -127,7 +131,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
       if (!ParseChoice(v, {"on-black", "on-transparent", "over-original"}, &o->mode))
         return "--mode wants on-black, on-transparent or over-original";
     } else if (a == "--source") {
-      if (!ParseChoice(v, {"2d", "3d", "lights", "mask", "luminance"}, &o->source))
+      if (!ParseChoice(v, std::vector<std::string>(std::begin(kSourceNames), std::end(kSourceNames)), &o->source))
         return "--source wants 2d, 3d, lights, mask or luminance";
     } else if (a == "--light") {
       if (!ParseList(v, ',', 2, 2, &n)) return "--light wants X,Y";

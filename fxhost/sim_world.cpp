@@ -76,14 +76,29 @@ void SimWorld::Set(A_long x, A_long y, const PF_PixelFloat& value) {
 
 bool SimWorld::WritePng(const std::string& path) const {
   const A_long w = world_.width, h = world_.height;
-  std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
+  if (depth_ == 8) {
+    std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
+    for (A_long y = 0; y < h; ++y)
+      for (A_long x = 0; x < w; ++x) {
+        const PF_PixelFloat p = Get(x, y);
+        uint8_t* out = &argb[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        for (int c = 0; c < 4; ++c) out[c] = uint8_t(std::lround(std::min(std::max(Channel(p, c), 0.0f), 1.0f) * 255.0f));
+      }
+    return WritePngArgb8(path, argb.data(), w, h, w * 4);
+  }
+  // Deeper worlds keep their gradations: 16 bits per channel.
+  std::vector<uint16_t> rgba(size_t(w) * size_t(h) * 4);
   for (A_long y = 0; y < h; ++y)
     for (A_long x = 0; x < w; ++x) {
       const PF_PixelFloat p = Get(x, y);
-      uint8_t* out = &argb[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      for (int c = 0; c < 4; ++c) out[c] = uint8_t(std::lround(std::min(std::max(Channel(p, c), 0.0f), 1.0f) * 255.0f));
+      uint16_t* out = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      const float channels[4] = {p.red, p.green, p.blue, p.alpha};
+      for (int c = 0; c < 4; ++c) {
+        const float v = channels[c] > 0.0f ? std::min(channels[c], 1.0f) : 0.0f;  // NaN too becomes 0
+        out[c] = uint16_t(std::lround(v * 65535.0f));
+      }
     }
-  return WritePngArgb8(path, argb.data(), w, h, w * 4);
+  return WritePngRgba16(path, rgba.data(), w, h);
 }
 
 PF_PixelFloat RawPixel(const PF_EffectWorld& w, int16_t depth, A_long x, A_long y) {

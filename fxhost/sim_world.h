@@ -37,7 +37,8 @@ class SimWorld {
   // From normalised channels, rounded and held in the depth's range.
   void Set(A_long x, A_long y, const PF_PixelFloat& value);
 
-  // The pixels as straight 8-bit PNG (alpha, colour clamped to 0..1).
+  // The pixels as straight PNG (alpha, colour clamped to 0..1): 8 bits per
+  // channel for an 8-bit world, 16 bits for deeper ones.
   bool WritePng(const std::string& path) const;
 
  private:

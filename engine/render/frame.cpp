@@ -27,15 +27,15 @@ void UnlockFrame(FlareRenderer* r) {
   r->cpu.locked = false;
 }
 
-void CloseFrame(FlareRenderer* r, int32_t status) {
+void CloseFrame(FlareRenderer* r, EngineStatus status) {
   UnlockFrame(r);
   r->frame.open = false;
   r->frame.status = status;
 }
 
-int32_t FailFrame(FlareRenderer* r, int32_t status) {
+int32_t FailFrame(FlareRenderer* r, EngineStatus status) {
   CloseFrame(r, status);
-  return status;
+  return HostStatus(status);
 }
 
 void DisposeBuffers(FlareRenderer* r) {
@@ -48,28 +48,28 @@ void DisposeBuffers(FlareRenderer* r) {
 }
 
 // Makes sure both buffers hold `needed` bytes of pixels and the scratch
-// memory exists; returns 0 or 4.
-int32_t ReserveBuffers(FlareRenderer* r, uint64_t needed) {
+// memory exists.
+EngineStatus ReserveBuffers(FlareRenderer* r, uint64_t needed) {
   if (r->cpu.scratchHandle == nullptr) {
     r->cpu.scratchHandle = r->memory->NewHandle(kScratchBytes);
-    if (r->cpu.scratchHandle == nullptr) return kRenderOutOfMemory;
+    if (r->cpu.scratchHandle == nullptr) return EngineStatus::kOutOfMemory;
   }
-  if (r->cpu.capacity >= needed) return kRenderOk;
+  if (r->cpu.capacity >= needed) return EngineStatus::kOk;
   DisposeBuffers(r);
   r->cpu.flareZeroOffset = -1;
   r->cpu.flareBufferHandle = r->memory->NewHandle(needed + 16);
   r->cpu.frameBufferHandle = r->cpu.flareBufferHandle != nullptr ? r->memory->NewHandle(needed + 16) : nullptr;
   if (r->cpu.frameBufferHandle == nullptr) {
     DisposeBuffers(r);
-    return kRenderOutOfMemory;
+    return EngineStatus::kOutOfMemory;
   }
   r->cpu.capacity = needed;
-  return kRenderOk;
+  return EngineStatus::kOk;
 }
 
-// Locks both buffers and the scratch memory; all three or none. 0 or 512.
+// Locks both buffers and the scratch memory; all three or none.
 // `flareOffset`: where the flare pixels start inside their block.
-int32_t LockBuffers(FlareRenderer* r, int32_t* flareOffset) {
+EngineStatus LockBuffers(FlareRenderer* r, int32_t* flareOffset) {
   HandleMemory* m = r->memory;
   void* flare = m->LockHandle(r->cpu.flareBufferHandle);
   void* frame = flare != nullptr ? m->LockHandle(r->cpu.frameBufferHandle) : nullptr;
@@ -77,14 +77,14 @@ int32_t LockBuffers(FlareRenderer* r, int32_t* flareOffset) {
   if (scratch == nullptr) {
     if (frame != nullptr) m->UnlockHandle(r->cpu.frameBufferHandle);
     if (flare != nullptr) m->UnlockHandle(r->cpu.flareBufferHandle);
-    return kRenderFailed;
+    return EngineStatus::kHandleNotLocked;
   }
   r->cpu.flareBuffer = Aligned16<float>(flare);
   *flareOffset = static_cast<int32_t>(reinterpret_cast<char*>(r->cpu.flareBuffer) - static_cast<char*>(flare));
   r->cpu.frameBuffer = Aligned16<float>(frame);
   r->cpu.scratchVertices = Aligned16<RasterVertex>(scratch);
   r->cpu.locked = true;
-  return kRenderOk;
+  return EngineStatus::kOk;
 }
 
 // The flare buffer is left all zero by every ColorizeFlare, so it is cleared
@@ -144,11 +144,12 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
   f.lightBrightness.clear();
   r->flare.saturation = r->flare.contrast = 1.0f;
 
-  if (r->memory == nullptr) return FailFrame(r, kRenderFailed);
-  if (pixels > UINT32_MAX) return FailFrame(r, kRenderOutOfMemory);
-  if (pixels > 0 && (q.outputPixels == nullptr || static_cast<int64_t>(q.outputRowBytes) <
-                                                      static_cast<int64_t>(bufferWidth) * BytesPerPixel(q.bitDepth)))
-    return FailFrame(r, kRenderFailed);
+  if (r->memory == nullptr) return FailFrame(r, EngineStatus::kNoRendererMemory);
+  if (pixels > UINT32_MAX) return FailFrame(r, EngineStatus::kOutOfMemory);
+  if (pixels > 0 && q.outputPixels == nullptr) return FailFrame(r, EngineStatus::kNoOutputPixels);
+  if (pixels > 0 &&
+      static_cast<int64_t>(q.outputRowBytes) < static_cast<int64_t>(bufferWidth) * BytesPerPixel(q.bitDepth))
+    return FailFrame(r, EngineStatus::kOutputRowsTooShort);
 
   if (continues) return kRenderOk;
 
@@ -156,7 +157,7 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
   if (r->frame.gpuActive) {
     if (BeginGpuFrame(r)) {
       r->frame.open = true;
-      r->frame.status = kRenderOk;
+      r->frame.status = EngineStatus::kOk;
       return kRenderOk;
     }
     ReleaseGpu(r);
@@ -167,23 +168,25 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
   r->cpu.clipRect = r->cpu.fullRect;
   r->cpu.rasterFlags = 1;
   if (pixels > 0) {
-    const int32_t reserved = ReserveBuffers(r, pixels * 16);
-    if (reserved != kRenderOk) return FailFrame(r, reserved);
+    const EngineStatus reserved = ReserveBuffers(r, pixels * 16);
+    if (reserved != EngineStatus::kOk) return FailFrame(r, reserved);
     int32_t flareOffset = 0;
-    const int32_t locked = LockBuffers(r, &flareOffset);
-    if (locked != kRenderOk) return FailFrame(r, locked);
+    const EngineStatus locked = LockBuffers(r, &flareOffset);
+    if (locked != EngineStatus::kOk) return FailFrame(r, locked);
     ClearBuffers(r, flareOffset);
   }
   r->frame.open = true;
-  r->frame.status = kRenderOk;
+  r->frame.status = EngineStatus::kOk;
   return kRenderOk;
 }
 
 int32_t FinishFrame(FlareRenderer* r) {
-  if (!r->frame.open) return r->frame.status != kRenderOk ? r->frame.status : kRenderFailed;
+  if (!r->frame.open) {
+    return HostStatus(r->frame.status != EngineStatus::kOk ? r->frame.status : EngineStatus::kNoOpenFrame);
+  }
   if (r->frame.gpuActive) {
     const int32_t status = GpuFinishFrame(r);
-    CloseFrame(r, kRenderFailed);
+    CloseFrame(r, EngineStatus::kNoOpenFrame);
     return status;
   }
   float* p = r->cpu.frameBuffer;
@@ -196,11 +199,11 @@ int32_t FinishFrame(FlareRenderer* r) {
     for (size_t i = 0; i < floats; ++i) p[i] = 0.6f * std::log(2.0f * p[i] + 1.0f);
   }
   ComposeOutput(r, p);
-  CloseFrame(r, kRenderFailed);
+  CloseFrame(r, EngineStatus::kNoOpenFrame);
   return kRenderOk;
 }
 
 void ReleaseFrameBuffers(FlareRenderer* r) {
-  CloseFrame(r, kRenderFailed);
+  CloseFrame(r, EngineStatus::kNoOpenFrame);
   DisposeBuffers(r);
 }

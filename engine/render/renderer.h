@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/flare_document.h"
+#include "engine/engine_status.h"
 #include "engine/memory_handles.h"
 #include "engine/render/random.h"
 #include "engine/render/texture_library.h"
@@ -39,10 +40,10 @@ constexpr int32_t kGpuReady = 0;
 constexpr int32_t kGpuSwitchedOff = -1;
 constexpr int32_t kGpuFrameSetupException = 1000;
 
-// Host error codes that the renderer reports.
-constexpr int32_t kRenderOk = 0;
-constexpr int32_t kRenderOutOfMemory = 4;
-constexpr int32_t kRenderFailed = 512;
+// Host error codes that the renderer reports (HostStatus of its reasons).
+constexpr int32_t kRenderOk = HostStatus(EngineStatus::kOk);
+constexpr int32_t kRenderOutOfMemory = HostStatus(EngineStatus::kOutOfMemory);
+constexpr int32_t kRenderFailed = HostStatus(EngineStatus::kNoOpenFrame);
 
 enum RenderMode : int32_t { kOnBlack = 1, kOnTransparent = 2, kOverOriginal = 3 };
 enum ColorMode : int32_t { kColorTint = 1, kColorMultiply = 2 };
@@ -74,7 +75,7 @@ struct FrameState {
   // BeginFrame leaves it closed and records its code, so that the frame
   // draws nothing and FinishFrame writes nothing and reports the code.
   bool open = false;
-  int32_t status = kRenderFailed;
+  EngineStatus status = EngineStatus::kNoOpenFrame;  // why no frame is open
 };
 
 // What RenderFlare stores about the flare it draws. The global values at

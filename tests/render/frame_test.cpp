@@ -139,6 +139,7 @@ struct FailureCase {
   int failAllocation;
   int failLock;
   int32_t expected;
+  EngineStatus why;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
@@ -155,6 +156,7 @@ TEST_P(FrameFailure, FailsCleanlyAndRecovers) {
   host.FailAllocation(c.failAllocation);
   host.FailLock(c.failLock);
   EXPECT_EQ(Begin(out), c.expected) << c.what;
+  EXPECT_EQ(r.frame.status, c.why) << c.what;
   Render(flare);
   EXPECT_EQ(FinishFrame(&r), c.expected) << c.what;
   EXPECT_EQ(out.bytes, before) << c.what;
@@ -173,11 +175,12 @@ TEST_P(FrameFailure, FailsCleanlyAndRecovers) {
 
 INSTANTIATE_TEST_SUITE_P(
     BufferFailures, FrameFailure,
-    ::testing::Values(FailureCase{"FlareBufferNotAllocated", "first buffer not allocated", 1, 0, 4},
-                      FailureCase{"FrameBufferNotAllocated", "second buffer not allocated", 2, 0, 4},
-                      FailureCase{"FlareBufferNotLocked", "first buffer not locked", 0, 1, 512},
-                      FailureCase{"FrameBufferNotLocked", "second buffer not locked", 0, 2, 512},
-                      FailureCase{"ScratchNotLocked", "scratch memory not locked", 0, 3, 512}),
+    ::testing::Values(
+        FailureCase{"FlareBufferNotAllocated", "first buffer not allocated", 1, 0, 4, EngineStatus::kOutOfMemory},
+        FailureCase{"FrameBufferNotAllocated", "second buffer not allocated", 2, 0, 4, EngineStatus::kOutOfMemory},
+        FailureCase{"FlareBufferNotLocked", "first buffer not locked", 0, 1, 512, EngineStatus::kHandleNotLocked},
+        FailureCase{"FrameBufferNotLocked", "second buffer not locked", 0, 2, 512, EngineStatus::kHandleNotLocked},
+        FailureCase{"ScratchNotLocked", "scratch memory not locked", 0, 3, 512, EngineStatus::kHandleNotLocked}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, FramesThatCannotBeDescribedFail) {
@@ -187,10 +190,11 @@ TEST_F(RenderTest, FramesThatCannotBeDescribedFail) {
     HandleMemory* memory;
     void* pixels;
     int32_t rowBytes;
+    EngineStatus why;
   } cases[] = {
-      {"a renderer without memory", nullptr, out.data(), out.rowBytes},
-      {"no output pixels", &host, nullptr, out.rowBytes},
-      {"rows shorter than a row of pixels", &host, out.data(), out.rowBytes - 1},
+      {"a renderer without memory", nullptr, out.data(), out.rowBytes, EngineStatus::kNoRendererMemory},
+      {"no output pixels", &host, nullptr, out.rowBytes, EngineStatus::kNoOutputPixels},
+      {"rows shorter than a row of pixels", &host, out.data(), out.rowBytes - 1, EngineStatus::kOutputRowsTooShort},
   };
   for (const auto& c : cases) {
     FrameRequest q = RequestFor(out);
@@ -198,6 +202,7 @@ TEST_F(RenderTest, FramesThatCannotBeDescribedFail) {
     q.outputRowBytes = c.rowBytes;
     r.memory = c.memory;
     EXPECT_EQ(BeginFrame(&r, q), 512) << c.what;
+    EXPECT_EQ(r.frame.status, c.why) << c.what;
     r.memory = &host;
     EXPECT_EQ(FinishFrame(&r), 512) << c.what;
   }

@@ -201,3 +201,56 @@ TEST_F(RenderTest, GlowFlareMatchesGoldenImage) {
 }
 
 }  // namespace
+
+// The glow against its formula, computed here: a light on pixel (32, 32) of
+// a 64 x 64 layer, "Gamma" 0.25, white, nominal brightness, so a = 1 and
+//   value(d) = (1 / (d + 0.5))^4 - 0.005,   d = |glow coordinate|,
+// where the glow coordinate of pixel (x, y) is ((x/64 - 0.5), (y/64 - 0.5))
+// / (scale x 0.002) x 0.5. The centre holds 2^4 - 0.005; the value falls
+// below zero at d = 0.005^(-1/4) - 0.5, and the drawing is clipped to the
+// pixel box around that reach (its far edges truncated to whole pixels).
+TEST_F(RenderTest, GlowFollowsItsFormulaFromTheCentreToTheCutOff) {
+  OutputBuffer out(64, 64, 32);
+  ASSERT_EQ(Begin(out), 0);
+  Flare flare;
+  FlareElement* glow = AddElement(&flare, kElementGlow);
+  const float scale = 25.0f;
+  SetFloat(glow, pid::kScale, scale);
+  SetFloat(glow, pid::kGamma, 0.25f);
+  SetChoice(glow, pid::kColorSource, 1);  // Custom
+  SetColor(glow, pid::kColor, 0xFFFFFF);
+  Render(flare, {0.5f, 0.5f});
+
+  const double glowScale = scale * 0.002;
+  const double cutOff = std::pow(0.005, -0.25) - 0.5;
+  const double half = 2.0 * cutOff * glowScale;  // the reach in layer units
+  const int32_t boxMin = int32_t((0.5 - half) * 64), boxMax = int32_t((0.5 + half) * 64);
+  const auto inBox = [&](int32_t x, int32_t y) { return x >= boxMin && x < boxMax && y >= boxMin && y < boxMax; };
+  const auto expected = [&](int32_t x, int32_t y) {
+    const double gx = (x / 64.0 - 0.5) / glowScale * 0.5, gy = (y / 64.0 - 0.5) / glowScale * 0.5;
+    const double d = std::sqrt(gx * gx + gy * gy);
+    return std::pow(1.0 / (d + 0.5), 4.0) - 0.005;
+  };
+  EXPECT_NEAR(FramePixel(32, 32)[0], 16.0 - 0.005, 16.0 * 2e-3) << "centre";
+  int lit = 0, dark = 0;
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const double v = expected(x, y);
+      const float* p = FramePixel(x, y);
+      const double gx = (x / 64.0 - 0.5) / glowScale * 0.5, gy = (y / 64.0 - 0.5) / glowScale * 0.5;
+      const double d = std::sqrt(gx * gx + gy * gy);
+      if (d > cutOff * 1.001 || !inBox(x, y)) {
+        ++dark;
+        EXPECT_EQ(p[0], 0.0f) << "beyond the reach at " << x << "," << y;
+      } else if (d < cutOff * 0.999) {
+        ++lit;
+        // The tabled power is exact to a few parts in ten thousand.
+        EXPECT_NEAR(p[0], v, std::max(v * 2e-3, 1e-5)) << x << "," << y;
+        EXPECT_EQ(p[0], p[1]) << "white";
+        EXPECT_EQ(p[0], p[2]) << "white";
+      }
+    }
+  EXPECT_GT(lit, 100) << "the reach lies inside the layer";
+  EXPECT_GT(dark, 100);
+  EXPECT_EQ(FinishFrame(&r), 0);
+}
