@@ -18,6 +18,7 @@
 #include "doc_test_util.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "engine/preset_files.h"
 
 namespace fs = std::filesystem;
 
