@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/ui_text.h"
-#include "sdk/aegp_ref.h"
+#include "host/aegp_ref.h"
 #include "host/command_cleanup.h"
 #include "host/global_setup_seams.h"
 #include "host/handlers.h"

@@ -8,7 +8,7 @@
 
 #include "engine/render/frame.h"
 #include "engine/render/renderer.h"
-#include "sdk/aegp_ref.h"
+#include "host/aegp_ref.h"
 #include "host/command_cleanup.h"
 #include "host/effect_params.h"
 #include "host/frame_renderer.h"
