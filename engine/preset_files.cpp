@@ -1,63 +1,25 @@
 #include "engine/preset_files.h"
 
-#include <atomic>
-#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
-#include "engine/file_platform.h"
 #include "engine/flare_format.h"
+#include "twsdk/ui/core/file_names.h"
+#include "twsdk/ui/core/file_system.h"
+#include "twsdk/ui/core/paths.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace {
 
 constexpr size_t kMaxPathBytes = 511;
 
-bool ValidUtf8(const unsigned char* s) {
-  while (*s) {
-    const unsigned char c = *s;
-    int extra;
-    uint32_t cp;
-    if (c < 0x80) {
-      ++s;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    ++s;
-    for (int i = 0; i < extra; ++i, ++s) {
-      if ((*s & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (*s & 0x3F);
-    }
-    static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  }
+// A UTF-8 path as the file system takes it; false for malformed UTF-8, which
+// would otherwise name some other file.
+bool WidePath(const std::string& utf8, std::wstring* out) {
+  if (utf8.empty() || !twsdk::ui::is_well_formed_utf8(utf8)) return false;
+  *out = twsdk::ui::utf8_to_wide(utf8);
   return true;
-}
-
-bool IsDeviceName(const char* name) {
-  // The part before the first dot, without trailing spaces, decides.
-  size_t len = 0;
-  while (name[len] != 0 && name[len] != '.') ++len;
-  while (len > 0 && name[len - 1] == ' ') --len;
-  char base[8] = {};
-  if (len == 0 || len >= sizeof base) return false;
-  for (size_t i = 0; i < len; ++i) {
-    char c = name[i];
-    base[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (const char* d : kDevices)
-    if (std::strcmp(base, d) == 0) return true;
-  return len == 4 && (std::strncmp(base, "COM", 3) == 0 || std::strncmp(base, "LPT", 3) == 0) && base[3] >= '0' &&
-         base[3] <= '9';
 }
 
 bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
@@ -88,15 +50,11 @@ std::string CustomPresetsFolder(const char* presetsRoot) {
 }
 
 bool IsValidPresetName(const char* name) {
-  if (name == nullptr || name[0] == 0) return false;
-  const size_t len = std::strlen(name);
-  for (size_t i = 0; i < len; ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr) return false;
-  }
-  if (name[0] == '.' || name[0] == ' ' || name[len - 1] == '.' || name[len - 1] == ' ') return false;
-  if (!ValidUtf8(reinterpret_cast<const unsigned char*>(name))) return false;
-  return !IsDeviceName(name);
+  if (name == nullptr) return false;
+  // Beyond any file name: a leading dot hides the file on Linux, and a
+  // leading space is lost when the name is typed again.
+  if (name[0] == '.' || name[0] == ' ') return false;
+  return twsdk::ui::is_safe_file_name(name);
 }
 
 int32_t SaveFlareFile(const Flare* flare, const char* presetsRoot, const char* name, const char* folder) {
@@ -105,26 +63,26 @@ int32_t SaveFlareFile(const Flare* flare, const char* presetsRoot, const char* n
     const std::string dir = ChooseFolder(presetsRoot, folder, true);
     if (dir.empty()) return kFlareError;
     const std::string path = dir + name + ".lvp";
-    if (path.size() > kMaxPathBytes) return kFlareError;
-    lvfile::MakeFolder(dir.substr(0, dir.size() - 1));  // one level; failure shows up below
+    std::wstring widePath, wideDir;
+    if (path.size() > kMaxPathBytes || !WidePath(path, &widePath) || !WidePath(dir, &wideDir)) return kFlareError;
+    twsdk::ui::file_system& fs = twsdk::ui::native_file_system();
+    wideDir.pop_back();  // the separator
+    fs.make_directory(wideDir);  // one level; failure shows up below
 
     const uint32_t size = FlareFlatSize(flare);
     std::vector<uint8_t> image(size);
     if (size == 0 || FlattenFlare(flare, image.data(), image.size()) != kFlareOk) return kFlareError;
 
     // Write beside the target, then replace it: the old preset survives any
-    // failure. The temporary's name never contains ".lvp", so the preset
-    // scanner does not list a leftover.
-    static std::atomic<uint32_t> counter{0};
-    const std::string temp =
-        dir + "~lvsave-" + std::to_string(lvfile::ProcessId()) + "-" + std::to_string(++counter) + ".tmp";
-    std::FILE* f = lvfile::Open(temp, "wb");
-    if (f == nullptr) return kFlareError;
-    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || !lvfile::Replace(temp, path)) {
-      lvfile::Remove(temp);
+    // failure, and a leftover temporary is never listed as a preset.
+    std::wstring temporary;
+    std::unique_ptr<twsdk::ui::output_file> out = twsdk::ui::create_temporary_beside(fs, widePath, temporary);
+    if (!out) return kFlareError;
+    bool ok = out->write(image.data(), image.size());
+    ok = out->close() && ok;
+    out.reset();
+    if (!ok || !fs.replace(temporary, widePath)) {
+      fs.remove(temporary);
       return kFlareError;
     }
   } catch (const std::bad_alloc&) {
@@ -138,5 +96,8 @@ bool PresetFileExists(const char* presetsRoot, const char* name, bool customObje
   const std::string dir = ChooseFolder(presetsRoot, folder, customObject);
   if (dir.empty()) return false;
   const std::string path = dir + name + ".lvp";
-  return path.size() <= kMaxPathBytes && lvfile::IsFile(path);
+  std::wstring widePath;
+  if (path.size() > kMaxPathBytes || !WidePath(path, &widePath)) return false;
+  const twsdk::ui::path_kind kind = twsdk::ui::native_file_system().probe(widePath);
+  return kind == twsdk::ui::path_kind::file || kind == twsdk::ui::path_kind::other;
 }

@@ -11,10 +11,10 @@
 std::string CustomObjectsFolder(const char* presetsRoot);
 std::string CustomPresetsFolder(const char* presetsRoot);
 
-// A name that can become a file name on Windows and Linux: non-empty valid
-// UTF-8; no control characters and none of / \ : * ? " < > |; no leading or
-// trailing dot or space (so not "." or ".."); not a device name (CON, PRN,
-// AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, also before an extension).
+// A name that can become a preset file's name: a safe file name on Windows
+// and Linux (twsdk::ui::is_safe_file_name: well-formed UTF-8, no control or
+// reserved characters, no trailing dot or space, no device name), and not
+// starting with a dot or a space either.
 bool IsValidPresetName(const char* name);
 
 // Writes "<folder><name>.lvp" (folder: the given one, else the custom-objects

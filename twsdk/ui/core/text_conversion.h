@@ -13,4 +13,8 @@ namespace twsdk::ui {
 std::wstring to_utf16(std::string_view utf8);
 std::string to_utf8(std::wstring_view utf16);
 
+// True when the bytes are UTF-8 that to_utf16 converts without replacing
+// anything (no overlongs, surrogates or code points above U+10FFFF).
+bool is_well_formed_utf8(std::string_view utf8);
+
 }  // namespace twsdk::ui
