@@ -31,19 +31,6 @@ bool equals_ascii_nocase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The next code point of UTF-16 text; an unpaired surrogate stands for itself.
-char32_t next_code_point(std::wstring_view s, std::size_t& i) {
-    const auto unit = static_cast<char32_t>(s[i++] & 0xFFFF);
-    if (unit >= 0xD800 && unit <= 0xDBFF && i < s.size()) {
-        const auto low = static_cast<char32_t>(s[i] & 0xFFFF);
-        if (low >= 0xDC00 && low <= 0xDFFF) {
-            ++i;
-            return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-        }
-    }
-    return unit;
-}
-
 }  // namespace
 
 bool is_device_name(std::string_view name) {
@@ -97,8 +84,8 @@ char32_t simple_case_fold(char32_t c) {
 int compare_names_folding_case(std::wstring_view a, std::wstring_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        const char32_t x = simple_case_fold(next_code_point(a, i));
-        const char32_t y = simple_case_fold(next_code_point(b, j));
+        const char32_t x = simple_case_fold(next_utf16_code_point(a, i));
+        const char32_t y = simple_case_fold(next_utf16_code_point(b, j));
         if (x != y) return x < y ? -1 : 1;
     }
     if (i < a.size()) return 1;

@@ -99,24 +99,28 @@ bool is_well_formed_utf8(std::string_view utf8) {
     return true;
 }
 
+char32_t next_utf16_code_point(std::wstring_view utf16, std::size_t& i) {
+    const auto unit = static_cast<char32_t>(utf16[i++]);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i < utf16.size()) {
+        const auto low = static_cast<char32_t>(utf16[i]);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            ++i;
+            return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    return unit;
+}
+
 std::string to_utf8(std::wstring_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    const std::size_t n = utf16.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        char32_t unit = static_cast<char32_t>(utf16[i]);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n) {
-            const auto low = static_cast<char32_t>(utf16[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
+    std::size_t i = 0;
+    while (i < utf16.size()) {
+        char32_t cp = next_utf16_code_point(utf16, i);
         // An unpaired surrogate, or a unit beyond Unicode where wchar_t is
         // 32 bits wide.
-        if ((unit >= 0xD800 && unit <= 0xDFFF) || unit > 0x10FFFF) unit = replacement;
-        append_utf8(out, unit);
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = replacement;
+        append_utf8(out, cp);
     }
     return out;
 }
