@@ -29,7 +29,7 @@ TEST(FileSystemTest, OnlySymbolicLinksAndJunctionsAreLinks) {
         {"cloud placeholder folder, other flavour", kDirectory | kReparse, 0x9000601Au, path_kind::directory},
         {"cloud placeholder file", kArchive | kReparse | kOffline, 0x9000101Au, path_kind::file},
         {"deduplicated file", kArchive | kReparse, 0x80000013u, path_kind::file},
-        {"unreadable tag", kDirectory | kReparse, 0, path_kind::directory},
+        {"unreadable tag: may be a link", kDirectory | kReparse, 0, path_kind::linked_directory},
         {"a link tag without the reparse attribute", kDirectory, 0xA0000003u, path_kind::directory},
     };
     for (const Case& c : cases) EXPECT_EQ(windows_path_kind(c.attributes, c.tag), c.kind) << c.what;

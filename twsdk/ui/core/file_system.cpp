@@ -72,8 +72,9 @@ path_kind windows_path_kind(std::uint32_t attributes, std::uint32_t reparse_tag)
     constexpr std::uint32_t attribute_directory = 0x10, attribute_reparse_point = 0x400;
     constexpr std::uint32_t tag_mount_point = 0xA0000003u, tag_symlink = 0xA000000Cu;
     const bool directory = (attributes & attribute_directory) != 0;
+    // Tag 0 is no tag: the point could not be read, so it may be a link.
     const bool link = (attributes & attribute_reparse_point) != 0 &&
-                      (reparse_tag == tag_mount_point || reparse_tag == tag_symlink);
+                      (reparse_tag == tag_mount_point || reparse_tag == tag_symlink || reparse_tag == 0);
     if (directory) return link ? path_kind::linked_directory : path_kind::directory;
     return link ? path_kind::other : path_kind::file;
 }

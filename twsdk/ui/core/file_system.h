@@ -78,7 +78,7 @@ std::unique_ptr<output_file> create_temporary_beside(file_system& fs, const std:
 
 // What a Windows directory entry is, from its attributes and, for a reparse
 // point, its reparse tag. Only symbolic links and junctions (mount points)
-// are links.
+// are links, and a reparse point whose tag could not be read (tag 0).
 path_kind windows_path_kind(std::uint32_t attributes, std::uint32_t reparse_tag);
 
 }  // namespace twsdk::ui

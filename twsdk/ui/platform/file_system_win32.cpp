@@ -17,7 +17,7 @@ FILETIME to_filetime(std::int64_t seconds) {
 }
 
 // The reparse tag of a reparse point, from its directory entry; 0 when the
-// entry cannot be read (then the point counts as no link).
+// entry cannot be read (then the point counts as a link).
 DWORD reparse_tag(const std::wstring& path) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
