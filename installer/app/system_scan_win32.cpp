@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include "installer/system.h"
+#include "installer/app/system.h"
 
 namespace installer {
 

@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "installer/file_system.h"
-#include "installer/package.h"
-#include "installer/package_paths.h"
+#include "installer/package/package.h"
+#include "installer/package/package_paths.h"
+#include "twsdk/ui/core/file_system.h"
 
 namespace installer {
 
 namespace {
 
+using twsdk::ui::file_system;
+using twsdk::ui::make_directory_result;
+using twsdk::ui::output_file;
+using twsdk::ui::path_kind;
+
 constexpr std::size_t kChunk = 16384;
-constexpr int kTemporaryNameAttempts = 64;
 
 // Every folder from just below the destination down to the path itself.
 std::vector<std::wstring> chain_below(const std::wstring& destination, const std::wstring& relative) {
@@ -30,37 +35,26 @@ std::vector<std::wstring> chain_below(const std::wstring& destination, const std
 
 // Inside the destination only real folders are entered: a link or junction
 // planted there could otherwise lead the writes anywhere.
-std::int32_t make_directory_below(FileSystem& fs, const std::wstring& destination, const std::wstring& relative) {
+std::int32_t make_directory_below(file_system& fs, const std::wstring& destination, const std::wstring& relative) {
     for (const std::wstring& folder : chain_below(destination, relative)) {
-        const MakeDirectoryResult made = fs.MakeDirectory(folder);
-        if (made == MakeDirectoryResult::Created) continue;
-        if (made != MakeDirectoryResult::AlreadyExists || fs.Probe(folder) != PathKind::Directory)
+        const make_directory_result made = fs.make_directory(folder);
+        if (made == make_directory_result::created) continue;
+        if (made != make_directory_result::already_exists || fs.probe(folder) != path_kind::directory)
             return PackageDirectoryFailed;
     }
     return PackageOk;
 }
 
-bool parents_are_real_folders(FileSystem& fs, const std::wstring& destination, const std::wstring& relative) {
+bool parents_are_real_folders(file_system& fs, const std::wstring& destination, const std::wstring& relative) {
     std::vector<std::wstring> chain = chain_below(destination, relative);
     chain.pop_back();  // the file itself
     return std::all_of(chain.begin(), chain.end(),
-                       [&](const std::wstring& folder) { return fs.Probe(folder) == PathKind::Directory; });
-}
-
-std::unique_ptr<OutputFile> create_temporary(FileSystem& fs, const std::wstring& target, std::wstring& name) {
-    const std::wstring folder = target.substr(0, target.size() - LeafName(target).size());
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        name = folder + L"~lv" + std::to_wstring(attempt) + L".tmp";
-        bool already_exists = false;
-        if (auto file = fs.CreateNew(name, already_exists)) return file;
-        if (!already_exists) break;
-    }
-    return nullptr;
+                       [&](const std::wstring& folder) { return fs.probe(folder) == path_kind::directory; });
 }
 
 // Streams one entry's zlib data into out, never producing more than the
 // entry declares.
-std::int32_t inflate_into(OutputFile& out, const std::uint8_t* packed, const PackageFile& entry) {
+std::int32_t inflate_into(output_file& out, const std::uint8_t* packed, const PackageFile& entry) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return PackageInflateInitFailed;
     stream.next_in = const_cast<Bytef*>(packed);
@@ -82,7 +76,7 @@ std::int32_t inflate_into(OutputFile& out, const std::uint8_t* packed, const Pac
             status = PackageInflateFailed;
             break;
         }
-        if (count > 0 && !out.Write(buffer, count)) {
+        if (count > 0 && !out.write(buffer, count)) {
             status = PackageWriteFailed;
             break;
         }
@@ -98,44 +92,63 @@ std::int32_t inflate_into(OutputFile& out, const std::uint8_t* packed, const Pac
     return status;
 }
 
-std::int32_t extract_file(FileSystem& fs, const std::uint8_t* data, const std::wstring& destination,
+std::int32_t extract_file(file_system& fs, const std::uint8_t* data, const std::wstring& destination,
                           const PackageFile& entry) {
     if (!parents_are_real_folders(fs, destination, entry.path)) return PackageOutputFailed;
     const std::wstring target = JoinPath(destination, entry.path);
     std::wstring temporary;
-    std::unique_ptr<OutputFile> out = create_temporary(fs, target, temporary);
+    std::unique_ptr<output_file> out = twsdk::ui::create_temporary_beside(fs, target, temporary);
     if (!out) return PackageOutputFailed;
 
     std::int32_t status = PackageOk;
     if (entry.packed_size != 0) {
         status = inflate_into(*out, data + entry.data_offset, entry);
         // An empty entry keeps the time of its writing.
-        if (status == PackageOk) out->SetTimes(entry.created, entry.modified);
+        if (status == PackageOk) out->set_times(entry.created, entry.modified);
     }
-    if (!out->Close() && status == PackageOk) status = PackageWriteFailed;
+    if (!out->close() && status == PackageOk) status = PackageWriteFailed;
     out.reset();
-    if (status == PackageOk && !fs.Replace(temporary, target)) status = PackageOutputFailed;
-    if (status != PackageOk) fs.Remove(temporary);
+    if (status == PackageOk && !fs.replace(temporary, target)) status = PackageOutputFailed;
+    if (status != PackageOk) fs.remove(temporary);
     return status;
+}
+
+// Whether the volume of the destination (or of its nearest existing folder)
+// has room for what the package declares. A volume that cannot tell is not
+// refused: the writes then fail on their own if it is full. Files that the
+// package overwrites are not subtracted, so a retry over an earlier
+// extraction asks for the full size again.
+bool has_room(file_system& fs, const std::wstring& destination, std::uint64_t needed) {
+    if (needed == 0) return true;
+    std::wstring folder = destination;
+    while (fs.probe(folder) == path_kind::missing) {
+        // Either separator: the native build's paths keep their slashes.
+        const std::size_t cut = folder.find_last_of(L"\\/");
+        if (cut == std::wstring::npos || cut == 0) return true;
+        folder.resize(cut);
+    }
+    const std::optional<std::uint64_t> free = fs.free_bytes(folder);
+    return !free || *free >= needed;
 }
 
 }  // namespace
 
 std::int32_t ExtractPackage(const std::uint8_t* data, std::uint64_t size, const std::wstring& destination,
                             PackageProgress progress) {
-    return ExtractPackage(data, size, destination, std::move(progress), NativeFileSystem());
+    return ExtractPackage(data, size, destination, std::move(progress), twsdk::ui::native_file_system());
 }
 
 std::int32_t ExtractPackage(const std::uint8_t* data, std::uint64_t size, const std::wstring& destination,
-                            PackageProgress progress, FileSystem& fs) {
+                            PackageProgress progress, file_system& fs) {
     PackageIndex index;
-    if (const std::int32_t status = ReadPackageIndex(data, size, index); status != PackageOk) return status;
+    if (const std::int32_t status = ReadPackageIndex(data, size, index, fs); status != PackageOk) return status;
     if (index.directories.empty() && index.files.empty()) return PackageOk;
 
     // An empty or relative destination would land wherever the process
     // happens to stand.
-    if (!fs.IsAbsolute(destination)) return PackageDirectoryFailed;
-    if (!index.directories.empty() && !CreateDirectories(fs, destination)) return PackageDirectoryFailed;
+    if (!fs.is_absolute(destination)) return PackageDirectoryFailed;
+    if (!has_room(fs, destination, DeclaredOutputBytes(index))) return PackageOutputFailed;
+    if (!index.directories.empty() && !twsdk::ui::create_directories(fs, destination)) return PackageDirectoryFailed;
     for (const std::wstring& directory : index.directories) {
         if (const std::int32_t status = make_directory_below(fs, destination, directory); status != PackageOk)
             return status;

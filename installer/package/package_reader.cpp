@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
-#include "installer/package.h"
-#include "installer/package_paths.h"
+#include "installer/package/package.h"
+#include "twsdk/ui/core/file_names.h"
+#include "twsdk/ui/core/file_system.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace installer {
@@ -46,7 +48,7 @@ public:
     bool path(std::wstring& out) {
         std::uint32_t length = 0;
         std::string_view raw;
-        if (!number(length) || !bytes(length, raw) || !IsSafeEntryPath(raw)) return false;
+        if (!number(length) || !bytes(length, raw) || !twsdk::ui::is_safe_relative_path(raw)) return false;
         out = twsdk::ui::to_utf16(raw);
         std::replace(out.begin(), out.end(), L'/', L'\\');
         return true;
@@ -61,23 +63,62 @@ private:
 constexpr std::uint64_t kMinDirectoryEntry = 4 + 1;
 constexpr std::uint64_t kMinFileEntry = 4 + 1 + 28;
 
+struct NamedEntry {
+    const std::wstring* path;
+    bool file;
+};
+
 }  // namespace
 
+std::optional<EntryClash> FindEntryClash(const PackageIndex& index, const twsdk::ui::file_system& fs) {
+    std::vector<NamedEntry> entries;
+    entries.reserve(index.directories.size() + index.files.size());
+    for (const std::wstring& d : index.directories) entries.push_back({&d, false});
+    for (const PackageFile& f : index.files) entries.push_back({&f.path, true});
+    auto before = [&](const NamedEntry& a, const NamedEntry& b) { return fs.compare_names(*a.path, *b.path) < 0; };
+    std::sort(entries.begin(), entries.end(), before);
+
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const NamedEntry &a = entries[i - 1], &b = entries[i];
+        if (fs.compare_names(*a.path, *b.path) == 0) return EntryClash{*a.path, *b.path, a.file || b.file};
+    }
+    // In name order every path below a file's name follows the name with a
+    // backslash, so the first entry at or after that prefix tells.
+    for (const NamedEntry& file : entries) {
+        if (!file.file) continue;
+        const std::wstring folder = *file.path + L'\\';
+        const NamedEntry prefix{&folder, false};
+        const auto next = std::lower_bound(entries.begin(), entries.end(), prefix, before);
+        if (next != entries.end() && next->path->size() > folder.size() &&
+            fs.compare_names(std::wstring_view(*next->path).substr(0, folder.size()), folder) == 0)
+            return EntryClash{*file.path, *next->path, true};
+    }
+    return std::nullopt;
+}
+
+std::uint64_t DeclaredOutputBytes(const PackageIndex& index) {
+    std::uint64_t total = 0;
+    for (const PackageFile& file : index.files)
+        if (file.packed_size != 0) total += file.unpacked_size;
+    return total;
+}
+
 std::int32_t ReadPackageIndex(const std::uint8_t* data, std::uint64_t size, PackageIndex& index) {
+    return ReadPackageIndex(data, size, index, twsdk::ui::native_file_system());
+}
+
+std::int32_t ReadPackageIndex(const std::uint8_t* data, std::uint64_t size, PackageIndex& index,
+                              const twsdk::ui::file_system& fs) {
     index = PackageIndex();
     Cursor in(data, size);
     std::uint32_t magic = 0;
     if (!in.number(magic) || magic != kPackageMagic) return PackageBadMagic;
 
-    // Two entries naming the same place (also a file and a folder) would let
-    // the later one silently replace the earlier.
-    std::unordered_set<std::wstring> seen;
-
     std::uint32_t directory_count = 0;
     if (!in.count(directory_count, kMinDirectoryEntry)) return PackageBadDirectoryEntry;
     for (std::uint32_t i = 0; i < directory_count; ++i) {
         std::wstring path;
-        if (!in.path(path) || !seen.insert(EntryPathKey(path)).second) return PackageBadDirectoryEntry;
+        if (!in.path(path)) return PackageBadDirectoryEntry;
         index.directories.push_back(std::move(path));
     }
 
@@ -91,9 +132,14 @@ std::int32_t ReadPackageIndex(const std::uint8_t* data, std::uint64_t size, Pack
         if (file.packed_size != 0 &&
             static_cast<std::uint64_t>(file.data_offset) + file.packed_size > size)
             return PackageBadFileEntry;
-        if (!seen.insert(EntryPathKey(file.path)).second) return PackageBadFileEntry;
         index.files.push_back(std::move(file));
     }
+    if (const std::optional<EntryClash> clash = FindEntryClash(index, fs))
+        return clash->involves_file ? PackageBadFileEntry : PackageBadDirectoryEntry;
+    // Entries may share one stream, so the package's own size says nothing
+    // about what it writes; the declared sizes bound it (the extractor never
+    // writes more than an entry declares).
+    if (DeclaredOutputBytes(index) > kMaxPackageOutputBytes) return PackageBadFileEntry;
     return PackageOk;
 }
 

@@ -1,10 +1,10 @@
-#include "installer/system.h"
+#include "installer/app/system.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "installer/package_paths.h"
+#include "installer/package/package_paths.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace installer {
