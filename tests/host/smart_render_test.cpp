@@ -232,20 +232,21 @@ TEST_F(RenderTest, AFrameRecordsTheLayersItHadAndWhetherTheFlareAnimatesItself) 
   speed->value.f = 10;  // its "Amount" is not zero by default
   UseFlare(flare);
   ASSERT_NE(Render(), nullptr);
-  const uint8_t* record = static_cast<const uint8_t*>(*host.in_data().sequence_data);
+  // Read through the master pointer each time: the host moves the record.
+  const auto record = [this] { return static_cast<const uint8_t*>(*host.in_data().sequence_data); };
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(record[5 + k], k == 1) << "custom layer " << k + 1;
-    EXPECT_EQ(record[10 + k], 0) << "no texture slot is used";
-    EXPECT_EQ(record[15 + k], k == 3) << "foreground layer " << k + 1;
+    EXPECT_EQ(record()[5 + k], k == 1) << "custom layer " << k + 1;
+    EXPECT_EQ(record()[10 + k], 0) << "no texture slot is used";
+    EXPECT_EQ(record()[15 + k], k == 3) << "foreground layer " << k + 1;
   }
-  EXPECT_EQ(record[20], 1);
+  EXPECT_EQ(record()[20], 1);
 
   host.SetLayerParam(28, 0);
   host.SetLayerParam(76, 0);
   speed->value.f = 0;
   UseFlare(flare);
   ASSERT_NE(Render(), nullptr);
-  for (int at = 5; at <= 20; ++at) EXPECT_EQ(record[at], 0) << "byte " << at;
+  for (int at = 5; at <= 20; ++at) EXPECT_EQ(record()[at], 0) << "byte " << at;
 }
 
 TEST_F(RenderTest, ARenderWithoutSequenceDataMakesItWithoutWaitingForItself) {
