@@ -262,3 +262,20 @@ TEST_F(RenderTest, ARenderWithoutSequenceDataMakesItWithoutWaitingForItself) {
   EXPECT_EQ(result.get(), PF_Err_NONE);
   EXPECT_NE(host.in_data().sequence_data, nullptr);
 }
+
+// The host refuses to lock the flare document: the frame reports no memory
+// before drawing anything, keeps nothing, and the next frame draws.
+TEST_F(RenderTest, AFlareDocumentTheHostWillNotLockFailsTheFrame) {
+  const auto reference = Render();
+  const uint64_t locks = HandleTable::Instance().LockCalls();
+  HandleTable::Instance().FailLock(1);
+  RenderOutcome o;
+  EXPECT_EQ(host.Render(RenderJob{}, &o), PF_Err_OUT_OF_MEMORY);
+  HandleTable::Instance().FailLock(0);
+  EXPECT_EQ(HandleTable::Instance().LockCalls(), locks + 1) << "the document's lock was the only one tried";
+  for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << c;
+
+  const auto after = Render();
+  ASSERT_TRUE(reference && after);
+  EXPECT_EQ(LargestDifference(*reference, *after), 0.0f);
+}
