@@ -384,11 +384,8 @@ PF_Err SimHost::CheckoutParam(PF_ParamIndex index, A_long time, A_u_long time_sc
   *param = ParamValueAt(index, time);
   if (param->param_type == PF_Param_POINT) {
     // Points are delivered at the current resolution.
-    const auto scale = [](PF_Fixed v, const PF_RationalScale& s) {
-      return s.den ? PF_Fixed(int64_t(v) * s.num / A_long(s.den)) : v;
-    };
-    param->u.td.x_value = scale(param->u.td.x_value, in_data_.downsample_x);
-    param->u.td.y_value = scale(param->u.td.y_value, in_data_.downsample_y);
+    param->u.td.x_value = PF_Fixed(AtResolution(param->u.td.x_value, in_data_.downsample_x));
+    param->u.td.y_value = PF_Fixed(AtResolution(param->u.td.y_value, in_data_.downsample_y));
   }
   render_log_.param_reads.push_back({index, time});
   // Known by the definition the value was written into.

@@ -21,9 +21,6 @@ SimHost* HostOf(PF_ProgPtr effect_ref) {
 
 bool IsEmpty(const PF_LRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-// A length in layer pixels at the resolution `s`.
-A_long AtResolution(A_long n, const PF_RationalScale& s) { return s.den ? A_long(int64_t(n) * s.num / A_long(s.den)) : n; }
-
 PF_LRect Intersect(const PF_LRect& a, const PF_LRect& b) {
   PF_LRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   return IsEmpty(r) ? PF_LRect{0, 0, 0, 0} : r;
@@ -172,8 +169,8 @@ PF_Err SimHost::Render(const RenderJob& job, RenderOutcome* outcome) {
   in_data_.downsample_y = job.downsample_y;
   in_data_.pixel_aspect_ratio = job.pixel_aspect;
   // Rectangles of the render are in pixels of its resolution.
-  const A_long width = AtResolution(in_data_.width, job.downsample_x);
-  const A_long height = AtResolution(in_data_.height, job.downsample_y);
+  const A_long width = A_long(AtResolution(in_data_.width, job.downsample_x));
+  const A_long height = A_long(AtResolution(in_data_.height, job.downsample_y));
   in_data_.extent_hint = PF_Rect{0, 0, width, height};
   in_data_.shutter_angle = comp_.shutter_angle.den ? PF_Fixed(int64_t(comp_.shutter_angle.num) * kFixedOne /
                                                               A_long(comp_.shutter_angle.den))
@@ -234,8 +231,8 @@ PF_Err SimHost::CheckoutLayer(PF_ParamIndex index, A_long checkout_id, const PF_
   PF_CheckoutResult r{};
   r.par = {1, 1};
   if (layer && layer->source) {
-    const PF_LRect bounds{0, 0, AtResolution(layer->source->width, job_.downsample_x),
-                          AtResolution(layer->source->height, job_.downsample_y)};
+    const PF_LRect bounds{0, 0, A_long(AtResolution(layer->source->width, job_.downsample_x)),
+                          A_long(AtResolution(layer->source->height, job_.downsample_y))};
     r.result_rect = Intersect(request->rect, bounds);
     r.max_result_rect = bounds;
     r.ref_width = bounds.right;

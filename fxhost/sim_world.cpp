@@ -97,17 +97,14 @@ SimWorld::~SimWorld() {
 std::unique_ptr<SimWorld> SimWorld::FromImage(const SimImage& image, const PF_LRect& rect, int16_t depth,
                                               A_long row_padding, PF_RationalScale downsample_x,
                                               PF_RationalScale downsample_y) {
-  const auto scaled = [](A_long n, const PF_RationalScale& s) {
-    return s.den ? A_long(int64_t(n) * s.num / A_long(s.den)) : n;
-  };
   // The pixel of the full image that a pixel at the lower resolution shows.
   const auto source = [](A_long at, const PF_RationalScale& s, A_long size) {
     const A_long full = s.num > 0 ? A_long((int64_t(at) * 2 + 1) * A_long(s.den) / (int64_t(s.num) * 2)) : at;
     return std::min(std::max<A_long>(full, 0), size - 1);
   };
   const A_long left = std::max<A_long>(rect.left, 0), top = std::max<A_long>(rect.top, 0);
-  const A_long right = std::min(rect.right, scaled(image.width, downsample_x));
-  const A_long bottom = std::min(rect.bottom, scaled(image.height, downsample_y));
+  const A_long right = std::min(rect.right, A_long(AtResolution(image.width, downsample_x)));
+  const A_long bottom = std::min(rect.bottom, A_long(AtResolution(image.height, downsample_y)));
   auto world = std::make_unique<SimWorld>(right - left, bottom - top, depth, row_padding, left, top);
   for (A_long y = 0; y < world->height(); ++y)
     for (A_long x = 0; x < world->width(); ++x)
@@ -209,6 +206,8 @@ bool SimWorld::WritePng(const std::string& path) const {
     }
   return WritePngArgb8(path, argb.data(), w, h, w * 4);
 }
+
+int64_t AtResolution(int64_t n, const PF_RationalScale& s) { return s.den ? n * s.num / A_long(s.den) : n; }
 
 PF_PixelFloat RawPixel(const PF_EffectWorld& w, int16_t depth, A_long x, A_long y) {
   PF_PixelFloat p{0, 0, 0, 0};

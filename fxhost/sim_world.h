@@ -73,6 +73,10 @@ class SimWorld {
   std::unique_ptr<Protection> protection_;
 };
 
+// A length (or a coordinate, also in fixed point) in layer pixels at the
+// resolution `s` (1/2: half), as the host scales it.
+int64_t AtResolution(int64_t n, const PF_RationalScale& s);
+
 // One pixel of any world in its own units (8-bit 0..255, 16-bit 0..32768,
 // float as stored); outside the world, transparent black.
 PF_PixelFloat RawPixel(const PF_EffectWorld& world, int16_t depth, A_long x, A_long y);

@@ -54,8 +54,11 @@ TEST_F(PluginTest, TheOpenGlContextCurrentAtACommandsStartIsCurrentAgainAfterIt)
     for (PF_Cmd cmd : {PF_Cmd_GLOBAL_SETUP, PF_Cmd_PARAMS_SETUP, PF_Cmd_QUERY_DYNAMIC_FLAGS,
                        PF_Cmd_SEQUENCE_SETDOWN, PF_Cmd_SEQUENCE_SETUP, PF_Cmd_GLOBAL_SETDOWN}) {
       SCOPED_TRACE(cmd);
-      if (with_context) ASSERT_TRUE(wglMakeCurrent(callers.dc, callers.rc));
-      else wglMakeCurrent(nullptr, nullptr);  // fails when none is current: that is fine
+      if (with_context) {
+        ASSERT_TRUE(wglMakeCurrent(callers.dc, callers.rc));
+      } else {
+        wglMakeCurrent(nullptr, nullptr);  // fails when none is current: that is fine
+      }
       ASSERT_EQ(wglGetCurrentContext(), with_context ? callers.rc : nullptr);
       const int calls = host.callback_count();
       host.Call(cmd);

@@ -191,7 +191,9 @@ TEST_F(RenderTest, ALowerResolutionDrawsTheSameFlareAtItsScale) {
     const auto brightest = Brightest(*outcome.output);
     EXPECT_NEAR(brightest.first, 50 * sx, 1.0);
     EXPECT_NEAR(brightest.second, 30 * sy, 1.0);
-    if (sx == 0.5 && sy == 0.5) EXPECT_NEAR(Energy(*outcome.output) / (Energy(*full) * sx * sy), 1.0, 0.15);
+    if (sx == 0.5 && sy == 0.5) {
+      EXPECT_NEAR(Energy(*outcome.output) / (Energy(*full) * sx * sy), 1.0, 0.15);
+    }
   }
 }
 
