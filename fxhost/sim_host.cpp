@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fxhost/host_gdiplus.h"
 #include "fxhost/sim_handles.h"
 #include "fxhost/sim_render.h"
 #include "fxhost/sim_suites.h"
@@ -139,6 +140,7 @@ void Raise(FaultKind kind) {
 SimHost* SimHost::Current() { return t_current; }
 
 SimHost::SimHost() {
+  StartHostGdiplus();  // as a host does before it loads any plug-in
   InitRecords();
   OfferStandardSuites();
 }
