@@ -12,7 +12,7 @@
 
 #include "engine/render/png_io.h"
 #include "fxhost/sim_host.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
 

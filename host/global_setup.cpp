@@ -9,7 +9,7 @@
 #include "host/handlers.h"
 #include "host/host_globals.h"
 #include "host/suite_handler.h"
-#include "twsdk/ui/files.h"
+#include "twsdk/ui/platform/files.h"
 
 PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data) {
   out_data->my_version = LV_VERSION_WORD;
