@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/sizer.h"
 #include "wintk/text_control.h"
 #include "wintk/tw_object.h"

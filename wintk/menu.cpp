@@ -1,6 +1,6 @@
 #include "wintk/menu.h"
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 TWMenu::TWMenu(TWObject* menuOwner) : owner(menuOwner), menu(CreatePopupMenu()) {}
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/bitmap_internal.h"
 #include "wintk/text_control.h"
 

@@ -1,6 +1,6 @@
 #include "wintk/text_control.h"
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/dispatch.h"
 #include "wintk/sizer.h"
 

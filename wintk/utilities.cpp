@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/tw_object.h"
 
 std::wstring Utf8ToWide(const std::string& text) { return twsdk::ui::to_utf16(text.c_str()); }
