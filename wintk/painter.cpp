@@ -20,12 +20,6 @@ thread_local const CaptureTarget* t_capture = nullptr;
 
 Gdiplus::Color ToColor(TWColor c) { return Gdiplus::Color(Gdiplus::ARGB(ColorWord(c))); }
 
-TWSize ClientSizeOf(HWND window) {
-  RECT r{};
-  GetClientRect(window, &r);
-  return {r.right - r.left, r.bottom - r.top};
-}
-
 }  // namespace
 
 std::unique_ptr<Gdiplus::Font> MakeFont(const std::string& family, float sizePixels, int style) {

@@ -10,6 +10,12 @@ namespace {
 
 HINSTANCE ProcessModule() { return GetModuleHandleW(nullptr); }
 
+// Every geometry change moves with repaint and paints at once.
+void MoveAndUpdate(HWND window, TWPoint position, int width, int height) {
+  MoveWindow(window, position.x, position.y, width, height, TRUE);
+  UpdateWindow(window);
+}
+
 // Registers a toolkit class once per process. A class left behind by an
 // earlier copy of this module (the plug-in unloaded and loaded again) points
 // at code that is gone: it is registered afresh with this copy's procedure.
@@ -174,24 +180,19 @@ TWPoint TWPanel::GetPosition() {
 void TWPanel::SetPosition(TWPoint position) {
   TWDpiUnawareScope unaware;
   if (position == GetPosition()) return;
-  TWSize size = GetClientSize();
-  MoveWindow(hwnd, position.x, position.y, size.width, size.height, TRUE);
-  UpdateWindow(hwnd);
+  const TWSize size = GetClientSize();
+  MoveAndUpdate(hwnd, position, size.width, size.height);
 }
 
 TWSize TWPanel::GetClientSize() {
   TWDpiUnawareScope unaware;
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  return {r.right - r.left, r.bottom - r.top};
+  return ClientSizeOf(hwnd);
 }
 
 void TWPanel::SetClientSize(TWSize size) {
   TWDpiUnawareScope unaware;
   if (size == GetClientSize()) return;
-  TWPoint position = GetPosition();
-  MoveWindow(hwnd, position.x, position.y, size.width, size.height, TRUE);
-  UpdateWindow(hwnd);
+  MoveAndUpdate(hwnd, GetPosition(), size.width, size.height);
 }
 
 // --- TWWindow
@@ -258,15 +259,10 @@ TWPoint TWWindow::GetPosition() {
 void TWWindow::SetPosition(TWPoint position) {
   RECT r{};
   GetWindowRect(hwnd, &r);
-  MoveWindow(hwnd, position.x, position.y, r.right - r.left, r.bottom - r.top, TRUE);
-  UpdateWindow(hwnd);
+  MoveAndUpdate(hwnd, position, r.right - r.left, r.bottom - r.top);
 }
 
-TWSize TWWindow::GetClientSize() {
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  return {r.right - r.left, r.bottom - r.top};
-}
+TWSize TWWindow::GetClientSize() { return ClientSizeOf(hwnd); }
 
 void TWWindow::SetClientSize(TWSize size) {
   RECT current{};
@@ -274,6 +270,5 @@ void TWWindow::SetClientSize(TWSize size) {
   RECT outer{0, 0, size.width, size.height};
   AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
-  MoveWindow(hwnd, current.left, current.top, outer.right - outer.left, outer.bottom - outer.top, TRUE);
-  UpdateWindow(hwnd);
+  MoveAndUpdate(hwnd, {current.left, current.top}, outer.right - outer.left, outer.bottom - outer.top);
 }

@@ -190,6 +190,13 @@ class TWWindow : public TWObject {
   void EndModal();
 };
 
+// Width and height of a window's client rectangle.
+inline TWSize ClientSizeOf(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
 // Switches the calling thread's DPI awareness context; returns the previous
 // one, or null where the system has no such switch (then nothing changes).
 DPI_AWARENESS_CONTEXT SetThreadDpiContext(DPI_AWARENESS_CONTEXT context);

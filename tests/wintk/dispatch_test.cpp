@@ -106,7 +106,7 @@ TEST_F(DispatchTest, LeftButtonUpWithoutItsPressIsDropped) {
 
 TEST_F(DispatchTest, MouseEntersAndLeaves) {
   Recorder rec;
-  TWWindow window(nullptr, {100, 100}, {200, 100}, "hover", kTWPopup | kTWTopmost);
+  TWWindow window(nullptr, {600, 300}, {200, 100}, "hover", kTWPopup | kTWTopmost);
   auto* panel = new RecordingPanel(&window, &rec, {0, 0}, {200, 100});
   KeyHookWindows.push_back(panel);
   window.Show(true);

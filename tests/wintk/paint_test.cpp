@@ -269,7 +269,7 @@ TEST_F(PaintTest, BitmapFromMemoryOwnsItsPixelsAndRefusesBadBytes) {
 }
 
 TEST_F(PaintTest, CaptureCopiesTheWindowsPixels) {
-  TWWindow shown(nullptr, {50, 50}, {120, 80}, "capture", kTWPopup | kTWTopmost);
+  TWWindow shown(nullptr, {900, 700}, {120, 80}, "capture", kTWPopup | kTWTopmost);
   shown.SetBackgroundColor(kGreen);
   shown.Show(true);
   Pump(50);

@@ -12,7 +12,7 @@ namespace {
 
 class MenuTest : public ToolkitTest {
  protected:
-  TWWindow window{nullptr, {100, 100}, {200, 100}, "menu owner", kTWPopup};
+  TWWindow window{nullptr, {300, 600}, {200, 100}, "menu owner", kTWPopup};
 };
 
 UINT StateOf(HMENU menu, int position) {
@@ -42,15 +42,20 @@ TEST_F(MenuTest, ItemStatesAndPositions) {
   EXPECT_STREQ(label, L"Disabled and checked");
 }
 
+// Keys go to this thread's queue, where the menu's loop reads them, rather
+// than through the desktop's input, which a test running beside this one
+// may have the focus of.
+HWND g_menuOwner = nullptr;
 void PressKeys(void* keys) {
   for (const UINT* k = static_cast<const UINT*>(keys); *k; ++k) {
-    keybd_event(BYTE(*k), 0, 0, 0);
-    keybd_event(BYTE(*k), 0, KEYEVENTF_KEYUP, 0);
+    PostMessageW(g_menuOwner, WM_KEYDOWN, *k, 1);
+    PostMessageW(g_menuOwner, WM_KEYUP, *k, 0xC0000001);
   }
 }
 
 TEST_F(MenuTest, TrackReturnsTheChosenIdOrZeroWhenDismissed) {
   window.Show(true);
+  g_menuOwner = window.hwnd;
   struct Case {
     const char* name;
     UINT keys[4];
