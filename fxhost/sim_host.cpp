@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fxhost/host_gdiplus.h"
 #include "fxhost/sim_handles.h"
 #include "fxhost/sim_render.h"
 #include "fxhost/sim_suites.h"
@@ -147,6 +148,7 @@ void SimHost::CountCallback() {
 }
 
 SimHost::SimHost() {
+  StartHostGdiplus();  // as a host does before it loads any plug-in
   InitRecords();
   OfferStandardSuites();
 }
