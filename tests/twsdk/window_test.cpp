@@ -242,7 +242,7 @@ TEST(WindowPaint, PaintMessagesWalkTheTree) {
     rec.watch(&child, {event_id::paint, event_id::paint_end});
     ShowWindow(win.native().hwnd, SW_SHOWNOACTIVATE);
     InvalidateRect(win.native().hwnd, nullptr, FALSE);
-    UpdateWindow(win.native().hwnd);
+    for (int i = 0; i < 500 && rec.events.size() < 4; ++i) pump(10);
     ASSERT_GE(rec.events.size(), 4u);
     EXPECT_EQ(rec.events[0].sender, &win.root());
     EXPECT_EQ(rec.events[1].sender, &child);
@@ -272,7 +272,7 @@ void CALLBACK close_soon(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST(WindowModal, LoopEndsByResultCloseOrQuit) {
-    watchdog guard(20);
+    watchdog guard(90);
     const struct {
         int action;
         std::int32_t result;
@@ -300,7 +300,7 @@ TEST(WindowModal, LoopEndsByResultCloseOrQuit) {
 }
 
 TEST(WindowModal, CloseRequestHandlerDecides) {
-    watchdog guard(20);
+    watchdog guard(90);
     window win;
     win.create("veto", rect(0, 0, 100, 60), 0);
     int requests = 0;
@@ -409,6 +409,10 @@ TEST(Cursors, TableAndPositions) {
 }
 
 TEST(Cursors, RelativeDragHoldsThePointer) {
+    // Wine moves the pointer only once the process has its display driver,
+    // which the first window loads.
+    window win;
+    win.create("drag", rect(0, 0, 10, 10), 0);
     set_pointer_dpi(96, 96);
     SetCursorPos(500, 400);
     start_relative_drag();

@@ -3,30 +3,18 @@
 #include <cstring>
 
 #include "twsdk/ui/core/exception.h"
+#include "twsdk/ui/platform/com_util.h"
 
 namespace twsdk::ui {
 
 namespace {
 
-IWICImagingFactory* make_wic_factory() {
-    IWICImagingFactory* f = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&f))))
-        throw tw_exception(tw_error::imaging_factory);
-    return f;
-}
-
-template <class T>
-void release(T*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
-
 }  // namespace
 
 bitmap_canvas::bitmap_canvas(std::int32_t width, std::int32_t height, std::int32_t dpi)
     : width_(width), height_(height) {
-    factory_ = make_wic_factory();
+    factory_ = create_imaging_factory();
+    if (!factory_) throw tw_exception(tw_error::imaging_factory);
     if (FAILED(factory_->CreateBitmap(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA,
                                       WICBitmapCacheOnLoad, &bitmap_))) {
         release(factory_);
@@ -68,14 +56,13 @@ bool save_png(const std::wstring& path, const std::vector<std::uint8_t>& bgra, s
               std::int32_t height) {
     if (bgra.size() != std::size_t(width) * height * 4 || width <= 0 || height <= 0) return false;
     com_apartment apartment;
-    IWICImagingFactory* f = nullptr;
+    IWICImagingFactory* f = create_imaging_factory();
     IWICBitmap* source = nullptr;
     IWICStream* stream = nullptr;
     IWICBitmapEncoder* encoder = nullptr;
     IWICBitmapFrameEncode* frame = nullptr;
     bool ok = false;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(&f))) &&
+    if (f &&
         SUCCEEDED(f->CreateBitmapFromMemory(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA, UINT(width * 4),
                                             UINT(bgra.size()), const_cast<BYTE*>(bgra.data()), &source)) &&
         SUCCEEDED(f->CreateStream(&stream)) &&
@@ -99,14 +86,13 @@ bool save_png(const std::wstring& path, const std::vector<std::uint8_t>& bgra, s
 bool load_png_file(const std::wstring& path, std::vector<std::uint8_t>& bgra, std::int32_t& width,
                    std::int32_t& height) {
     com_apartment apartment;
-    IWICImagingFactory* f = nullptr;
+    IWICImagingFactory* f = create_imaging_factory();
     IWICBitmapDecoder* decoder = nullptr;
     IWICBitmapFrameDecode* frame = nullptr;
     IWICFormatConverter* converter = nullptr;
     bool ok = false;
     UINT w = 0, h = 0;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(&f))) &&
+    if (f &&
         SUCCEEDED(f->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnLoad,
                                                &decoder)) &&
         SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(f->CreateFormatConverter(&converter)) &&

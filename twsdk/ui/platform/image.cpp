@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "twsdk/ui/core/exception.h"
+#include "twsdk/ui/platform/com_util.h"
 #include "twsdk/ui/platform/renderer.h"
 
 namespace twsdk::ui {
 
 namespace {
-
-template <class T>
-void release(T*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
 
 // A scale that is not a positive number would divide by zero or flip the
 // picture: such values count as 1.
@@ -27,23 +22,12 @@ std::mutex& image_mutex() {
     return m;
 }
 
-image::image() {
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(&factory_));
-    if (FAILED(hr))
-        hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                              reinterpret_cast<void**>(&factory_));
-    if (FAILED(hr)) throw tw_exception(tw_error::imaging_factory);
+image::image() : factory_(create_imaging_factory()) {
+    if (!factory_) throw tw_exception(tw_error::imaging_factory);
 }
 
 image::~image() {
-    for (renderer* r : renderers_) {
-        auto& list = r->images;
-        auto it = std::find(list.begin(), list.end(), this);
-        if (it != list.end()) list.erase(it);
-    }
-    for (auto& [target, bitmap] : device_bitmaps_) bitmap->Release();
-    device_bitmaps_.clear();
+    unlink_renderers();
     release(pixel_lock_);
     release(decoded_);
     release(factory_);
@@ -129,6 +113,12 @@ ID2D1Bitmap* image::get_bitmap(renderer& r) {
 void image::drop_device_bitmaps() {
     std::lock_guard<std::mutex> outer(image_mutex());
     std::lock_guard<std::mutex> inner(mutex_);
+    unlink_renderers();
+    loaded_ = false;
+}
+
+// Leaves every renderer's image list and releases every device bitmap.
+void image::unlink_renderers() {
     for (renderer* r : renderers_) {
         auto& list = r->images;
         auto it = std::find(list.begin(), list.end(), this);
@@ -137,7 +127,6 @@ void image::drop_device_bitmaps() {
     for (auto& [target, bitmap] : device_bitmaps_) bitmap->Release();
     device_bitmaps_.clear();
     renderers_.clear();
-    loaded_ = false;
 }
 
 void image::forget_renderer(renderer& r) {

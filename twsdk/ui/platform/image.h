@@ -60,6 +60,8 @@ public:
     void filter_multiply(const color& c, rect area);
 
 private:
+    void unlink_renderers();
+
     com_apartment apartment_;
     bool loaded_ = false;
     std::mutex mutex_;

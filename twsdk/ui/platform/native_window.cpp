@@ -1,5 +1,7 @@
 #include "twsdk/ui/platform/native_window.h"
 
+#include <shellapi.h>
+#include <windowsx.h>
 #include <wtsapi32.h>
 
 #include <cwchar>
@@ -296,6 +298,63 @@ LRESULT native_window::on_close() {
     return 1;
 }
 
+// A custom frame has no non-client area while restored; maximised, the
+// caption gives way to a border as thick as the bottom one. Beside an
+// auto-hide taskbar one pixel row stays free so the taskbar can be reached.
+LRESULT native_window::on_nccalcsize(NCCALCSIZE_PARAMS* params) {
+    const RECT proposed = params->rgrc[0];
+    DefWindowProcW(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(params));
+    RECT client = params->rgrc[0];
+    if (!maximized) {
+        client = proposed;
+    } else {
+        client.top = proposed.top + (proposed.bottom - client.bottom);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &mi) && EqualRect(&client, &mi.rcMonitor) &&
+            mi.rcMonitor.left == 0 && mi.rcMonitor.top == 0) {
+            const UINT edges[4] = {ABE_BOTTOM, ABE_LEFT, ABE_TOP, ABE_RIGHT};
+            for (UINT edge : edges) {
+                APPBARDATA abd{};
+                abd.cbSize = sizeof(abd);
+                abd.uEdge = edge;
+                if (!SHAppBarMessage(ABM_GETAUTOHIDEBAR, &abd)) continue;
+                if (edge == ABE_BOTTOM) client.bottom -= 1;
+                if (edge == ABE_LEFT) client.left += 1;
+                if (edge == ABE_TOP) client.top += 1;
+                if (edge == ABE_RIGHT) client.right -= 1;
+                break;
+            }
+        }
+    }
+    params->rgrc[0] = client;
+    return 0;
+}
+
+LRESULT native_window::on_nchittest(LPARAM lparam) {
+    const int bx = GetSystemMetrics(SM_CXPADDEDBORDER) + GetSystemMetrics(SM_CXFRAME);
+    const int by = GetSystemMetrics(SM_CXPADDEDBORDER) + GetSystemMetrics(SM_CYFRAME);
+    if (bx == 0 || by == 0) return DefWindowProcW(hwnd, WM_NCHITTEST, 0, lparam);
+    RECT wr{};
+    if (!GetWindowRect(hwnd, &wr)) return 0;
+    const int dx = GET_X_LPARAM(lparam) - wr.left, dy = GET_Y_LPARAM(lparam) - wr.top;
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    if (custom_frame_resizable) {
+        if (dx < bx && dy < by) return HTTOPLEFT;
+        if (dx > w - bx && dy < by) return HTTOPRIGHT;
+        if (dx > w - bx && dy > h - by) return HTBOTTOMRIGHT;
+        if (dx < bx) return dy > h - by ? HTBOTTOMLEFT : HTLEFT;
+        if (dy < by) return HTTOP;
+        if (dx > w - bx) return HTRIGHT;
+        if (dy > h - by) return HTBOTTOM;
+    }
+    POINT client{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    ScreenToClient(hwnd, &client);
+    widget* hit = owner_window->hit_test({pixels_to_dips(client.x, dpi_x), pixels_to_dips(client.y, dpi_y)});
+    while (hit && !hit->is_enabled(true)) hit = hit->parent();
+    return hit && hit == owner_window->caption_widget ? HTCAPTION : HTCLIENT;
+}
+
 LRESULT CALLBACK native_window::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     auto* self = reinterpret_cast<native_window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self || !self->owner_window) return DefWindowProcW(hwnd, msg, wparam, lparam);
@@ -355,6 +414,12 @@ LRESULT native_window::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
         if (maximized) record_restore();
         return 0;
     }
+    case WM_NCCALCSIZE:
+        if (custom_frame && wparam) return on_nccalcsize(reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam));
+        break;
+    case WM_NCHITTEST:
+        if (custom_frame) return on_nchittest(lparam);
+        break;
     case WM_NCACTIVATE:
         return DefWindowProcW(hwnd, msg, wparam, custom_frame ? -1 : lparam);
     case WM_KEYDOWN:

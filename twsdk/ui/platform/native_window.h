@@ -111,6 +111,8 @@ public:
 private:
     LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
     LRESULT on_close();
+    LRESULT on_nccalcsize(NCCALCSIZE_PARAMS* params);
+    LRESULT on_nchittest(LPARAM lparam);
     void on_timer(UINT_PTR id);
     void record_restore();
     RECT frame_insets() const;

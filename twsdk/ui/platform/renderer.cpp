@@ -6,6 +6,7 @@
 
 #include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/text_conversion.h"
+#include "twsdk/ui/platform/com_util.h"
 #include "twsdk/ui/platform/image.h"
 #include "twsdk/ui/platform/native_window.h"
 #include "twsdk/ui/widgets/widget.h"
@@ -14,25 +15,28 @@ namespace twsdk::ui {
 
 namespace {
 
-template <class T>
-void release(T*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
-
 // The factory comes from d2d1.dll's first export, looked up at run time.
+// One factory serves every renderer of the process (all of them live on the
+// user-interface thread): a device made for one render target is then
+// reused by the next instead of being built again (about a second each
+// under Wine's software device). Each renderer holds its own reference.
 ID2D1Factory* create_d2d_factory() {
-    using create_fn = HRESULT(WINAPI*)(D2D1_FACTORY_TYPE, REFIID, const D2D1_FACTORY_OPTIONS*, void**);
-    static HMODULE module = LoadLibraryW(L"d2d1.dll");
-    auto create = module ? reinterpret_cast<create_fn>(
-                               reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(1))))
-                         : nullptr;
-    ID2D1Factory* factory = nullptr;
-    D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
-    if (!create || FAILED(create(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options,
-                                 reinterpret_cast<void**>(&factory))))
-        throw tw_exception(tw_error::d2d_factory);
-    return factory;
+    static ID2D1Factory* const shared = [] {
+        using create_fn = HRESULT(WINAPI*)(D2D1_FACTORY_TYPE, REFIID, const D2D1_FACTORY_OPTIONS*, void**);
+        HMODULE module = LoadLibraryW(L"d2d1.dll");
+        auto create = module ? reinterpret_cast<create_fn>(
+                                   reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(1))))
+                             : nullptr;
+        ID2D1Factory* factory = nullptr;
+        D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
+        if (!create || FAILED(create(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options,
+                                     reinterpret_cast<void**>(&factory))))
+            return static_cast<ID2D1Factory*>(nullptr);
+        return factory;
+    }();
+    if (!shared) throw tw_exception(tw_error::d2d_factory);
+    shared->AddRef();
+    return shared;
 }
 
 // The shared DirectWrite factory, kept for the whole process: building its
@@ -74,13 +78,7 @@ renderer::renderer(native_window& window)
             D2D1::HwndRenderTargetProperties(hwnd, D2D1::SizeU(UINT32(rc.right), UINT32(rc.bottom))), &t);
         return SUCCEEDED(hr) ? t : nullptr;
     };
-    factory_ = create_d2d_factory();
-    target_ = make_target_(factory_);
-    if (!target_) {
-        release(factory_);
-        throw tw_exception(tw_error::render_target);
-    }
-    create_device_resources();
+    build();
     // The target starts at the window's DPI and size, not the system's
     // defaults: the first frame already maps DIPs to the right pixels.
     RECT rc{};
@@ -90,6 +88,11 @@ renderer::renderer(native_window& window)
 
 renderer::renderer(std::function<ID2D1RenderTarget*(ID2D1Factory*)> make_target, std::int32_t dpi)
     : make_target_(std::move(make_target)), dpi_x_(dpi), dpi_y_(dpi) {
+    build();
+    resize(dpi, dpi, 0, 0);
+}
+
+void renderer::build() {
     factory_ = create_d2d_factory();
     target_ = make_target_(factory_);
     if (!target_) {
@@ -97,7 +100,6 @@ renderer::renderer(std::function<ID2D1RenderTarget*(ID2D1Factory*)> make_target,
         throw tw_exception(tw_error::render_target);
     }
     create_device_resources();
-    resize(dpi, dpi, 0, 0);
 }
 
 renderer::~renderer() {

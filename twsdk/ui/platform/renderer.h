@@ -101,6 +101,7 @@ protected:
     virtual HRESULT end_draw();
 
 private:
+    void build();
     void create_device_resources();
     void release_device_resources();
     void recreate_target();
