@@ -3,6 +3,8 @@
 
 namespace twsdk::ui {
 
-style_map build_default_theme() { return make_style_map(default_theme_entries()); }
+style_map build_default_theme() {
+    return make_style_map(default_theme_entries());
+}
 
 }  // namespace twsdk::ui

@@ -39,7 +39,9 @@ struct size {
 };
 
 // Nearest integer, halves away from zero.
-inline std::int32_t round_half_away(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+inline std::int32_t round_half_away(double v) {
+    return static_cast<std::int32_t>(std::lround(v));
+}
 
 // MulDiv semantics (rounded, 64-bit intermediate) without the Win32 call, so
 // unit conversions are testable natively. A zero divisor yields -1 as MulDiv
@@ -49,11 +51,16 @@ inline std::int32_t mul_div(std::int32_t value, std::int32_t numerator, std::int
     const std::int64_t p = std::int64_t(value) * numerator;
     const std::int64_t half = (denominator < 0 ? -denominator : denominator) / 2;
     const bool negative = (p < 0) != (denominator < 0);
-    const std::int64_t q = ((p < 0 ? -p : p) + half) / (denominator < 0 ? -std::int64_t(denominator) : denominator);
+    const std::int64_t q =
+        ((p < 0 ? -p : p) + half) / (denominator < 0 ? -std::int64_t(denominator) : denominator);
     return static_cast<std::int32_t>(negative ? -q : q);
 }
 
-inline std::int32_t dips_to_pixels(std::int32_t dips, std::int32_t dpi) { return mul_div(dips, dpi, 96); }
-inline std::int32_t pixels_to_dips(std::int32_t pixels, std::int32_t dpi) { return mul_div(pixels, 96, dpi); }
+inline std::int32_t dips_to_pixels(std::int32_t dips, std::int32_t dpi) {
+    return mul_div(dips, dpi, 96);
+}
+inline std::int32_t pixels_to_dips(std::int32_t pixels, std::int32_t dpi) {
+    return mul_div(pixels, 96, dpi);
+}
 
 }  // namespace twsdk::ui

@@ -7,9 +7,7 @@
 
 namespace twsdk::ui {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bitmap_canvas::bitmap_canvas(std::int32_t width, std::int32_t height, std::int32_t dpi)
     : width_(width), height_(height) {
@@ -26,7 +24,8 @@ bitmap_canvas::bitmap_canvas(std::int32_t width, std::int32_t height, std::int32
             ID2D1RenderTarget* t = nullptr;
             const D2D1_RENDER_TARGET_PROPERTIES props = D2D1::RenderTargetProperties(
                 D2D1_RENDER_TARGET_TYPE_DEFAULT,
-                D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), float(dpi), float(dpi));
+                D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), float(dpi),
+                float(dpi));
             return SUCCEEDED(f->CreateWicBitmapRenderTarget(bitmap, props, &t)) ? t : nullptr;
         },
         dpi);
@@ -63,8 +62,9 @@ bool save_png(const std::wstring& path, const std::vector<std::uint8_t>& bgra, s
     IWICBitmapFrameEncode* frame = nullptr;
     bool ok = false;
     if (f &&
-        SUCCEEDED(f->CreateBitmapFromMemory(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA, UINT(width * 4),
-                                            UINT(bgra.size()), const_cast<BYTE*>(bgra.data()), &source)) &&
+        SUCCEEDED(f->CreateBitmapFromMemory(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA,
+                                            UINT(width * 4), UINT(bgra.size()),
+                                            const_cast<BYTE*>(bgra.data()), &source)) &&
         SUCCEEDED(f->CreateStream(&stream)) &&
         SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
         SUCCEEDED(f->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
@@ -93,11 +93,11 @@ bool load_png_file(const std::wstring& path, std::vector<std::uint8_t>& bgra, st
     bool ok = false;
     UINT w = 0, h = 0;
     if (f &&
-        SUCCEEDED(f->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnLoad,
-                                               &decoder)) &&
+        SUCCEEDED(f->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                               WICDecodeMetadataCacheOnLoad, &decoder)) &&
         SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(f->CreateFormatConverter(&converter)) &&
-        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                        nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
         SUCCEEDED(converter->GetSize(&w, &h)) && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
         bgra.assign(std::size_t(w) * h * 4, 0);
         ok = SUCCEEDED(converter->CopyPixels(nullptr, w * 4, UINT(bgra.size()), bgra.data()));

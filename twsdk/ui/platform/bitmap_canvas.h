@@ -3,8 +3,8 @@
 // drawing tests read its pixels.
 #pragma once
 
-#include <windows.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // Small COM helpers shared by the platform layer.
 #pragma once
 
-#include <windows.h>
 #include <wincodec.h>
+#include <windows.h>
 
 namespace twsdk::ui {
 

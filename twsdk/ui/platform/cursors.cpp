@@ -15,8 +15,8 @@ struct cursor_table {
     std::vector<HCURSOR> application;
 
     cursor_table() {
-        const LPCWSTR ids[9] = {IDC_ARROW,  IDC_CROSS, IDC_SIZEWE,   IDC_SIZENS,  IDC_SIZENWSE,
-                                IDC_IBEAM,  IDC_HAND,  IDC_SIZENWSE, IDC_SIZENESW};
+        const LPCWSTR ids[9] = {IDC_ARROW, IDC_CROSS, IDC_SIZEWE,   IDC_SIZENS,  IDC_SIZENWSE,
+                                IDC_IBEAM, IDC_HAND,  IDC_SIZENWSE, IDC_SIZENESW};
         for (int i = 0; i < 9; ++i) system[i] = LoadCursorW(nullptr, ids[i]);
     }
     ~cursor_table() {
@@ -50,9 +50,13 @@ void set_cursor(std::uint32_t index) {
     if (HCURSOR c = cursor_handle(index)) SetCursor(c);
 }
 
-void add_application_cursor(HCURSOR cursor) { cursors().application.push_back(cursor); }
+void add_application_cursor(HCURSOR cursor) {
+    cursors().application.push_back(cursor);
+}
 
-point pointer_dpi() { return g_pointer_dpi; }
+point pointer_dpi() {
+    return g_pointer_dpi;
+}
 
 void set_pointer_dpi(std::int32_t x, std::int32_t y) {
     // A zero DPI would divide by zero below; keep the last good one.
@@ -73,8 +77,12 @@ void end_relative_drag() {
     ShowCursor(TRUE);
 }
 
-bool relative_drag_active() { return g_drag.active; }
-point relative_drag_offset() { return {g_drag.offset.x, g_drag.offset.y}; }
+bool relative_drag_active() {
+    return g_drag.active;
+}
+point relative_drag_offset() {
+    return {g_drag.offset.x, g_drag.offset.y};
+}
 
 point get_cursor_position(const widget* w) {
     POINT p{};

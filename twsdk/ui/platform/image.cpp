@@ -13,7 +13,9 @@ namespace {
 
 // A scale that is not a positive number would divide by zero or flip the
 // picture: such values count as 1.
-float usable_scale(float scale) { return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f; }
+float usable_scale(float scale) {
+    return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+}
 
 }  // namespace
 
@@ -69,8 +71,8 @@ bool image::load_png(const std::uint8_t* bytes, std::uint32_t count, float scale
     }
     UINT w = 0, h = 0;
     IWICBitmap* bitmap = nullptr;
-    if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)) ||
+    if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom)) ||
         FAILED(converter->GetSize(&w, &h)) ||
         FAILED(factory_->CreateBitmapFromSource(converter, WICBitmapCacheOnLoad, &bitmap))) {
         cleanup();

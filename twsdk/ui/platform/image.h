@@ -3,9 +3,9 @@
 // other, so whichever dies first unlinks itself from the other.
 #pragma once
 
-#include <windows.h>
 #include <d2d1.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <map>

@@ -47,17 +47,25 @@ std::int32_t screen_dpi(int index) {
 
 }  // namespace
 
-const wchar_t* window_class_name() { return g_class_name; }
+const wchar_t* window_class_name() {
+    return g_class_name;
+}
 
 const dpi_functions& get_dpi_functions() {
     static const dpi_functions table = [] {
         dpi_functions f;
         if (HMODULE user32 = LoadLibraryW(L"User32.dll")) {
-            auto get = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(user32, name)); };
-            f.get_thread_context = reinterpret_cast<dpi_functions::get_thread_context_fn>(get("GetThreadDpiAwarenessContext"));
-            f.set_thread_context = reinterpret_cast<dpi_functions::set_thread_context_fn>(get("SetThreadDpiAwarenessContext"));
-            f.get_dpi_for_window = reinterpret_cast<dpi_functions::get_dpi_for_window_fn>(get("GetDpiForWindow"));
-            f.contexts_equal = reinterpret_cast<dpi_functions::contexts_equal_fn>(get("AreDpiAwarenessContextsEqual"));
+            auto get = [&](const char* name) {
+                return reinterpret_cast<void*>(GetProcAddress(user32, name));
+            };
+            f.get_thread_context =
+                reinterpret_cast<dpi_functions::get_thread_context_fn>(get("GetThreadDpiAwarenessContext"));
+            f.set_thread_context =
+                reinterpret_cast<dpi_functions::set_thread_context_fn>(get("SetThreadDpiAwarenessContext"));
+            f.get_dpi_for_window =
+                reinterpret_cast<dpi_functions::get_dpi_for_window_fn>(get("GetDpiForWindow"));
+            f.contexts_equal =
+                reinterpret_cast<dpi_functions::contexts_equal_fn>(get("AreDpiAwarenessContextsEqual"));
         }
         return f;
     }();
@@ -75,7 +83,9 @@ std::int32_t window_dpi(HWND hwnd) {
 
 native_window::native_window() = default;
 
-native_window::~native_window() { destroy(); }
+native_window::~native_window() {
+    destroy();
+}
 
 void native_window::destroy() {
     if (session_registered_ && hwnd) WTSUnRegisterSessionNotification(hwnd);
@@ -128,9 +138,9 @@ void native_window::create(native_window* owner, window* owning, const rect& r, 
     const dpi_functions& dpi = get_dpi_functions();
     DPI_AWARENESS_CONTEXT saved = dpi.get_thread_context ? dpi.get_thread_context() : nullptr;
     if (dpi.set_thread_context) dpi.set_thread_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    hwnd = CreateWindowExW(ex_style, g_class_name, L"", style, dips_to_pixels(r.x, dpi_x), dips_to_pixels(r.y, dpi_y),
-                           outer.right - outer.left, outer.bottom - outer.top, owner_hwnd, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    hwnd = CreateWindowExW(ex_style, g_class_name, L"", style, dips_to_pixels(r.x, dpi_x),
+                           dips_to_pixels(r.y, dpi_y), outer.right - outer.left, outer.bottom - outer.top,
+                           owner_hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (dpi.set_thread_context && saved) dpi.set_thread_context(saved);
     if (!hwnd) throw tw_exception("unable to create the window");
 
@@ -153,7 +163,8 @@ void native_window::create(native_window* owner, window* owning, const rect& r, 
 
 // After a DPI change the client size is kept in DIPs: the frame is added
 // again at the new DPI, so a standard-frame window keeps its client area.
-void native_window::resize_for_dpi(std::int32_t width_dips, std::int32_t height_dips, UINT flags, int x, int y) {
+void native_window::resize_for_dpi(std::int32_t width_dips, std::int32_t height_dips, UINT flags, int x,
+                                   int y) {
     RECT outer{0, 0, dips_to_pixels(width_dips, dpi_x), dips_to_pixels(height_dips, dpi_y)};
     if (!custom_frame) AdjustWindowRectEx(&outer, style, FALSE, ex_style);
     SetWindowPos(hwnd, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, flags);
@@ -278,7 +289,8 @@ void native_window::on_timer(UINT_PTR id) {
     const timer_entry entry = it->second;
     // A one-shot timer is gone before its handler runs, which may start it again.
     if (entry.one_shot) kill_timer(entry.owner, entry.key);
-    event_registry::instance().raise(entry.owner, event_id::timer, 2, 1, std::uintptr_t(std::intptr_t(entry.key)), 0);
+    event_registry::instance().raise(entry.owner, event_id::timer, 2, 1,
+                                     std::uintptr_t(std::intptr_t(entry.key)), 0);
 }
 
 LRESULT native_window::on_close() {
@@ -311,8 +323,8 @@ LRESULT native_window::on_nccalcsize(NCCALCSIZE_PARAMS* params) {
         client.top = proposed.top + (proposed.bottom - client.bottom);
         MONITORINFO mi{};
         mi.cbSize = sizeof(mi);
-        if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &mi) && EqualRect(&client, &mi.rcMonitor) &&
-            mi.rcMonitor.left == 0 && mi.rcMonitor.top == 0) {
+        if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &mi) &&
+            EqualRect(&client, &mi.rcMonitor) && mi.rcMonitor.left == 0 && mi.rcMonitor.top == 0) {
             const UINT edges[4] = {ABE_BOTTOM, ABE_LEFT, ABE_TOP, ABE_RIGHT};
             for (UINT edge : edges) {
                 APPBARDATA abd{};
@@ -365,169 +377,175 @@ LRESULT native_window::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     window& w = *owner_window;
     auto dispatch = [&](event_id code, std::uintptr_t data = 0) { w.dispatch(code, data, 0); };
     switch (msg) {
-    case WM_MOVE:
-        return 0;
-    case WM_SIZE: {
-        if (wparam == SIZE_MAXIMIZED) maximized = true;
-        if (wparam == SIZE_RESTORED) record_restore();
-        const int px = LOWORD(lparam), py = HIWORD(lparam);
-        if (w.is_created() && w.get_renderer()) w.get_renderer()->resize(dpi_x, dpi_y, px, py);
-        const std::int32_t size_dips[2] = {pixels_to_dips(px, dpi_x), pixels_to_dips(py, dpi_y)};
-        dispatch(event_id::resized, reinterpret_cast<std::uintptr_t>(size_dips));
-        return 0;
-    }
-    case WM_SETFOCUS:
-        dispatch(event_id::focus_gained);
-        return 0;
-    case WM_KILLFOCUS:
-        dispatch(event_id::focus_lost);
-        return 0;
-    case WM_PAINT: {
-        RECT update{};
-        if (GetUpdateRect(hwnd, &update, FALSE) && !IsRectEmpty(&update)) {
-            w.paint_update(update);
+        case WM_MOVE:
+            return 0;
+        case WM_SIZE: {
+            if (wparam == SIZE_MAXIMIZED) maximized = true;
+            if (wparam == SIZE_RESTORED) record_restore();
+            const int px = LOWORD(lparam), py = HIWORD(lparam);
+            if (w.is_created() && w.get_renderer()) w.get_renderer()->resize(dpi_x, dpi_y, px, py);
+            const std::int32_t size_dips[2] = {pixels_to_dips(px, dpi_x), pixels_to_dips(py, dpi_y)};
+            dispatch(event_id::resized, reinterpret_cast<std::uintptr_t>(size_dips));
+            return 0;
         }
-        ValidateRect(hwnd, nullptr);
-        return 0;
-    }
-    case WM_CLOSE:
-        return on_close();
-    case WM_ERASEBKGND: {
-        LOGBRUSH lb{};
-        if (!background_brush || !GetObjectW(background_brush, sizeof(lb), &lb) || lb.lbColor == RGB(255, 0, 255))
-            return DefWindowProcW(hwnd, msg, wparam, lparam);
-        RECT rc{};
-        GetClientRect(hwnd, &rc);
-        FillRect(reinterpret_cast<HDC>(wparam), &rc, background_brush);
-        return 1;
-    }
-    case WM_SETCURSOR:
-        if (!pointer_tracked) return DefWindowProcW(hwnd, msg, wparam, lparam);
-        return 0;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-        const RECT in = frame_insets();
-        const int fw = in.left + in.right, fh = in.top + in.bottom;
-        auto round_trip = [](int v, int dpi) { return dips_to_pixels(pixels_to_dips(v, dpi), dpi); };
-        info->ptMinTrackSize = {round_trip(min_size.width + fw, dpi_x), round_trip(min_size.height + fh, dpi_y)};
-        info->ptMaxTrackSize = {round_trip(max_size.width + fw, dpi_x), round_trip(max_size.height + fh, dpi_y)};
-        if (maximized) record_restore();
-        return 0;
-    }
-    case WM_NCCALCSIZE:
-        if (custom_frame && wparam) return on_nccalcsize(reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam));
-        break;
-    case WM_NCHITTEST:
-        if (custom_frame) return on_nchittest(lparam);
-        break;
-    case WM_NCACTIVATE:
-        return DefWindowProcW(hwnd, msg, wparam, custom_frame ? -1 : lparam);
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        dispatch(event_id::key_down, wparam);
-        const std::uint32_t raw[2] = {std::uint32_t(wparam), std::uint32_t(lparam)};
-        dispatch(event_id::key_down_raw, reinterpret_cast<std::uintptr_t>(raw));
-        return 0;
-    }
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        dispatch(event_id::key_up, wparam);
-        return 0;
-    case WM_CHAR:
-        dispatch(event_id::char_input, wparam);
-        return 0;
-    case WM_IME_SETCONTEXT:
-        return DefWindowProcW(hwnd, msg, wparam, lparam & ~LPARAM(ISC_SHOWUICOMPOSITIONWINDOW));
-    case WM_COMMAND:
-        return 0;
-    case WM_TIMER:
-        on_timer(wparam);
-        return 0;
-    case WM_MENUCHAR:
-        return LOWORD(wparam) == 0x20 ? 0 : 0x10000;
-    case WM_MOUSEMOVE: {
-        const std::int32_t dpi = window_dpi(hwnd);
-        set_pointer_dpi(dpi, dpi);
-        if (!pointer_tracked) {
-            pointer_tracked = true;
-            TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, HOVER_DEFAULT};
-            TrackMouseEvent(&tme);
+        case WM_SETFOCUS:
+            dispatch(event_id::focus_gained);
+            return 0;
+        case WM_KILLFOCUS:
+            dispatch(event_id::focus_lost);
+            return 0;
+        case WM_PAINT: {
+            RECT update{};
+            if (GetUpdateRect(hwnd, &update, FALSE) && !IsRectEmpty(&update)) {
+                w.paint_update(update);
+            }
+            ValidateRect(hwnd, nullptr);
+            return 0;
+        }
+        case WM_CLOSE:
+            return on_close();
+        case WM_ERASEBKGND: {
+            LOGBRUSH lb{};
+            if (!background_brush || !GetObjectW(background_brush, sizeof(lb), &lb) ||
+                lb.lbColor == RGB(255, 0, 255))
+                return DefWindowProcW(hwnd, msg, wparam, lparam);
+            RECT rc{};
+            GetClientRect(hwnd, &rc);
+            FillRect(reinterpret_cast<HDC>(wparam), &rc, background_brush);
             return 1;
         }
-        dispatch(event_id::mouse_move);
-        return 0;
-    }
-    case WM_MOUSELEAVE:
-        pointer_tracked = false;
-        dispatch(event_id::mouse_leave);
-        return 0;
-    case WM_LBUTTONDOWN:
-        dispatch(event_id::mouse_down, 0);
-        return 0;
-    case WM_LBUTTONUP:
-        dispatch(event_id::mouse_up, 0);
-        return 0;
-    case WM_RBUTTONDOWN:
-        dispatch(event_id::mouse_down, 2);
-        return 0;
-    case WM_RBUTTONUP:
-        dispatch(event_id::mouse_up, 2);
-        return 0;
-    case WM_MBUTTONDOWN:
-        dispatch(event_id::mouse_down, 1);
-        return 0;
-    case WM_MBUTTONUP:
-        dispatch(event_id::mouse_up, 1);
-        return 0;
-    case WM_XBUTTONDOWN:
-    case WM_XBUTTONUP: {
-        const int b = HIWORD(wparam);
-        if (b == 1 || b == 2)
-            dispatch(msg == WM_XBUTTONDOWN ? event_id::mouse_down : event_id::mouse_up, b == 1 ? 3 : 4);
-        return 0;
-    }
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK: {
-        const std::uintptr_t button = msg == WM_LBUTTONDBLCLK ? 0 : msg == WM_RBUTTONDBLCLK ? 2 : 1;
-        dispatch(w.wants_double_click() ? event_id::double_click : event_id::mouse_down, button);
-        return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        const double delta = double(short(HIWORD(wparam))) * 0.5;
-        dispatch(event_id::mouse_wheel, reinterpret_cast<std::uintptr_t>(&delta));
-        return 0;
-    }
-    case WM_WTSSESSION_CHANGE:
-        if (wparam == WTS_SESSION_LOCK) dispatch(event_id::session_locked);
-        if (wparam == WTS_SESSION_UNLOCK) dispatch(event_id::session_unlocked);
-        return 0;
-    case WM_DPICHANGED: {
-        dpi_x = dpi_y = std::int32_t(LOWORD(wparam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-        const int x = (requested_position.x || requested_position.y) ? requested_position.x : suggested->left;
-        const int y = (requested_position.x || requested_position.y) ? requested_position.y : suggested->top;
-        SetWindowPos(hwnd, nullptr, x, y, suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
-        RECT rc{};
-        GetClientRect(hwnd, &rc);
-        const std::int32_t size_px[2] = {rc.right, rc.bottom};
-        const std::int32_t dpi[2] = {dpi_x, dpi_y};
-        w.dispatch(event_id::dpi_changed, reinterpret_cast<std::uintptr_t>(size_px),
-                   reinterpret_cast<std::uint64_t>(dpi));
-        if (custom_frame && maximized) {
-            maximized = false;
-            SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-            maximized = true;
-            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        case WM_SETCURSOR:
+            if (!pointer_tracked) return DefWindowProcW(hwnd, msg, wparam, lparam);
+            return 0;
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+            const RECT in = frame_insets();
+            const int fw = in.left + in.right, fh = in.top + in.bottom;
+            auto round_trip = [](int v, int dpi) { return dips_to_pixels(pixels_to_dips(v, dpi), dpi); };
+            info->ptMinTrackSize = {round_trip(min_size.width + fw, dpi_x),
+                                    round_trip(min_size.height + fh, dpi_y)};
+            info->ptMaxTrackSize = {round_trip(max_size.width + fw, dpi_x),
+                                    round_trip(max_size.height + fh, dpi_y)};
+            if (maximized) record_restore();
+            return 0;
         }
-        return 0;
-    }
-    case WM_USER:
-        w.on_user_message(lparam, wparam);
-        return 0;
-    default:
-        break;
+        case WM_NCCALCSIZE:
+            if (custom_frame && wparam) return on_nccalcsize(reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam));
+            break;
+        case WM_NCHITTEST:
+            if (custom_frame) return on_nchittest(lparam);
+            break;
+        case WM_NCACTIVATE:
+            return DefWindowProcW(hwnd, msg, wparam, custom_frame ? -1 : lparam);
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            dispatch(event_id::key_down, wparam);
+            const std::uint32_t raw[2] = {std::uint32_t(wparam), std::uint32_t(lparam)};
+            dispatch(event_id::key_down_raw, reinterpret_cast<std::uintptr_t>(raw));
+            return 0;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            dispatch(event_id::key_up, wparam);
+            return 0;
+        case WM_CHAR:
+            dispatch(event_id::char_input, wparam);
+            return 0;
+        case WM_IME_SETCONTEXT:
+            return DefWindowProcW(hwnd, msg, wparam, lparam & ~LPARAM(ISC_SHOWUICOMPOSITIONWINDOW));
+        case WM_COMMAND:
+            return 0;
+        case WM_TIMER:
+            on_timer(wparam);
+            return 0;
+        case WM_MENUCHAR:
+            return LOWORD(wparam) == 0x20 ? 0 : 0x10000;
+        case WM_MOUSEMOVE: {
+            const std::int32_t dpi = window_dpi(hwnd);
+            set_pointer_dpi(dpi, dpi);
+            if (!pointer_tracked) {
+                pointer_tracked = true;
+                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, HOVER_DEFAULT};
+                TrackMouseEvent(&tme);
+                return 1;
+            }
+            dispatch(event_id::mouse_move);
+            return 0;
+        }
+        case WM_MOUSELEAVE:
+            pointer_tracked = false;
+            dispatch(event_id::mouse_leave);
+            return 0;
+        case WM_LBUTTONDOWN:
+            dispatch(event_id::mouse_down, 0);
+            return 0;
+        case WM_LBUTTONUP:
+            dispatch(event_id::mouse_up, 0);
+            return 0;
+        case WM_RBUTTONDOWN:
+            dispatch(event_id::mouse_down, 2);
+            return 0;
+        case WM_RBUTTONUP:
+            dispatch(event_id::mouse_up, 2);
+            return 0;
+        case WM_MBUTTONDOWN:
+            dispatch(event_id::mouse_down, 1);
+            return 0;
+        case WM_MBUTTONUP:
+            dispatch(event_id::mouse_up, 1);
+            return 0;
+        case WM_XBUTTONDOWN:
+        case WM_XBUTTONUP: {
+            const int b = HIWORD(wparam);
+            if (b == 1 || b == 2)
+                dispatch(msg == WM_XBUTTONDOWN ? event_id::mouse_down : event_id::mouse_up, b == 1 ? 3 : 4);
+            return 0;
+        }
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK: {
+            const std::uintptr_t button = msg == WM_LBUTTONDBLCLK ? 0 : msg == WM_RBUTTONDBLCLK ? 2 : 1;
+            dispatch(w.wants_double_click() ? event_id::double_click : event_id::mouse_down, button);
+            return 0;
+        }
+        case WM_MOUSEWHEEL: {
+            const double delta = double(short(HIWORD(wparam))) * 0.5;
+            dispatch(event_id::mouse_wheel, reinterpret_cast<std::uintptr_t>(&delta));
+            return 0;
+        }
+        case WM_WTSSESSION_CHANGE:
+            if (wparam == WTS_SESSION_LOCK) dispatch(event_id::session_locked);
+            if (wparam == WTS_SESSION_UNLOCK) dispatch(event_id::session_unlocked);
+            return 0;
+        case WM_DPICHANGED: {
+            dpi_x = dpi_y = std::int32_t(LOWORD(wparam));
+            const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+            const int x =
+                (requested_position.x || requested_position.y) ? requested_position.x : suggested->left;
+            const int y =
+                (requested_position.x || requested_position.y) ? requested_position.y : suggested->top;
+            SetWindowPos(hwnd, nullptr, x, y, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top,
+                         SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
+            RECT rc{};
+            GetClientRect(hwnd, &rc);
+            const std::int32_t size_px[2] = {rc.right, rc.bottom};
+            const std::int32_t dpi[2] = {dpi_x, dpi_y};
+            w.dispatch(event_id::dpi_changed, reinterpret_cast<std::uintptr_t>(size_px),
+                       reinterpret_cast<std::uint64_t>(dpi));
+            if (custom_frame && maximized) {
+                maximized = false;
+                SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+                maximized = true;
+                SendMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            }
+            return 0;
+        }
+        case WM_USER:
+            w.on_user_message(lparam, wparam);
+            return 0;
+        default:
+            break;
     }
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }

@@ -56,10 +56,14 @@ IDWriteFactory* shared_write_factory() {
     return factory;
 }
 
-D2D1_RECT_F rect_f(float l, float t, float r, float b) { return D2D1::RectF(l, t, r, b); }
+D2D1_RECT_F rect_f(float l, float t, float r, float b) {
+    return D2D1::RectF(l, t, r, b);
+}
 
 DWRITE_FONT_WEIGHT weight_of(std::int32_t code) {
-    return code == 1 ? DWRITE_FONT_WEIGHT_LIGHT : code == 2 ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL;
+    return code == 1   ? DWRITE_FONT_WEIGHT_LIGHT
+           : code == 2 ? DWRITE_FONT_WEIGHT_BOLD
+                       : DWRITE_FONT_WEIGHT_NORMAL;
 }
 DWRITE_FONT_STYLE style_of(std::int32_t code) {
     return code == 1 ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL;
@@ -67,8 +71,7 @@ DWRITE_FONT_STYLE style_of(std::int32_t code) {
 
 }  // namespace
 
-renderer::renderer(native_window& window)
-    : hwnd_(window.hwnd), dpi_x_(window.dpi_x), dpi_y_(window.dpi_y) {
+renderer::renderer(native_window& window) : hwnd_(window.hwnd), dpi_x_(window.dpi_x), dpi_y_(window.dpi_y) {
     make_target_ = [hwnd = window.hwnd](ID2D1Factory* f) -> ID2D1RenderTarget* {
         RECT rc{};
         GetClientRect(hwnd, &rc);
@@ -122,16 +125,16 @@ void renderer::create_device_resources() {
         write_factory_ = shared_write_factory();
         if (!write_factory_) throw tw_exception(tw_error::write_factory);
         if (FAILED(write_factory_->CreateTextFormat(L"Verdana", nullptr, DWRITE_FONT_WEIGHT_NORMAL,
-                                                    DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, 12.0f,
-                                                    L"en-us", &text_format_)))
+                                                    DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                                    12.0f, L"en-us", &text_format_)))
             throw tw_exception(tw_error::text_format);
     }
     if (!dotted_) {
         const float dots[2] = {1.0f, 1.0f};
         const float dashes[2] = {4.0f, 4.0f};
-        const D2D1_STROKE_STYLE_PROPERTIES props = D2D1::StrokeStyleProperties(
-            D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_LINE_JOIN_MITER, 10.0f,
-            D2D1_DASH_STYLE_CUSTOM, 0.0f);
+        const D2D1_STROKE_STYLE_PROPERTIES props =
+            D2D1::StrokeStyleProperties(D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT,
+                                        D2D1_LINE_JOIN_MITER, 10.0f, D2D1_DASH_STYLE_CUSTOM, 0.0f);
         if (FAILED(factory_->CreateStrokeStyle(props, dots, 2, &dotted_)) ||
             FAILED(factory_->CreateStrokeStyle(props, dashes, 2, &dashed_)))
             throw tw_exception(tw_error::dotted_stroke);
@@ -176,7 +179,9 @@ void renderer::resize(std::int32_t dpi_x, std::int32_t dpi_y, std::int32_t width
     scale_y = float(dpi_y) * 0.010416667f;
 }
 
-HRESULT renderer::end_draw() { return target_->EndDraw(); }
+HRESULT renderer::end_draw() {
+    return target_->EndDraw();
+}
 
 void renderer::begin_widget(const widget& w, const RECT& update) {
     if (widget_stack_.empty()) {
@@ -188,8 +193,9 @@ void renderer::begin_widget(const widget& w, const RECT& update) {
     }
     widget_stack_.push_back(&w);
     target_->SetTransform(D2D1::Matrix3x2F::Identity());
-    target_->PushAxisAlignedClip(rect_f(float(update.left), float(update.top), float(update.right), float(update.bottom)),
-                                 D2D1_ANTIALIAS_MODE_ALIASED);
+    target_->PushAxisAlignedClip(
+        rect_f(float(update.left), float(update.top), float(update.right), float(update.bottom)),
+        D2D1_ANTIALIAS_MODE_ALIASED);
     const D2D1_MATRIX_3X2_F& t = transforms_.back();
     const float s = w.scale;
     const float x = float(w.bounds().x), y = float(w.bounds().y);
@@ -218,7 +224,8 @@ void renderer::push_local_clip(const D2D1_RECT_F& local, D2D1_ANTIALIAS_MODE mod
     const float x1 = local.right * t._11 + local.bottom * t._21 + t._31;
     const float y1 = local.right * t._12 + local.bottom * t._22 + t._32;
     target_->SetTransform(D2D1::Matrix3x2F::Identity());
-    target_->PushAxisAlignedClip(rect_f(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)), mode);
+    target_->PushAxisAlignedClip(
+        rect_f(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)), mode);
     target_->SetTransform(t);
 }
 
@@ -259,7 +266,9 @@ void renderer::set_stroke(const color& c, float width) {
     stroke_width_ = width;
 }
 
-void renderer::set_stroke_style(std::int32_t style) { stroke_style_ = style; }
+void renderer::set_stroke_style(std::int32_t style) {
+    stroke_style_ = style;
+}
 
 void renderer::set_font(std::string_view family, float size, std::int32_t weight, std::int32_t style,
                         bool underline) {
@@ -292,7 +301,9 @@ void renderer::draw_rect(const rect& r) {
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
     target_->DrawRectangle(rect_f(r.x + half, r.y + half, r.x + r.width - half, r.y + r.height - half),
                            stroke_brush_, stroke_width_,
-                           stroke_style_ == 1 ? dotted_ : stroke_style_ == 2 ? dashed_ : nullptr);
+                           stroke_style_ == 1   ? dotted_
+                           : stroke_style_ == 2 ? dashed_
+                                                : nullptr);
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
 }
 
@@ -302,7 +313,10 @@ void renderer::draw_line(point a, point b) {
     const float o = half - std::floor(half);
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
     target_->DrawLine(D2D1::Point2F(a.x + o, a.y + o), D2D1::Point2F(b.x + o, b.y + o), stroke_brush_,
-                      stroke_width_, stroke_style_ == 1 ? dotted_ : stroke_style_ == 2 ? dashed_ : nullptr);
+                      stroke_width_,
+                      stroke_style_ == 1   ? dotted_
+                      : stroke_style_ == 2 ? dashed_
+                                           : nullptr);
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
 }
 
@@ -310,8 +324,9 @@ void renderer::fill_circle(point c, float radius, const rect& clip) {
     if (fill_color_.a == 0.0f) return;
     const bool clipped = !clip.is_zero();
     if (clipped)
-        push_local_clip(rect_f(float(clip.x), float(clip.y), float(clip.x + clip.width), float(clip.y + clip.height)),
-                        D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+        push_local_clip(
+            rect_f(float(clip.x), float(clip.y), float(clip.x + clip.width), float(clip.y + clip.height)),
+            D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     target_->FillEllipse(D2D1::Ellipse(D2D1::Point2F(float(c.x), float(c.y)), radius, radius), fill_brush_);
     if (clipped) target_->PopAxisAlignedClip();
 }
@@ -319,13 +334,16 @@ void renderer::fill_circle(point c, float radius, const rect& clip) {
 void renderer::fill_gradient_rect(const rect& r, const color& top, const color& bottom) {
     const D2D1_GRADIENT_STOP stops[2] = {{0.0f, d2d(top)}, {1.0f, d2d(bottom)}};
     ID2D1GradientStopCollection* collection = nullptr;
-    if (FAILED(target_->CreateGradientStopCollection(stops, 2, D2D1_GAMMA_2_2, D2D1_EXTEND_MODE_CLAMP, &collection)))
+    if (FAILED(target_->CreateGradientStopCollection(stops, 2, D2D1_GAMMA_2_2, D2D1_EXTEND_MODE_CLAMP,
+                                                     &collection)))
         return;
     ID2D1LinearGradientBrush* brush = nullptr;
     if (SUCCEEDED(target_->CreateLinearGradientBrush(
-            D2D1::LinearGradientBrushProperties(D2D1::Point2F(0, float(r.y)), D2D1::Point2F(0, float(r.y + r.height))),
+            D2D1::LinearGradientBrushProperties(D2D1::Point2F(0, float(r.y)),
+                                                D2D1::Point2F(0, float(r.y + r.height))),
             collection, &brush))) {
-        target_->FillRectangle(rect_f(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)), brush);
+        target_->FillRectangle(rect_f(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)),
+                               brush);
         brush->Release();
     }
     collection->Release();
@@ -334,8 +352,9 @@ void renderer::fill_gradient_rect(const rect& r, const color& top, const color& 
 void renderer::draw_image(point p, image& img, float opacity) {
     if (!img.loaded()) return;
     const size s = img.dip_size();
-    target_->DrawBitmap(img.get_bitmap(*this), rect_f(float(p.x), float(p.y), float(p.x + s.width), float(p.y + s.height)),
-                        opacity, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
+    target_->DrawBitmap(img.get_bitmap(*this),
+                        rect_f(float(p.x), float(p.y), float(p.x + s.width), float(p.y + s.height)), opacity,
+                        D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
 }
 
 void renderer::draw_image_in_rect(const rect& r, image& img, float opacity) {
@@ -352,7 +371,8 @@ void renderer::draw_image_part(point p, image& img, const rect& src, float opaci
 void renderer::draw_image_part_in_rect(const rect& r, image& img, const rect& src, float opacity) {
     if (!img.loaded()) return;
     const float s = img.scale();
-    const D2D1_RECT_F source = rect_f(src.x * s, src.y * s, (src.x + src.width) * s, (src.y + src.height) * s);
+    const D2D1_RECT_F source =
+        rect_f(src.x * s, src.y * s, (src.x + src.width) * s, (src.y + src.height) * s);
     target_->DrawBitmap(img.get_bitmap(*this),
                         rect_f(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)), opacity,
                         D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, &source);
@@ -362,8 +382,8 @@ IDWriteTextLayout* renderer::make_layout(std::string_view text, float width, flo
                                          const std::vector<text_run>& runs) {
     const std::wstring wide = to_utf16(text);
     IDWriteTextLayout* layout = nullptr;
-    if (FAILED(write_factory_->CreateTextLayout(wide.c_str(), UINT32(wide.size()), text_format_, width, height,
-                                                &layout)))
+    if (FAILED(write_factory_->CreateTextLayout(wide.c_str(), UINT32(wide.size()), text_format_, width,
+                                                height, &layout)))
         return nullptr;
     const DWRITE_TEXT_RANGE all{0, UINT32(wide.size())};
     layout->SetFontWeight(font_weight_, all);
@@ -397,7 +417,8 @@ void renderer::draw_text(const rect& r, std::string_view text, const std::vector
             run_brushes.push_back(brush);
         }
     }
-    target_->DrawTextLayout(D2D1::Point2F(float(r.x), float(r.y)), layout, text_brush_, D2D1_DRAW_TEXT_OPTIONS_NONE);
+    target_->DrawTextLayout(D2D1::Point2F(float(r.x), float(r.y)), layout, text_brush_,
+                            D2D1_DRAW_TEXT_OPTIONS_NONE);
     for (auto* b : run_brushes) b->Release();
     layout->Release();
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
@@ -407,8 +428,9 @@ void renderer::draw_text_clipped(const rect& box, const rect& clip, std::string_
     IDWriteTextLayout* layout = make_layout(text, float(box.width), float(box.height), false, {});
     if (!layout) return;
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
-    push_local_clip(rect_f(float(clip.x), float(clip.y), float(clip.x + clip.width), float(clip.y + clip.height)),
-                    D2D1_ANTIALIAS_MODE_ALIASED);
+    push_local_clip(
+        rect_f(float(clip.x), float(clip.y), float(clip.x + clip.width), float(clip.y + clip.height)),
+        D2D1_ANTIALIAS_MODE_ALIASED);
     target_->DrawTextLayout(D2D1::Point2F(float(box.x), float(box.y)), layout, text_brush_,
                             D2D1_DRAW_TEXT_OPTIONS_NONE);
     target_->PopAxisAlignedClip();
@@ -439,7 +461,8 @@ rect renderer::measure_text_range(std::string_view text, std::uint32_t start, st
     // Wine answers E_NOTIMPL: no boxes, the zero rectangle.
     if ((hr == HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) || SUCCEEDED(hr)) && count > 0) {
         std::vector<DWRITE_HIT_TEST_METRICS> boxes(count);
-        if (SUCCEEDED(layout->HitTestTextRange(start, end - start, 0, 0, boxes.data(), count, &count)) && count > 0) {
+        if (SUCCEEDED(layout->HitTestTextRange(start, end - start, 0, 0, boxes.data(), count, &count)) &&
+            count > 0) {
             float l = FLT_MAX, t = FLT_MAX, r = -FLT_MAX, b = -FLT_MAX;
             for (UINT32 i = 0; i < count; ++i) {
                 l = std::min(l, boxes[i].left);
@@ -447,7 +470,8 @@ rect renderer::measure_text_range(std::string_view text, std::uint32_t start, st
                 r = std::max(r, boxes[i].left + boxes[i].width);
                 b = std::max(b, boxes[i].top + boxes[i].height);
             }
-            result = rect(round_half_away(l), round_half_away(t), round_half_away(r - l), round_half_away(b - t));
+            result =
+                rect(round_half_away(l), round_half_away(t), round_half_away(r - l), round_half_away(b - t));
         }
     }
     layout->Release();

@@ -7,9 +7,9 @@
 // and read its pixels.
 #pragma once
 
-#include <windows.h>
 #include <d2d1.h>
 #include <dwrite.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <deque>
@@ -64,7 +64,8 @@ public:
     void set_text_color(const color& c);
     void set_stroke(const color& c, float width);
     void set_stroke_style(std::int32_t style);
-    void set_font(std::string_view family, float size, std::int32_t weight, std::int32_t style, bool underline);
+    void set_font(std::string_view family, float size, std::int32_t weight, std::int32_t style,
+                  bool underline);
     void set_text_alignment(std::int32_t horizontal, std::int32_t vertical);
 
     void fill_rect(const rect& r);

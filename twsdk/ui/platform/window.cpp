@@ -14,13 +14,17 @@ namespace {
 constexpr UINT_PTR tooltip_timer = UINT_PTR(-1);
 constexpr UINT_PTR animation_timer = UINT_PTR(-2);
 
-event_registry& registry() { return event_registry::instance(); }
+event_registry& registry() {
+    return event_registry::instance();
+}
 
 bool raise_on(const void* sender, event_id id, std::uintptr_t data = 0, std::uint64_t detail = 0) {
     return registry().raise(sender, id, 2, 1, data, detail);
 }
 
-bool enabled(const widget* w) { return w && w->is_enabled(true); }
+bool enabled(const widget* w) {
+    return w && w->is_enabled(true);
+}
 
 double now_ms() {
     using namespace std::chrono;
@@ -117,7 +121,8 @@ void window::end_modal(std::int32_t result) {
 void window::set_focus(widget* w, std::int32_t data) {
     if (w == focus_) return;
     if (focus_)
-        raise_on(focus_, event_id::focus_lost, std::uintptr_t(std::intptr_t(data)), reinterpret_cast<std::uint64_t>(w));
+        raise_on(focus_, event_id::focus_lost, std::uintptr_t(std::intptr_t(data)),
+                 reinterpret_cast<std::uint64_t>(w));
     focus_ = w;
     if (enabled(w)) raise_on(w, event_id::focus_gained, std::uintptr_t(std::intptr_t(data)));
 }
@@ -127,7 +132,9 @@ void window::move_focus(bool forward) {
     const auto& order = tab_order_;
     const std::size_t n = order.size();
     if (n == 0) return;
-    auto candidate = [](const widget* w) { return w->tab_stop && w->is_enabled(true) && w->is_visible(true); };
+    auto candidate = [](const widget* w) {
+        return w->tab_stop && w->is_enabled(true) && w->is_visible(true);
+    };
     const auto at = std::find(order.begin(), order.end(), focus_);
     const bool listed = at != order.end();
     std::size_t pos = listed ? std::size_t(at - order.begin()) : 0;
@@ -232,151 +239,154 @@ void window::resize_root(std::int32_t w, std::int32_t h) {
 
 void window::dispatch(event_id code, std::uintptr_t data, std::uint64_t detail) {
     switch (code) {
-    case event_id::mouse_up: {
-        if (swallow_mouse_up_) {
-            swallow_mouse_up_ = false;
-            return;
-        }
-        if (enabled(captured)) {
-            raise_on(captured, code, data);
-            return;
-        }
-        widget* h = hit_test(get_cursor_position(root_.get()));
-        if (enabled(h)) raise_on(h, code, data);
-        raise_on(this, code, data);
-        return;
-    }
-    case event_id::mouse_down:
-    case event_id::double_click: {
-        if (enabled(captured)) {
-            raise_on(captured, code, data);
-            return;
-        }
-        widget* h = hit_test(get_cursor_position(root_.get()));
-        if (enabled(h)) {
-            if (h != focus_) {
-                if (focus_) raise_on(focus_, event_id::focus_lost, 0, reinterpret_cast<std::uint64_t>(h));
-                focus_ = h;
-                raise_on(h, event_id::focus_gained, 0);
+        case event_id::mouse_up: {
+            if (swallow_mouse_up_) {
+                swallow_mouse_up_ = false;
+                return;
             }
-            if (!raise_on(h, code, data)) {
-                widget* a = h->parent();
-                while (a && !a->takes_bubbled_mouse) a = a->parent();
-                if (enabled(a)) raise_on(a, code, data);
+            if (enabled(captured)) {
+                raise_on(captured, code, data);
+                return;
             }
-        }
-        hide_tooltip();
-        tooltip_suppressed_ = true;
-        raise_on(this, code, data);
-        swallow_mouse_up_ = code == event_id::double_click;
-        return;
-    }
-    case event_id::mouse_wheel: {
-        if (GetFocus() != native_.hwnd) return;
-        const point p = get_cursor_position(root_.get());
-        widget* t = hit_test(p);
-        while (t && !(t->is_enabled(true) && registry().has_handler(t, event_id::mouse_wheel))) t = t->parent();
-        if (t) {
-            const double now = now_ms();
-            if (t != wheel_target_ && (now - wheel_time_ >= 400.0 || std::abs(p.x - wheel_position_.x) > 10 ||
-                                       std::abs(p.y - wheel_position_.y) > 10))
-                wheel_target_ = t;
-            wheel_time_ = now;
-            if (wheel_target_) raise_on(wheel_target_, code, data);
-        }
-        wheel_position_ = p;
-        raise_on(this, code, data);
-        return;
-    }
-    case event_id::mouse_enter:
-        return;
-    case event_id::mouse_leave: {
-        if (widget* e = walk_hover_to_enabled()) raise_on(e, code);
-        hover_ = nullptr;
-        tooltip_suppressed_ = false;
-        return;
-    }
-    case event_id::mouse_move: {
-        if (enabled(captured)) {
-            raise_on(captured, code);
-            return;
-        }
-        widget* h = hit_test(get_cursor_position(root_.get()));
-        if (h == hover_) {
-            if (widget* e = walk_hover_to_enabled()) raise_on(e, code);
-            if (hover_ != h) tooltip_suppressed_ = false;
-            hover_ = h;
-        } else {
-            if (widget* old = walk_hover_to_enabled()) raise_on(old, event_id::mouse_leave);
-            widget* e = enabled_at_or_above(h);
-            if (e) raise_on(e, event_id::mouse_enter);
-            if (hover_ != e) tooltip_suppressed_ = false;
-            hover_ = e;
-        }
-        raise_on(this, code);
-        return;
-    }
-    case event_id::key_down:
-    case event_id::key_down_raw:
-    case event_id::key_up:
-        if (enabled(focus_)) raise_on(focus_, code, data);
-        raise_on(this, code, data);
-        return;
-    case event_id::char_input:
-        if (tab_navigation && data == 9) {
-            const bool shift = GetKeyState(VK_RSHIFT) < 0 || GetKeyState(VK_LSHIFT) < 0 || GetKeyState(VK_SHIFT) < 0;
-            move_focus(!shift);
+            widget* h = hit_test(get_cursor_position(root_.get()));
+            if (enabled(h)) raise_on(h, code, data);
             raise_on(this, code, data);
             return;
         }
-        if (enabled(focus_)) raise_on(focus_, code, data);
-        raise_on(this, code, data);
-        return;
-    case event_id::resized: {
-        const auto* size = reinterpret_cast<const std::int32_t*>(data);
-        resize_root(size[0], size[1]);
-        raise_on(this, code);
-        return;
-    }
-    case event_id::dpi_changed: {
-        const auto* size = reinterpret_cast<const std::int32_t*>(data);
-        const auto* dpi = reinterpret_cast<const std::int32_t*>(detail);
-        if (created_ && renderer_) renderer_->resize(dpi[0], dpi[1], size[0], size[1]);
-        const point d = native_.convert_point({size[0], size[1]}, true);
-        resize_root(d.x, d.y);
-        raise_on(this, code);
-        return;
-    }
-    case event_id::focus_gained:
-    case event_id::focus_lost:
-        if (enabled(focus_)) raise_on(focus_, code);
-        raise_on(this, code);
-        return;
-    case event_id::drag_drop: {
-        widget* s = hit_test(get_cursor_position(root_.get()));
-        if (s != drag_target_) {
-            if (detail == 1 && enabled(s)) {
-                if (drag_target_) raise_on(drag_target_, code, 0, 2);
-                raise_on(s, code, 0, 1);
-                drag_target_ = s;
-            } else if (detail == 2 && enabled(drag_target_)) {
-                raise_on(drag_target_, code, 0, 2);
-                drag_target_ = nullptr;
+        case event_id::mouse_down:
+        case event_id::double_click: {
+            if (enabled(captured)) {
+                raise_on(captured, code, data);
+                return;
             }
+            widget* h = hit_test(get_cursor_position(root_.get()));
+            if (enabled(h)) {
+                if (h != focus_) {
+                    if (focus_) raise_on(focus_, event_id::focus_lost, 0, reinterpret_cast<std::uint64_t>(h));
+                    focus_ = h;
+                    raise_on(h, event_id::focus_gained, 0);
+                }
+                if (!raise_on(h, code, data)) {
+                    widget* a = h->parent();
+                    while (a && !a->takes_bubbled_mouse) a = a->parent();
+                    if (enabled(a)) raise_on(a, code, data);
+                }
+            }
+            hide_tooltip();
+            tooltip_suppressed_ = true;
+            raise_on(this, code, data);
+            swallow_mouse_up_ = code == event_id::double_click;
+            return;
         }
-        if (detail == 0 && enabled(s)) raise_on(s, code, data, 0);
-        raise_on(this, code, data, 0);
-        return;
-    }
-    case event_id::ime_composition:
-        if (enabled(focus_)) raise_on(focus_, code, data);
-        return;
-    case event_id::session_locked:
-    case event_id::session_unlocked:
-        raise_on(this, code);
-        return;
-    default:
-        return;
+        case event_id::mouse_wheel: {
+            if (GetFocus() != native_.hwnd) return;
+            const point p = get_cursor_position(root_.get());
+            widget* t = hit_test(p);
+            while (t && !(t->is_enabled(true) && registry().has_handler(t, event_id::mouse_wheel)))
+                t = t->parent();
+            if (t) {
+                const double now = now_ms();
+                if (t != wheel_target_ &&
+                    (now - wheel_time_ >= 400.0 || std::abs(p.x - wheel_position_.x) > 10 ||
+                     std::abs(p.y - wheel_position_.y) > 10))
+                    wheel_target_ = t;
+                wheel_time_ = now;
+                if (wheel_target_) raise_on(wheel_target_, code, data);
+            }
+            wheel_position_ = p;
+            raise_on(this, code, data);
+            return;
+        }
+        case event_id::mouse_enter:
+            return;
+        case event_id::mouse_leave: {
+            if (widget* e = walk_hover_to_enabled()) raise_on(e, code);
+            hover_ = nullptr;
+            tooltip_suppressed_ = false;
+            return;
+        }
+        case event_id::mouse_move: {
+            if (enabled(captured)) {
+                raise_on(captured, code);
+                return;
+            }
+            widget* h = hit_test(get_cursor_position(root_.get()));
+            if (h == hover_) {
+                if (widget* e = walk_hover_to_enabled()) raise_on(e, code);
+                if (hover_ != h) tooltip_suppressed_ = false;
+                hover_ = h;
+            } else {
+                if (widget* old = walk_hover_to_enabled()) raise_on(old, event_id::mouse_leave);
+                widget* e = enabled_at_or_above(h);
+                if (e) raise_on(e, event_id::mouse_enter);
+                if (hover_ != e) tooltip_suppressed_ = false;
+                hover_ = e;
+            }
+            raise_on(this, code);
+            return;
+        }
+        case event_id::key_down:
+        case event_id::key_down_raw:
+        case event_id::key_up:
+            if (enabled(focus_)) raise_on(focus_, code, data);
+            raise_on(this, code, data);
+            return;
+        case event_id::char_input:
+            if (tab_navigation && data == 9) {
+                const bool shift =
+                    GetKeyState(VK_RSHIFT) < 0 || GetKeyState(VK_LSHIFT) < 0 || GetKeyState(VK_SHIFT) < 0;
+                move_focus(!shift);
+                raise_on(this, code, data);
+                return;
+            }
+            if (enabled(focus_)) raise_on(focus_, code, data);
+            raise_on(this, code, data);
+            return;
+        case event_id::resized: {
+            const auto* size = reinterpret_cast<const std::int32_t*>(data);
+            resize_root(size[0], size[1]);
+            raise_on(this, code);
+            return;
+        }
+        case event_id::dpi_changed: {
+            const auto* size = reinterpret_cast<const std::int32_t*>(data);
+            const auto* dpi = reinterpret_cast<const std::int32_t*>(detail);
+            if (created_ && renderer_) renderer_->resize(dpi[0], dpi[1], size[0], size[1]);
+            const point d = native_.convert_point({size[0], size[1]}, true);
+            resize_root(d.x, d.y);
+            raise_on(this, code);
+            return;
+        }
+        case event_id::focus_gained:
+        case event_id::focus_lost:
+            if (enabled(focus_)) raise_on(focus_, code);
+            raise_on(this, code);
+            return;
+        case event_id::drag_drop: {
+            widget* s = hit_test(get_cursor_position(root_.get()));
+            if (s != drag_target_) {
+                if (detail == 1 && enabled(s)) {
+                    if (drag_target_) raise_on(drag_target_, code, 0, 2);
+                    raise_on(s, code, 0, 1);
+                    drag_target_ = s;
+                } else if (detail == 2 && enabled(drag_target_)) {
+                    raise_on(drag_target_, code, 0, 2);
+                    drag_target_ = nullptr;
+                }
+            }
+            if (detail == 0 && enabled(s)) raise_on(s, code, data, 0);
+            raise_on(this, code, data, 0);
+            return;
+        }
+        case event_id::ime_composition:
+            if (enabled(focus_)) raise_on(focus_, code, data);
+            return;
+        case event_id::session_locked:
+        case event_id::session_unlocked:
+            raise_on(this, code);
+            return;
+        default:
+            return;
     }
 }
 
@@ -398,8 +408,8 @@ void window::update_now() {
 
 void window::paint_update(const RECT& px) {
     const double fx = 96.0 / native_.dpi_x, fy = 96.0 / native_.dpi_y;
-    const RECT dips{LONG(std::floor(px.left * fx)), LONG(std::floor(px.top * fy)), LONG(std::ceil(px.right * fx)),
-                    LONG(std::ceil(px.bottom * fy))};
+    const RECT dips{LONG(std::floor(px.left * fx)), LONG(std::floor(px.top * fy)),
+                    LONG(std::ceil(px.right * fx)), LONG(std::ceil(px.bottom * fy))};
     paint_widget(*root_, dips);
 }
 
@@ -480,13 +490,14 @@ void window::tooltip_tick() {
             bool inside = false;
             rect last;
             for (const tooltip_entry& e : it->second) {
-                const rect r = e.region.is_zero() ? rect(0, 0, h->bounds().width, h->bounds().height) : e.region;
+                const rect r =
+                    e.region.is_zero() ? rect(0, 0, h->bounds().width, h->bounds().height) : e.region;
                 last = r;
                 if (r.x <= p.x && p.x <= r.x + r.width && r.y <= p.y && p.y <= r.y + r.height) {
                     inside = true;
                     if (r == tooltip_region_) {
-                        if (tooltip_elapsed_ > 0.75f && tooltip_elapsed_ < 6.0f && tooltip_ && !tooltip_->is_shown() &&
-                            !tooltip_suppressed_) {
+                        if (tooltip_elapsed_ > 0.75f && tooltip_elapsed_ < 6.0f && tooltip_ &&
+                            !tooltip_->is_shown() && !tooltip_suppressed_) {
                             const point screen = native_.convert_point(get_cursor_position(nullptr), false);
                             tooltip_->show({screen.x + 5, screen.y + 20}, e.title, e.text, h);
                         }
@@ -533,12 +544,14 @@ void window::animation_tick() {
                         std::int32_t((t.width - r.width) * 0.3), std::int32_t((t.height - r.height) * 0.3));
         const rect& tol = w->snap_tolerance;
         const bool snap = std::abs(tol.x) >= std::abs(step.x) && std::abs(tol.y) >= std::abs(step.y) &&
-                          std::abs(tol.width) >= std::abs(step.width) && std::abs(tol.height) >= std::abs(step.height);
+                          std::abs(tol.width) >= std::abs(step.width) &&
+                          std::abs(tol.height) >= std::abs(step.height);
         if (snap) {
             animations_[w] = false;
             w->set_rect(t, false);
         } else {
-            w->set_rect(rect(t.x - step.x, t.y - step.y, t.width - step.width, t.height - step.height), false);
+            w->set_rect(rect(t.x - step.x, t.y - step.y, t.width - step.width, t.height - step.height),
+                        false);
         }
     }
     for (widget* w : done) animations_.erase(w);

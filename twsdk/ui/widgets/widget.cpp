@@ -8,7 +8,9 @@ namespace twsdk::ui {
 
 namespace {
 
-event_registry& registry() { return event_registry::instance(); }
+event_registry& registry() {
+    return event_registry::instance();
+}
 
 void raise(widget* w, event_id id, const void* data = nullptr) {
     registry().raise(w, id, 2, 1, reinterpret_cast<std::uintptr_t>(data), 0);
@@ -16,7 +18,9 @@ void raise(widget* w, event_id id, const void* data = nullptr) {
 
 }  // namespace
 
-widget::widget() { style.owner = this; }
+widget::widget() {
+    style.owner = this;
+}
 
 widget::~widget() {
     if (window_) window_->forget_widget(this);
@@ -202,7 +206,9 @@ void widget::propagate_visible(widget& w, bool v) {
     raise(&w, v ? event_id::parent_shown : event_id::parent_hidden);
 }
 
-bool widget::is_visible(bool effective) const { return effective ? visible_ && inherited_visible_ : visible_; }
+bool widget::is_visible(bool effective) const {
+    return effective ? visible_ && inherited_visible_ : visible_;
+}
 
 void widget::start_timer(std::int32_t key, std::uint32_t interval_ms) {
     if (window_) window_->native().start_timer(this, key, interval_ms);
