@@ -115,6 +115,8 @@ public:
     bool raise(const void* sender, event_id id, std::int32_t phase = 2, std::int32_t extra = 1,
                std::uintptr_t data = 0, std::uint64_t detail = 0);
     bool has_handler(const void* sender, event_id id) const;
+    // Connections still on record (live or waiting to be disconnected).
+    std::size_t connection_count() const { return connections_.size(); }
 
     event_registry(const event_registry&) = delete;
     event_registry& operator=(const event_registry&) = delete;
