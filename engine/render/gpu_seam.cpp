@@ -1,6 +1,7 @@
 #include "engine/render/gpu_seam.h"
 
 #include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
 
 int32_t InitGpuContext(FlareRenderer* renderer, PF_InData* inData) {
   (void)inData;
@@ -34,4 +35,15 @@ void GpuDrawGlow(FlareRenderer* renderer, const GlowState& glow, Float2 position
   (void)brightness;
   (void)angle;
   (void)box;
+}
+
+void DeleteEntryTexture(FlareRenderer* renderer, TextureEntry* entry) {
+  (void)renderer;
+  entry->glTexture = 0;
+}
+
+int32_t UploadCustomLayerTextures(FlareRenderer* renderer, PF_InData* inData) {
+  (void)renderer;
+  (void)inData;
+  return 0;
 }

@@ -15,6 +15,8 @@
 #include "engine/render/texture_library.h"
 #include "sdk/host_api.h"
 
+struct GpuDevice;
+
 struct Float2 {
   float x, y;
 };
@@ -107,6 +109,9 @@ struct FlareRenderer {
   void* deviceContext = nullptr;
   void* glContext = nullptr;
   void* hiddenWindow = nullptr;
+  // The OpenGL context, programs and targets (engine/render/gpu/), while
+  // the GPU is started.
+  GpuDevice* gpuDevice = nullptr;
 
   std::vector<TextureEntry> elementTextures, lensTextures;
 
