@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/pixel_format.h"
 #include "engine/flare_document.h"
 #include "engine/render/frame.h"
 #include "engine/render/gpu_seam.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int32_t kElementSpeedId = 108;   // animation controls "Speed"
 constexpr int32_t kElementAmountId = 109;  // animation controls "Amount"
 constexpr int32_t kShapeTypeId = 11;
-
-int32_t BytesPerPixel(int16_t depth) { return depth == 16 ? 8 : depth == 32 ? 16 : 4; }
 
 // The world's rows can be written as the depth says.
 bool Writable(const PF_EffectWorld* w, int16_t depth) {

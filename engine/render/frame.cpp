@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/pixel_format.h"
 #include "engine/render/fast_math.h"
 #include "engine/render/gpu_seam.h"
 #include "engine/render/host_memory.h"
 
 namespace {
-
-int32_t OutputBytesPerPixel(int16_t bitDepth) { return bitDepth == 16 ? 8 : bitDepth == 32 ? 16 : 4; }
 
 template <class T>
 T* Aligned16(void* block) {
@@ -149,7 +148,7 @@ int32_t BeginFrame(FlareRenderer* r, PF_InData* inData, void* outputPixels, int3
   if (!HasHostMemory(inData)) return FailFrame(r, kRenderFailed);
   if (pixels > UINT32_MAX) return FailFrame(r, kRenderOutOfMemory);
   if (pixels > 0 && (outputPixels == nullptr || static_cast<int64_t>(outputRowBytes) <
-                                                    static_cast<int64_t>(bufferWidth) * OutputBytesPerPixel(bitDepth)))
+                                                    static_cast<int64_t>(bufferWidth) * BytesPerPixel(bitDepth)))
     return FailFrame(r, kRenderFailed);
 
   if (continues) return kRenderOk;
