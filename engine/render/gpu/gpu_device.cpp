@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -145,6 +146,10 @@ const ProgramSources kBuildOrder[kProgramSlotCount] = {
 }  // namespace
 
 const ProgramSources* ProgramBuildOrder() { return kBuildOrder; }
+
+double GpuClockMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 ShaderProgram* BuildShaderProgram(const unsigned char* vertexStream, uint32_t vertexStored, uint32_t vertexLength,
                                   const unsigned char* fragmentStream, uint32_t fragmentStored,

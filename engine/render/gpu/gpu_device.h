@@ -51,6 +51,28 @@ enum GpuProgramSlot : int32_t {
   kProgramSlotCount = 15,
 };
 
+// A value for a uniform of a program: one to four floats, or one int.
+struct GpuUniform {
+  const char* name;
+  int32_t floats;  // 1 to 4; 0 for an int
+  float f[4];
+  int32_t i;
+};
+inline GpuUniform GpuFloat(const char* name, float x) { return {name, 1, {x, 0, 0, 0}, 0}; }
+inline GpuUniform GpuVec2(const char* name, float x, float y) { return {name, 2, {x, y, 0, 0}, 0}; }
+inline GpuUniform GpuVec3(const char* name, const float* v) { return {name, 3, {v[0], v[1], v[2], 0}, 0}; }
+inline GpuUniform GpuInt(const char* name, int32_t v) { return {name, 0, {0, 0, 0, 0}, v}; }
+
+// Where the time of the last GPU frame went, in milliseconds, measured
+// only while GpuDevice::profile is set (the benchmark): measuring waits for
+// the GPU between the steps, which a normal frame must not do.
+struct GpuFrameTimes {
+  double upload = 0;    // custom-layer textures
+  double draw = 0;      // from the frame start to the last draw done
+  double readBack = 0;  // reading the frame into the read-back buffer and mapping it
+  double compose = 0;   // the after-passes and composition on the mapped pixels
+};
+
 struct ShaderProgram {
   uint32_t vertexShader;
   uint32_t fragmentShader;
@@ -87,7 +109,14 @@ struct GpuDevice {
   uint32_t readbackBuffer = 0;
   int32_t targetWidth = 0, targetHeight = 0;  // 0 x 0 while the targets are not ready
   ShaderProgram* programs[kProgramSlotCount] = {};
+
+  bool profile = false;
+  GpuFrameTimes times;
+  double frameStartMs = 0;
 };
+
+// Milliseconds of a steady clock, for the frame times.
+double GpuClockMs();
 
 // Opens the context and, unless `disabled`, checks the capabilities,
 // makes the shared objects and builds the programs. Returns a

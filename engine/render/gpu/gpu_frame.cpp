@@ -29,6 +29,10 @@ bool BeginGpuTargets(GpuDevice* d, int32_t bufferWidth, int32_t bufferHeight, in
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
+  if (d->profile) {
+    glFinish();
+    d->frameStartMs = GpuClockMs();
+  }
   return GlClean();
 }
 
@@ -56,23 +60,32 @@ void MergeFlareTarget(GpuDevice* d, int32_t layerWidth, int32_t layerHeight, flo
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void DrawGlowQuad(GpuDevice* d, const GlowDraw& g) {
+void DrawProgramQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box) {
+  if (d->programs[slot] == nullptr || box.xmin >= box.xmax || box.ymin >= box.ymax) return;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(g.box.xmin, g.box.ymin, g.box.xmax - g.box.xmin, g.box.ymax - g.box.ymin);
-  UseProgram(d, kProgramGlow);
-  const auto at = [d](const char* name) { return UniformOf(d, kProgramGlow, name); };
-  glUniform2f(at("glowPos"), g.position[0], g.position[1]);
-  glUniform2f(at("glowScale"), g.inverseScale[0], g.inverseScale[1]);
-  glUniform2f(at("glowRotation"), g.rotation[0], g.rotation[1]);
-  glUniform1f(at("aspectRatio"), g.aspect);
-  glUniform1f(at("glowGamma"), g.inverseGamma);
-  glUniform1f(at("glowBrightness"), g.brightness);
-  glUniform1i(at("spectrumColor"), g.spectrumMode);
-  glUniform1i(at("spectrumInvert"), g.invert);
-  glUniform1f(at("spectrumLoops"), g.loops);
-  glUniform1f(at("spectrumOffset"), g.offset);
-  glUniform3f(at("color"), g.color[0], g.color[1], g.color[2]);
-  glUniform3f(at("color2"), g.color2[0], g.color2[1], g.color2[2]);
+  glScissor(box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin);
+  UseProgram(d, slot);
+  for (size_t k = 0; k < count; ++k) {
+    const GpuUniform& u = uniforms[k];
+    const GLint at = UniformOf(d, slot, u.name);
+    switch (u.floats) {
+      case 0:
+        glUniform1i(at, u.i);
+        break;
+      case 1:
+        glUniform1fv(at, 1, u.f);
+        break;
+      case 2:
+        glUniform2fv(at, 1, u.f);
+        break;
+      case 3:
+        glUniform3fv(at, 1, u.f);
+        break;
+      default:
+        glUniform4fv(at, 1, u.f);
+        break;
+    }
+  }
   glCallList(d->quadList);
   glUseProgram(0);
   glDisable(GL_SCISSOR_TEST);
@@ -119,13 +132,25 @@ bool FinishGpuTargets(GpuDevice* d, const GpuFinish& f, void (*compose)(void*, f
   glViewport(0, 0, f.layerWidth, f.layerHeight);
   // The lens texture pass draws into the bound target here once it exists.
 
+  double at = 0;
+  if (d->profile) {
+    glFinish();
+    at = GpuClockMs();
+    d->times.draw = at - d->frameStartMs;
+  }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, d->readbackBuffer);
   glReadPixels(0, 0, f.bufferWidth, f.bufferHeight, GL_RGBA, GL_FLOAT, nullptr);
   void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_WRITE);
+  if (d->profile) {
+    const double mapped = GpuClockMs();
+    d->times.readBack = mapped - at;
+    at = mapped;
+  }
   if (pixels != nullptr) {
     compose(context, static_cast<float*>(pixels));
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
   }
+  if (d->profile) d->times.compose = GpuClockMs() - at;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return GlClean() && pixels != nullptr;

@@ -3,6 +3,7 @@
 // (weight, screen blend, read-back). The renderer-facing functions in
 // gpu_renderer.cpp feed these from the frame and flare state.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/gpu/gpu_device.h"
@@ -25,20 +26,9 @@ bool BeginGpuTargets(GpuDevice* device, int32_t bufferWidth, int32_t bufferHeigh
 void MergeFlareTarget(GpuDevice* device, int32_t layerWidth, int32_t layerHeight, float colorize,
                       const float color[3]);
 
-// The glow program's values for one draw.
-struct GlowDraw {
-  float position[2];  // glow centre, normalised buffer coordinates
-  float inverseScale[2];
-  float rotation[2];  // (cos, -sin) of the angle
-  float aspect;
-  float inverseGamma;
-  float brightness;
-  int32_t spectrumMode, invert;
-  float loops, offset;
-  float color[3], color2[3];
-  GpuBox box;  // the 0.005 cut-off's bounding box in pixels
-};
-void DrawGlowQuad(GpuDevice* device, const GlowDraw& glow);
+// Draws the unit quad with the program of `slot` inside `box`, after
+// setting the given uniforms (an element's program and its values).
+void DrawProgramQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box);
 
 // What finishing a frame needs.
 struct GpuFinish {

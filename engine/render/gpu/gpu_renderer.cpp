@@ -85,26 +85,22 @@ void GpuColorizeFlare(FlareRenderer* r) {
 void GpuDrawGlow(FlareRenderer* r, const GlowState& g, Float2 position, float brightness, float angle,
                  const IntRect& box) {
   if (r->gpuDevice == nullptr) return;
-  GlowDraw draw{};
-  draw.position[0] = position.x;
-  draw.position[1] = position.y;
-  draw.inverseScale[0] = 1.0f / g.scaleX;
-  draw.inverseScale[1] = 1.0f / g.scaleY;
-  draw.rotation[0] = std::cos(angle);
-  draw.rotation[1] = -std::sin(angle);
-  draw.aspect = g.aspect;
-  draw.inverseGamma = g.inverseGamma;
-  draw.brightness = brightness;
-  draw.spectrumMode = g.spectrumMode;
-  draw.invert = g.invertGradient;
-  draw.loops = g.gradientLoops;
-  draw.offset = g.gradientOffset;
-  for (int k = 0; k < 3; ++k) {
-    draw.color[k] = g.color1[k];
-    draw.color2[k] = g.color2[k];
-  }
-  draw.box = {box.xmin, box.ymin, box.xmax, box.ymax};
-  DrawGlowQuad(r->gpuDevice, draw);
+  const GpuUniform uniforms[] = {
+      GpuVec2("glowPos", position.x, position.y),
+      GpuVec2("glowScale", 1.0f / g.scaleX, 1.0f / g.scaleY),
+      GpuVec2("glowRotation", std::cos(angle), -std::sin(angle)),
+      GpuFloat("aspectRatio", g.aspect),
+      GpuFloat("glowGamma", g.inverseGamma),
+      GpuFloat("glowBrightness", brightness),
+      GpuInt("spectrumColor", g.spectrumMode),
+      GpuInt("spectrumInvert", g.invertGradient),
+      GpuFloat("spectrumLoops", g.gradientLoops),
+      GpuFloat("spectrumOffset", g.gradientOffset),
+      GpuVec3("color", g.color1),
+      GpuVec3("color2", g.color2),
+  };
+  DrawProgramQuad(r->gpuDevice, kProgramGlow, uniforms, sizeof uniforms / sizeof uniforms[0],
+                  GpuBox{box.xmin, box.ymin, box.xmax, box.ymax});
 }
 
 void DeleteEntryTexture(FlareRenderer* r, TextureEntry* entry) {
