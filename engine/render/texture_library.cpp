@@ -3,13 +3,10 @@
 #include <cstring>
 
 #include "engine/render/gpu_seam.h"
-#include "engine/render/host_memory.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_reading.h"
 
 namespace {
-
-constexpr int kCustomLayerSlots = 5;
 
 void AppendCustomLayerEntries(std::vector<TextureEntry>* list) {
   for (int k = 1; k <= kCustomLayerSlots; ++k) {
@@ -19,25 +16,26 @@ void AppendCustomLayerEntries(std::vector<TextureEntry>* list) {
   }
 }
 
-// Copies decoded pixels into a new host handle; null when memory runs out.
-PF_Handle StorePixels(PF_InData* in, const std::vector<uint8_t>& argb) {
-  PF_Handle handle = HostNew(in, argb.size());
+// Copies decoded pixels into a new handle; null when memory runs out.
+MemoryHandle StorePixels(HandleMemory* memory, const std::vector<uint8_t>& argb) {
+  MemoryHandle handle = memory->NewHandle(argb.size());
   if (handle == nullptr) return nullptr;
-  void* bytes = HostLock(in, handle);
+  void* bytes = memory->LockHandle(handle);
   if (bytes == nullptr) {
-    HostDispose(in, handle);
+    memory->DisposeHandle(handle);
     return nullptr;
   }
   std::memcpy(bytes, argb.data(), argb.size());
-  HostUnlock(in, handle);
+  memory->UnlockHandle(handle);
   return handle;
 }
 
 }  // namespace
 
-int32_t LoadTextureLibrary(FlareRenderer* renderer, PF_InData* inData, const char* dataFolder) {
+int32_t LoadTextureLibrary(FlareRenderer* renderer, const char* dataFolder) {
   renderer->elementTextures.clear();
   renderer->lensTextures.clear();
+  HandleMemory* memory = renderer->memory;
   // Without a data folder (tools, tests) the lists hold only their fixed
   // entries.
   const bool hasFolder = dataFolder != nullptr && dataFolder[0] != '\0';
@@ -53,7 +51,7 @@ int32_t LoadTextureLibrary(FlareRenderer* renderer, PF_InData* inData, const cha
       entry.name = file.name;
       entry.width = picture.width;
       entry.height = picture.height;
-      entry.pixels = StorePixels(inData, picture.argb);
+      entry.pixels = memory != nullptr ? StorePixels(memory, picture.argb) : nullptr;
       if (entry.pixels == nullptr) return kRenderOutOfMemory;
       renderer->elementTextures.push_back(std::move(entry));
     }
@@ -84,34 +82,44 @@ const TextureEntry& GlassTextureAt(const FlareRenderer* renderer, int32_t index)
   return renderer->lensTextures[static_cast<size_t>(index)];
 }
 
-int32_t SetCustomLayerTextures(FlareRenderer* renderer, PF_InData* inData, PF_EffectWorld* const layers[5]) {
+int32_t TextureListNames::Count(bool lens) const {
+  return renderer_ != nullptr ? static_cast<int32_t>((lens ? renderer_->lensTextures : renderer_->elementTextures).size())
+                              : 0;
+}
+
+const char* TextureListNames::Name(bool lens, int32_t index) const {
+  return (lens ? GlassTextureAt(renderer_, index) : ElementTextureAt(renderer_, index)).name.c_str();
+}
+
+int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const layers[kCustomLayerSlots]) {
   std::vector<TextureEntry>& list = renderer->elementTextures;
-  if (list.size() < kCustomLayerSlots) return kRenderOk;
+  HandleMemory* memory = renderer->memory;
+  if (list.size() < static_cast<size_t>(kCustomLayerSlots) || memory == nullptr) return kRenderOk;
   for (int k = 0; k < kCustomLayerSlots; ++k) {
     TextureEntry& slot = list[list.size() - kCustomLayerSlots + static_cast<size_t>(k)];
-    if (slot.lockedPixels != nullptr) HostUnlock(inData, slot.pixels);
-    HostDispose(inData, slot.pixels);
+    if (slot.lockedPixels != nullptr) memory->UnlockHandle(slot.pixels);
+    memory->DisposeHandle(slot.pixels);
     DeleteEntryTexture(renderer, &slot);
     slot.lockedPixels = nullptr;
     slot.pixels = nullptr;
     slot.width = slot.height = 0;
 
-    const PF_EffectWorld* layer = layers != nullptr ? layers[k] : nullptr;
-    if (layer == nullptr || layer->data == nullptr || layer->width <= 0 || layer->height <= 0) continue;
-    const int32_t depth = renderer->bitDepth;
+    const LayerPixels* layer = layers != nullptr ? layers[k] : nullptr;
+    if (layer == nullptr || layer->pixels == nullptr || layer->width <= 0 || layer->height <= 0) continue;
+    const int32_t depth = renderer->frame.bitDepth;
     const int64_t channelBytes = depth == 16 ? 2 : depth == 32 ? 4 : 1;
     // A layer whose rows cannot hold its pixels is not read.
-    if (static_cast<int64_t>(layer->rowbytes) < static_cast<int64_t>(layer->width) * 4 * channelBytes) continue;
+    if (static_cast<int64_t>(layer->rowBytes) < static_cast<int64_t>(layer->width) * 4 * channelBytes) continue;
     const uint64_t bytes = static_cast<uint64_t>(layer->width) * static_cast<uint64_t>(layer->height) * 4;
-    slot.pixels = HostNew(inData, bytes);
-    uint8_t* argb = static_cast<uint8_t*>(HostLock(inData, slot.pixels));
+    slot.pixels = memory->NewHandle(bytes);
+    auto* argb = static_cast<uint8_t*>(memory->LockHandle(slot.pixels));
     if (argb == nullptr) {
-      HostDispose(inData, slot.pixels);
+      memory->DisposeHandle(slot.pixels);
       slot.pixels = nullptr;
       return kRenderOutOfMemory;
     }
-    ConvertLayerPixels(layer->data, layer->rowbytes, layer->width, layer->height, depth, argb);
-    HostUnlock(inData, slot.pixels);
+    ConvertLayerPixels(layer->pixels, layer->rowBytes, layer->width, layer->height, depth, argb);
+    memory->UnlockHandle(slot.pixels);
     slot.width = layer->width;
     slot.height = layer->height;
   }
@@ -121,16 +129,18 @@ int32_t SetCustomLayerTextures(FlareRenderer* renderer, PF_InData* inData, PF_Ef
 void UnlockFrameTextures(FlareRenderer* renderer) {
   for (TextureEntry& entry : renderer->elementTextures) {
     if (entry.lockedPixels == nullptr) continue;
-    HostUnlock(renderer->inData, entry.pixels);
+    renderer->memory->UnlockHandle(entry.pixels);
     entry.lockedPixels = nullptr;
   }
 }
 
-void ReleaseTextureLists(FlareRenderer* renderer, PF_InData* inData) {
+void ReleaseTextureLists(FlareRenderer* renderer) {
+  HandleMemory* memory = renderer->memory;
   for (auto* list : {&renderer->elementTextures, &renderer->lensTextures}) {
     for (TextureEntry& entry : *list) {
-      if (entry.lockedPixels != nullptr) HostUnlock(inData, entry.pixels);
-      HostDispose(inData, entry.pixels);
+      if (memory == nullptr) continue;
+      if (entry.lockedPixels != nullptr) memory->UnlockHandle(entry.pixels);
+      memory->DisposeHandle(entry.pixels);
     }
     list->clear();
   }

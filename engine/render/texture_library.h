@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/host_api.h"
+#include "engine/memory_handles.h"
+#include "engine/texture_names.h"
 
 struct FlareRenderer;
 
@@ -13,19 +14,39 @@ struct TextureEntry {
   std::string name;
   int32_t width = 0;
   int32_t height = 0;
-  PF_Handle pixels = nullptr;    // width x height pixels, 8-bit alpha, red, green, blue
+  MemoryHandle pixels = nullptr;    // width x height pixels, 8-bit alpha, red, green, blue
   void* lockedPixels = nullptr;  // set while a CPU shader holds the pixels during a frame
   uint32_t glTexture = 0;
 };
 
 // Builds both lists from the texture folders under the data folder.
 // Returns 0, or 4 when host memory runs out.
-int32_t LoadTextureLibrary(FlareRenderer* renderer, PF_InData* inData, const char* dataFolder);
+int32_t LoadTextureLibrary(FlareRenderer* renderer, const char* dataFolder);
+
+// A layer's pixels as the host delivers them: alpha, red, green, blue per
+// pixel at the open frame's bit depth, rows rowBytes apart.
+struct LayerPixels {
+  const void* pixels;
+  int32_t width, height;
+  int32_t rowBytes;
+};
 
 // The entry at `index` of the element list or of the lens list; the index
 // must lie inside the list.
 const TextureEntry& ElementTextureAt(const FlareRenderer* renderer, int32_t index);
 const TextureEntry& GlassTextureAt(const FlareRenderer* renderer, int32_t index);
+
+// The names of both lists, for resolving stored texture names.
+class TextureListNames final : public TextureNameLists {
+ public:
+  explicit TextureListNames(const FlareRenderer* renderer = nullptr) : renderer_(renderer) {}
+  void SetRenderer(const FlareRenderer* renderer) { renderer_ = renderer; }
+  int32_t Count(bool lens) const override;
+  const char* Name(bool lens, int32_t index) const override;
+
+ private:
+  const FlareRenderer* renderer_;
+};
 
 // Refills the five custom-layer slots at the end of the element list from
 // the given layers (null: none), converted by the open frame's bit depth.
@@ -33,10 +54,10 @@ const TextureEntry& GlassTextureAt(const FlareRenderer* renderer, int32_t index)
 // host memory runs out. 16-bit channels above 32768 and 32-bit NaN or
 // negative values are clamped before conversion; a layer whose row bytes
 // cannot hold its width leaves its slot empty.
-int32_t SetCustomLayerTextures(FlareRenderer* renderer, PF_InData* inData, PF_EffectWorld* const layers[5]);
+int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const layers[kCustomLayerSlots]);
 
 // Unlocks every element texture that a CPU shader locked during the frame.
 void UnlockFrameTextures(FlareRenderer* renderer);
 
 // Disposes every entry's pixels and empties both lists.
-void ReleaseTextureLists(FlareRenderer* renderer, PF_InData* inData);
+void ReleaseTextureLists(FlareRenderer* renderer);

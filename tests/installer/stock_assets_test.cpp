@@ -5,7 +5,7 @@
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
 #include "engine/render/texture_reading.h"
-#include "installer/package.h"
+#include "installer/package/package.h"
 #include "scratch_folder.h"
 
 TEST(StockAssets, PackageExtractsIntoTheDataFolderLayout) {

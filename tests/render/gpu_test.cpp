@@ -15,6 +15,8 @@
 
 #include "engine/flare_format.h"
 #include "engine/render/element_params.h"
+#include "engine/render/flare_render.h"
+#include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/gpu/gpu_textures.h"
 #include "engine/render/gpu_seam.h"
@@ -218,21 +220,22 @@ class GpuCompareTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    ASSERT_EQ(r.gpuStatus, 0) << "the GPU did not start";
+    ASSERT_EQ(r.gpu.status, 0) << "the GPU did not start";
   }
 
   // Draws `flare` into `out`, on the GPU when `gpu` is wished; returns
   // whether the frame took the GPU path. The GPU samples a pixel at its
   // centre, the CPU at its corner: `alignToGpu` moves the light and the
   // centre by half a pixel on the CPU so that both sample the same points.
-  bool Draw(const Flare& flare, OutputBuffer* out, bool gpu, int32_t mode, PF_Pixel light, bool alignToGpu = false) {
-    EXPECT_EQ(BeginFrame(&r, host.in_data(), out->data(), out->width, out->height, out->rowBytes, out->width,
-                         out->height, {0, 0}, out->depth, mode, kColorTint, 0, 0, gpu ? 1 : 0, 3, 1.0f),
-              0);
-    const bool onGpu = r.gpuActive != 0;
+  bool Draw(const Flare& flare, OutputBuffer* out, bool gpu, int32_t mode, LightColor light, bool alignToGpu = false) {
+    FrameRequest request = RequestFor(*out, mode);
+    request.gpuWish = gpu;
+    EXPECT_EQ(BeginFrame(&r, request), 0);
+    const bool onGpu = r.frame.gpuActive != 0;
     const Float2 half = {alignToGpu ? 0.5f / out->width : 0.0f, alignToGpu ? 0.5f / out->height : 0.0f};
-    RenderFlare(&r, &flare, {0.3f - half.x, 0.35f - half.y}, {0.5f - half.x, 0.5f - half.y}, 0.0f, 100.0f, 100.0f,
-                0.0f, 1.0f, light, 0);
+    PlacedFlare placed = At({0.3f - half.x, 0.35f - half.y}, 100.0f, light);
+    placed.center = {0.5f - half.x, 0.5f - half.y};
+    RenderFlare(&r, &flare, placed);
     EXPECT_EQ(FinishFrame(&r), 0);
     return onGpu;
   }
@@ -251,13 +254,13 @@ constexpr double kSelfTestRatio = 0.155;
 }  // namespace
 
 TEST_F(GpuCompareTest, GpuFramesMatchCpuFramesAtEveryDepthAndMode) {
-  const PF_Pixel lights[] = {{255, 255, 255, 255}, {255, 255, 160, 60}};  // white: copy; orange: colorize
+  const LightColor lights[] = {{255, 255, 255, 255}, {255, 255, 160, 60}};  // white: copy; orange: colorize
   for (const ComparedFlare& compared : ComparedFlares()) {
     Flare flare;
     compared.build(&flare);
     for (int16_t depth : {8, 16, 32})
       for (int32_t mode : {kOnBlack, kOnTransparent, kOverOriginal})
-        for (const PF_Pixel& light : lights) {
+        for (const LightColor& light : lights) {
           SCOPED_TRACE(std::string(compared.name) + ", depth " + std::to_string(depth) + ", mode " +
                        std::to_string(mode) + (light.blue == 255 ? ", white" : ", orange"));
           const float white = depth == 32 ? 1.0f : depth == 16 ? 32768.0f : 255.0f;
@@ -286,12 +289,13 @@ TEST_F(GpuCompareTest, SubFramesWeighTheSameOnBothPaths) {
     const float half = onGpu ? 0.0f : 0.5f;
     for (int i = 0; i < 4; ++i) {
       const uint32_t flags = (i == 0 ? 1u : 0u) | (i == 3 ? 2u : 0u);
-      ASSERT_EQ(BeginFrame(&r, host.in_data(), out.data(), out.width, out.height, out.rowBytes, out.width, out.height,
-                           {0, 0}, 32, kOnBlack, kColorTint, 0, 0, onGpu ? 1 : 0, flags, 0.25f),
-                0);
-      ASSERT_EQ(r.gpuActive != 0, onGpu);
-      RenderFlare(&r, &flare, {0.2f + 0.1f * i - half / 64, 0.5f - half / 48}, {0.5f - half / 64, 0.5f - half / 48},
-                  0.0f, 100.0f, 100.0f, 0.0f, 1.0f, PF_Pixel{255, 255, 255, 255}, 0);
+      FrameRequest request = RequestFor(out, kOnBlack, flags, 0.25f);
+      request.gpuWish = onGpu;
+      ASSERT_EQ(BeginFrame(&r, request), 0);
+      ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
+      PlacedFlare placed = At({0.2f + 0.1f * i - half / 64, 0.5f - half / 48});
+      placed.center = {0.5f - half / 64, 0.5f - half / 48};
+      RenderFlare(&r, &flare, placed);
     }
     ASSERT_EQ(FinishFrame(&r), 0);
   }
@@ -305,27 +309,27 @@ TEST_F(GpuCompareTest, SubFramesWeighTheSameOnBothPaths) {
 TEST_F(GpuCompareTest, AFrameBeyondTheLargestTextureRendersOnTheCpu) {
   Flare flare;
   OneElement(&flare, kElementGlow);
-  const int32_t width = r.gpuDevice->maxTextureSize + 1;
-  const PF_Pixel white = {255, 255, 255, 255};
+  const int32_t width = r.gpu.device->maxTextureSize + 1;
+  const LightColor white = {255, 255, 255, 255};
   OutputBuffer wide(width, 1, 8), cpu(width, 1, 8);
   EXPECT_FALSE(Draw(flare, &wide, true, kOnBlack, white));
   EXPECT_FALSE(Draw(flare, &cpu, false, kOnBlack, white));
   EXPECT_EQ(wide.bytes, cpu.bytes);
 
-  EXPECT_EQ(r.gpuStatus, 0);
+  EXPECT_EQ(r.gpu.status, 0);
   OutputBuffer small(32, 32, 8);
   EXPECT_TRUE(Draw(flare, &small, true, kOnBlack, white));
 }
 
 TEST_F(GpuCompareTest, ReleasingTwiceDoesItsWorkOnce) {
-  EXPECT_EQ(r.gpuContextOpen, 1);
+  EXPECT_EQ(r.gpu.contextOpen, 1);
   EXPECT_EQ(ReleaseGpu(&r), 0);
-  EXPECT_EQ(r.gpuContextOpen, 0);
-  EXPECT_EQ(r.gpuDevice, nullptr);
+  EXPECT_EQ(r.gpu.contextOpen, 0);
+  EXPECT_EQ(r.gpu.device, nullptr);
   EXPECT_EQ(ReleaseGpu(&r), 0);
   // Without a context every frame takes the CPU path.
   Flare flare;
   OneElement(&flare, kElementGlow);
   OutputBuffer out(16, 16, 8);
-  EXPECT_FALSE(Draw(flare, &out, true, kOnBlack, PF_Pixel{255, 255, 255, 255}));
+  EXPECT_FALSE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
 }

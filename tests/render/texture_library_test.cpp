@@ -7,8 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/render/heap_host.h"
-#include "engine/render/host_memory.h"
+#include "engine/heap_memory.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_file.h"
 #include "engine/render/texture_library.h"
@@ -168,20 +167,21 @@ TEST(TextureFile, DamagedPngsAreRefused) {
 class TextureLibraryTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    ReleaseTextureLists(&r, host.in_data());
-    EXPECT_EQ(host.live_handles(), 0);
+    ReleaseTextureLists(&r);
+    EXPECT_EQ(memory.live_handles(), 0);
   }
   std::vector<std::string> Names(const std::vector<TextureEntry>& list) {
     std::vector<std::string> names;
     for (const TextureEntry& e : list) names.push_back(e.name);
     return names;
   }
-  int32_t Load() { return LoadTextureLibrary(&r, host.in_data(), scratch.utf8().c_str()); }
+  void SetUp() override { r.memory = &memory; }
+  int32_t Load() { return LoadTextureLibrary(&r, scratch.utf8().c_str()); }
   texture_test::fs::path Elements() { return scratch.root() / "Lumivane Textures" / "Elements"; }
   texture_test::fs::path Glass() { return scratch.root() / "Lumivane Textures" / "Glass"; }
 
   Scratch scratch;
-  HeapHost host;
+  HeapMemory memory;
   FlareRenderer r;
 };
 
@@ -214,10 +214,10 @@ TEST_F(TextureLibraryTest, FoldersListUsableFilesByNameThenTheCustomSlots) {
   EXPECT_TRUE(disc.path.empty());
   ASSERT_EQ(disc.width, 3);
   ASSERT_EQ(disc.height, 2);
-  const auto* px = static_cast<const uint8_t*>(HostLock(host.in_data(), disc.pixels));
+  const auto* px = static_cast<const uint8_t*>(memory.LockHandle(disc.pixels));
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(std::vector<uint8_t>(px, px + 4), (std::vector<uint8_t>{6, 9, 8, 7}));
-  HostUnlock(host.in_data(), disc.pixels);
+  memory.UnlockHandle(disc.pixels);
   for (size_t i = 3; i < r.elementTextures.size(); ++i) EXPECT_EQ(r.elementTextures[i].pixels, nullptr);
 
   const TextureEntry& dirt = GlassTextureAt(&r, 1);
@@ -231,7 +231,7 @@ TEST_F(TextureLibraryTest, EmptyOrMissingFoldersHoldOnlyTheFixedEntries) {
   EXPECT_EQ(r.lensTextures.size(), 6u);
   texture_test::fs::create_directories(Elements());
   texture_test::fs::create_directories(Glass());
-  ReleaseTextureLists(&r, host.in_data());
+  ReleaseTextureLists(&r);
   ASSERT_EQ(Load(), 0);
   EXPECT_EQ(r.elementTextures.size(), 5u);
   EXPECT_EQ(r.lensTextures.size(), 6u);
@@ -241,7 +241,7 @@ TEST_F(TextureLibraryTest, EmptyOrMissingFoldersHoldOnlyTheFixedEntries) {
 TEST_F(TextureLibraryTest, RunningOutOfMemoryEndsTheLoadWith4) {
   WriteFile(Elements() / "A.png", SolidPng(2, 2, 1, 1, 1, 1));
   WriteFile(Elements() / "B.png", SolidPng(2, 2, 1, 1, 1, 1));
-  host.FailAllocation(2);
+  memory.FailAllocation(2);
   EXPECT_EQ(Load(), 4);
   ASSERT_EQ(r.elementTextures.size(), 1u);  // A was loaded, B was not
 }
@@ -260,7 +260,7 @@ TEST_F(TextureLibraryTest, CustomLayersConvertByBitDepth) {
       {32, {1.0f, 0.0f, 1e30f, -0.0f}, {255, 0, 255, 0}},
   };
   for (const auto& c : cases) {
-    r.bitDepth = c.depth;
+    r.frame.bitDepth = c.depth;
     const int bytes = c.depth / 8;
     // Two rows of one pixel with a gap of 3 bytes, to check the row step.
     const int rowBytes = 4 * bytes + 3;
@@ -275,35 +275,27 @@ TEST_F(TextureLibraryTest, CustomLayersConvertByBitDepth) {
         }
         if (c.depth == 32) std::memcpy(at, &c.in[k], 4);
       }
-    PF_EffectWorld layer{};
-    layer.data = rows.data();
-    layer.rowbytes = rowBytes;
-    layer.width = 1;
-    layer.height = 2;
-    PF_EffectWorld* const layers[5] = {nullptr, &layer, nullptr, nullptr, nullptr};
-    ASSERT_EQ(SetCustomLayerTextures(&r, host.in_data(), layers), 0);
+    const LayerPixels layer = {rows.data(), 1, 2, rowBytes};
+    const LayerPixels* const layers[kCustomLayerSlots] = {nullptr, &layer, nullptr, nullptr, nullptr};
+    ASSERT_EQ(SetCustomLayerTextures(&r, layers), 0);
     const TextureEntry& missing = r.elementTextures[0];
     EXPECT_EQ(missing.width, 0);
     EXPECT_EQ(missing.pixels, nullptr);
     const TextureEntry& slot = r.elementTextures[1];
     ASSERT_EQ(slot.width, 1);
     ASSERT_EQ(slot.height, 2);
-    const auto* px = static_cast<const uint8_t*>(HostLock(host.in_data(), slot.pixels));
+    const auto* px = static_cast<const uint8_t*>(memory.LockHandle(slot.pixels));
     ASSERT_NE(px, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(px, px + 4), c.out) << "depth " << c.depth;
     EXPECT_EQ(std::vector<uint8_t>(px + 4, px + 8), c.out) << "second row, depth " << c.depth;
-    HostUnlock(host.in_data(), slot.pixels);
+    memory.UnlockHandle(slot.pixels);
   }
   // A layer whose rows are shorter than its pixels is not read.
   std::vector<uint8_t> rows(16);
-  PF_EffectWorld narrow{};
-  narrow.data = rows.data();
-  narrow.rowbytes = 4;
-  narrow.width = 2;
-  narrow.height = 1;
-  PF_EffectWorld* const layers[5] = {&narrow, nullptr, nullptr, nullptr, nullptr};
-  r.bitDepth = 8;
-  ASSERT_EQ(SetCustomLayerTextures(&r, host.in_data(), layers), 0);
+  const LayerPixels narrow = {rows.data(), 2, 1, 4};
+  const LayerPixels* const layers[kCustomLayerSlots] = {&narrow, nullptr, nullptr, nullptr, nullptr};
+  r.frame.bitDepth = 8;
+  ASSERT_EQ(SetCustomLayerTextures(&r, layers), 0);
   EXPECT_EQ(r.elementTextures[0].pixels, nullptr);
   EXPECT_EQ(r.elementTextures[1].pixels, nullptr);  // emptied: layer 2 is not given this time
 }

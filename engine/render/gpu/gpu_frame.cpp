@@ -31,6 +31,7 @@ bool BeginGpuTargets(GpuDevice* d, int32_t bufferWidth, int32_t bufferHeight, in
   glBlendFunc(GL_ONE, GL_ONE);
   if (d->profile) {
     glFinish();
+    d->times = GpuFrameTimes{};
     d->frameStartMs = GpuClockMs();
   }
   return GlClean();
@@ -136,7 +137,7 @@ bool FinishGpuTargets(GpuDevice* d, const GpuFinish& f, void (*compose)(void*, f
   if (d->profile) {
     glFinish();
     at = GpuClockMs();
-    d->times.draw = at - d->frameStartMs;
+    d->times.draw = at - d->frameStartMs - d->times.upload;
   }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, d->readbackBuffer);
   glReadPixels(0, 0, f.bufferWidth, f.bufferHeight, GL_RGBA, GL_FLOAT, nullptr);
