@@ -72,7 +72,9 @@ GpuFrameStart GpuBeginFrame(FlareRenderer* r) {
 
 int32_t GpuFinishFrame(FlareRenderer* r) {
   GpuDevice* d = r->gpu.device;
-  if (d == nullptr) return kRenderFailed;
+  // A caller may finish without a last sub-frame of its own, with its own
+  // context current since the sub-frame before.
+  if (d == nullptr || !MakeDeviceCurrent(d)) return kRenderFailed;
   const FrameState& f = r->frame;
   const GpuFinish finish{f.weight, r->flare.blendMode == 1, f.layerWidth, f.layerHeight, f.bufferWidth, f.bufferHeight};
   return FinishGpuTargets(d, finish, ComposeInto, r) ? kRenderOk : kRenderFailed;
