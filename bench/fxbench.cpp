@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "common/pixel_format.h"
+#include "common/png_io.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "engine/heap_memory.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
-#include "engine/heap_memory.h"
-#include "engine/render/png_io.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -36,9 +37,7 @@ struct Output {
   std::vector<uint8_t> bytes;
   explicit Output(int16_t d)
       : depth(d),
-        rowBytes(kWidth * (d == 16   ? 8
-                           : d == 32 ? 16
-                                     : 4)),
+        rowBytes(kWidth * BytesPerPixel(d)),
         bytes(static_cast<size_t>(rowBytes) * kHeight) {
     const size_t pixel = static_cast<size_t>(rowBytes / kWidth);
     for (size_t at = 0; at < bytes.size(); at += pixel) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "installer/package.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace fs = std::filesystem;
 

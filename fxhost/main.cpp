@@ -20,7 +20,7 @@
 #include "fxhost/pipl.h"
 #include "fxhost/render_command.h"
 #include "fxhost/sim_host.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace {
 

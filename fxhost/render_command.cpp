@@ -10,10 +10,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/render/png_io.h"
+#include "common/fixed_point.h"
+#include "common/png_io.h"
 #include "fxhost/sim_host.h"
 #include "host/effect_params.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
 
@@ -198,7 +199,7 @@ bool ReadPreset(const std::string& path, std::vector<char>* bytes) {
   return bool(in.read(bytes->data(), std::streamsize(size)));
 }
 
-PF_Fixed Fixed(double pixels) { return PF_Fixed(std::lround(std::fmax(std::fmin(pixels, 32767.0), -32768.0) * 65536.0)); }
+PF_Fixed Fixed(double pixels) { return DoubleToFixed(std::fmax(std::fmin(pixels, 32767.0), -32768.0)); }
 
 // Builds the composition and the instance's parameters from the options.
 std::string Prepare(SimHost& host, const Options& o) {

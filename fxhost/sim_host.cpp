@@ -5,6 +5,7 @@
 #include "fxhost/sim_handles.h"
 #include "fxhost/sim_render.h"
 #include "fxhost/sim_suites.h"
+#include "sdk/abi_check.h"  // the records this host passes are laid out as the real host's
 
 namespace fxhost {
 

@@ -158,6 +158,13 @@ PF_Err PathCleanupSegLength(PF_ProgPtr, PF_PathOutlinePtr, A_long, PF_PathSegPre
   return PF_Err_NONE;
 }
 
+PF_PathQuerySuite1 MakePathQuery() {
+  PF_PathQuerySuite1 s{};
+  s.PF_CheckoutPath = &CheckoutPath;
+  s.PF_CheckinPath = &CheckinPath;
+  return s;
+}
+
 PF_PathDataSuite1 MakePathData() {
   PF_PathDataSuite1 s{};
   s.PF_PathIsOpen = &PathIsOpen;
@@ -171,7 +178,7 @@ PF_PathDataSuite1 MakePathData() {
 
 }  // namespace
 
-const PF_PathQuerySuite1 kSimPathQuerySuite = {nullptr, nullptr, &CheckoutPath, &CheckinPath};
+const PF_PathQuerySuite1 kSimPathQuerySuite = MakePathQuery();
 const PF_PathDataSuite1 kSimPathDataSuite = MakePathData();
 
 }  // namespace fxhost

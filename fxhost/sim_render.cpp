@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/fixed_point.h"
+#include "common/pixel_format.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_suites.h"
 
@@ -99,14 +101,14 @@ template <class Pixel, int16_t Depth, Sampler How>
 PF_Err Sample(PF_ProgPtr ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* out) {
   if (!HostOf(ref)) return PF_Err_INVALID_CALLBACK;
   if (!params || !params->src || !out) return PF_Err_BAD_CALLBACK_PARAM;
-  const double fx = x / 65536.0, fy = y / 65536.0;
+  const double fx = FixedToDouble(x), fy = FixedToDouble(y);
   PF_PixelFloat p;
   if (How == Sampler::kNearest)
     p = SampleNearest(*params->src, Depth, fx, fy);
   else if (How == Sampler::kBilinear)
     p = SampleBilinear(*params->src, Depth, fx, fy);
   else
-    p = SampleArea(*params->src, Depth, fx, fy, params->x_radius / 65536.0, params->y_radius / 65536.0);
+    p = SampleArea(*params->src, Depth, fx, fy, FixedToDouble(params->x_radius), FixedToDouble(params->y_radius));
   *out = ToPixel<Pixel>(p);
   return PF_Err_NONE;
 }
@@ -164,7 +166,7 @@ PF_Err SimHost::Render(const RenderJob& job, RenderOutcome* outcome) {
   in_data_.width = layer->source->width;
   in_data_.height = layer->source->height;
   in_data_.extent_hint = PF_Rect{0, 0, in_data_.width, in_data_.height};
-  in_data_.shutter_angle = comp_.shutter_angle.den ? PF_Fixed(int64_t(comp_.shutter_angle.num) * 65536 /
+  in_data_.shutter_angle = comp_.shutter_angle.den ? PF_Fixed(int64_t(comp_.shutter_angle.num) * kFixedOne /
                                                               A_long(comp_.shutter_angle.den))
                                                    : 0;
   const PF_LRect whole{0, 0, in_data_.width, in_data_.height};
@@ -190,7 +192,7 @@ PF_Err SimHost::Render(const RenderJob& job, RenderOutcome* outcome) {
     input.output_request.rect = rect;
     input.bitdepth = job.depth;
     PF_SmartRenderCallbacks callbacks{&CbCheckoutLayerPixels, &CbCheckinLayerPixels, &CbCheckoutOutput};
-    PF_SmartRenderExtra render{&input, nullptr, &callbacks};
+    PF_SmartRenderExtra render{&input, &callbacks};
     outcome->render = Call(PF_Cmd_SMART_RENDER, &render);
     outcome->output = std::move(output_);
     err = outcome->render;

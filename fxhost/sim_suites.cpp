@@ -106,13 +106,13 @@ A_Err ReleaseObject(DRAWBOT_ObjectRef object) {
   return 0;
 }
 
-AEGP_UtilitySuite10 MakeUtility() {
-  AEGP_UtilitySuite10 s{};
+AEGP_UtilitySuite4 MakeUtility() {
+  AEGP_UtilitySuite4 s{};
   s.AEGP_RegisterWithAEGP = &RegisterWithAEGP;
   return s;
 }
-PFAppSuite6 MakeApp() {
-  PFAppSuite6 s{};
+PFAppSuite4 MakeApp() {
+  PFAppSuite4 s{};
   s.PF_IsRenderEngine = &IsRenderEngine;
   return s;
 }
@@ -122,8 +122,8 @@ AEGP_PFInterfaceSuite1 MakePFInterface() {
   AddCompositionCalls(&s);
   return s;
 }
-AEGP_StreamSuite7 MakeStream() {
-  AEGP_StreamSuite7 s{};
+AEGP_StreamSuite2 MakeStream() {
+  AEGP_StreamSuite2 s{};
   s.AEGP_GetNewEffectStreamByIndex = &GetNewEffectStreamByIndex;
   s.AEGP_DisposeStream = &DisposeStream;
   AddCompositionCalls(&s);
@@ -147,10 +147,10 @@ DRAWBOT_SupplierSuite1 MakeSupplier() {
 
 }  // namespace
 
-const AEGP_UtilitySuite10 kSimUtilitySuite = MakeUtility();
-const PFAppSuite6 kSimAppSuite = MakeApp();
+const AEGP_UtilitySuite4 kSimUtilitySuite = MakeUtility();
+const PFAppSuite4 kSimAppSuite = MakeApp();
 const AEGP_PFInterfaceSuite1 kSimPFInterfaceSuite = MakePFInterface();
-const AEGP_StreamSuite7 kSimStreamSuite = MakeStream();
+const AEGP_StreamSuite2 kSimStreamSuite = MakeStream();
 const AEGP_DynamicStreamSuite2 kSimDynamicStreamSuite = MakeDynamicStream();
 const AEGP_EffectSuite2 kSimEffectSuite = MakeEffect();
 const DRAWBOT_SupplierSuite1 kSimSupplierSuite = MakeSupplier();

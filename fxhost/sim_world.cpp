@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/png_io.h"
+#include "common/pixel_format.h"
+#include "common/png_io.h"
 
 namespace fxhost {
 
 namespace {
-
-float FullScale(int16_t depth) { return depth == 16 ? 32768.0f : depth == 32 ? 1.0f : 255.0f; }
 
 float Channel(const PF_PixelFloat& p, int c) { return c == 0 ? p.alpha : c == 1 ? p.red : c == 2 ? p.green : p.blue; }
 float& Channel(PF_PixelFloat& p, int c) { return c == 0 ? p.alpha : c == 1 ? p.red : c == 2 ? p.green : p.blue; }
@@ -20,8 +19,6 @@ const uint8_t* PixelAddress(const PF_EffectWorld& w, int16_t depth, A_long x, A_
 }
 
 }  // namespace
-
-int32_t BytesPerPixel(int16_t depth) { return depth == 16 ? 8 : depth == 32 ? 16 : 4; }
 
 SimWorld::SimWorld(A_long width, A_long height, int16_t depth, A_long row_padding, A_long origin_x, A_long origin_y,
                    uint8_t fill)
@@ -52,7 +49,7 @@ std::unique_ptr<SimWorld> SimWorld::FromImage(const SimImage& image, const PF_LR
 
 PF_PixelFloat SimWorld::Get(A_long x, A_long y) const {
   PF_PixelFloat p = RawPixel(world_, depth_, x, y);
-  const float full = FullScale(depth_);
+  const float full = ChannelFullScale(depth_);
   for (int c = 0; c < 4; ++c) Channel(p, c) /= full;
   return p;
 }
@@ -65,7 +62,7 @@ void SimWorld::Set(A_long x, A_long y, const PF_PixelFloat& value) {
     if (depth_ == 32) {
       std::memcpy(at + 4 * c, &v, 4);
     } else {
-      const float full = FullScale(depth_);
+      const float full = ChannelFullScale(depth_);
       const float scaled = std::round(std::min(std::max(v, 0.0f), 1.0f) * full);
       if (depth_ == 16) {
         const uint16_t s = uint16_t(scaled);

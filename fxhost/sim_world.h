@@ -47,8 +47,6 @@ class SimWorld {
   int16_t depth_;
 };
 
-int32_t BytesPerPixel(int16_t depth);
-
 // One pixel of any world in its own units (8-bit 0..255, 16-bit 0..32768,
 // float as stored); outside the world, transparent black.
 PF_PixelFloat RawPixel(const PF_EffectWorld& world, int16_t depth, A_long x, A_long y);

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/fixed_point.h"
 #include "engine/render/renderer.h"  // RenderMode, ColorMode
 #include "engine/ui_text.h"
-#include "sdk/aegp_ref.h"
+#include "host/aegp_ref.h"
 #include "host/command_cleanup.h"
 #include "host/global_setup_seams.h"
 #include "host/handlers.h"
@@ -176,7 +177,7 @@ constexpr std::array<int32_t, kParamIdLimit> MakeIndexTable() {
   return table;
 }
 
-constexpr PF_Fixed Fixed(float v) { return PF_Fixed(v * PF_FIXED_ONE); }
+constexpr PF_Fixed Fixed(float v) { return PF_Fixed(v * kFixedOne); }
 
 void CopyName(char (&name)[PF_MAX_EFFECT_PARAM_NAME_LEN + 1], const char* text) {
   std::strncpy(name, text, PF_MAX_EFFECT_PARAM_NAME_LEN);
@@ -224,7 +225,9 @@ void FillDefinition(const Row& row, PF_ParamDef& def) {
     }
     case Kind::kCheckbox:
       def.param_type = PF_Param_CHECKBOX;
-      def.u.bd.value = def.u.bd.dephault = PF_ParamValue(row.def);
+      // The default is a single byte in the host's record.
+      def.u.bd.value = PF_ParamValue(row.def);
+      def.u.bd.dephault = PF_Boolean(row.def != 0);
       def.u.bd.u.nameptr = UiText(row.choices);
       break;
     case Kind::kAngle:
@@ -327,7 +330,7 @@ PF_Err UpdateParamsUI(PF_InData* in_data, PF_ParamDef* params[]) {
 
   SuiteHandler suites(in_data->pica_basicP);
   auto* pf_interface = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
-  auto* streams = suites.Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
+  auto* streams = suites.Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
   auto* dynamic = suites.Get<AEGP_DynamicStreamSuite2>(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion);
   auto* effects = suites.Get<AEGP_EffectSuite2>(kAEGPEffectSuite, kAEGPEffectSuiteVersion);
   if (!pf_interface || !streams || !dynamic || !effects) return PF_Err_INTERNAL_STRUCT_DAMAGED;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/fixed_point.h"
 #include "engine/render/flare_render.h"
 #include "host/command_cleanup.h"
 #include "host/effect_params.h"
@@ -19,7 +20,7 @@ namespace {
 
 using render_math_detail::TruncSaturated;
 
-PF_Fixed ToFixed(double pixels) { return TruncSaturated(pixels * 65536.0); }
+PF_Fixed ToFixed(double pixels) { return TruncSaturated(pixels * kFixedOne); }
 
 // A mask path checked out from the host, checked in unchanged when this
 // goes (also after a fault).
@@ -265,9 +266,9 @@ class Placer {
   }
 
   PF_Err PlaceLights() {
-    layers_ = c_.suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
+    layers_ = c_.suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
     lights_ = c_.suites.Get<AEGP_LightSuite2>(kAEGPLightSuite, kAEGPLightSuiteVersion);
-    auto* streams = c_.suites.Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
+    auto* streams = c_.suites.Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
     if (!layers_ || !lights_ || !streams) return PF_Err_INTERNAL_STRUCT_DAMAGED;
     const A_Time& now = c_.view.comp_time;
     A_long count = 0;
@@ -292,7 +293,7 @@ class Placer {
       if (!ProjectThroughCamera(world, c_.view.camera, &seen)) continue;  // behind the camera
 
       PF_Pixel color = p_.color;
-      AEGP_StreamVal2 value{};
+      AEGP_StreamVal value{};
       if (p_.use_light_color) {
         if (A_Err err = streams->AEGP_GetLayerStreamValue(layer, AEGP_LayerStream_COLOR, AEGP_LTimeMode_CompTime,
                                                           &now, false, &value, nullptr))
@@ -384,7 +385,7 @@ class Placer {
   const PlacementContext& c_;
   const FrameSnapshot& p_;
   const int32_t width_, height_;  // the layer at the current resolution
-  const AEGP_LayerSuite11* layers_ = nullptr;
+  const AEGP_LayerSuite5* layers_ = nullptr;
   const AEGP_LightSuite2* lights_ = nullptr;
 };
 
@@ -392,7 +393,7 @@ class Placer {
 
 PF_Err FetchCompositionView(PF_InData* in, SuiteHandler& suites, CompositionView* view) {
   auto* pf = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
-  auto* layers = suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
+  auto* layers = suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
   auto* cameras = suites.Get<AEGP_CameraSuite2>(kAEGPCameraSuite, kAEGPCameraSuiteVersion);
   if (!pf || !layers || !cameras) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   AEGP_LayerH effect_layer = nullptr, camera = nullptr;
@@ -414,8 +415,8 @@ PF_Err FetchCompositionView(PF_InData* in, SuiteHandler& suites, CompositionView
   } else {
     // The matrix the host reports without a camera carries the
     // composition's pixel aspect ratio.
-    auto* comps = suites.Get<AEGP_CompSuite11>(kAEGPCompSuite, kAEGPCompSuiteVersion);
-    auto* items = suites.Get<AEGP_ItemSuite10>(kAEGPItemSuite, kAEGPItemSuiteVersion);
+    auto* comps = suites.Get<AEGP_CompSuite5>(kAEGPCompSuite, kAEGPCompSuiteVersion);
+    auto* items = suites.Get<AEGP_ItemSuite6>(kAEGPItemSuite, kAEGPItemSuiteVersion);
     if (!comps || !items) return PF_Err_INTERNAL_STRUCT_DAMAGED;
     AEGP_ItemH item = nullptr;
     if (A_Err err = comps->AEGP_GetItemFromComp(view->comp, &item)) return err;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/pixel_format.h"
 #include "engine/flare_document.h"
 #include "engine/render/frame.h"
 #include "engine/render/gpu_seam.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-int32_t BytesPerPixel(int16_t depth) { return depth == 16 ? 8 : depth == 32 ? 16 : 4; }
 
 // The world's rows can be written as the depth says.
 bool Writable(const PF_EffectWorld* w, int16_t depth) {

@@ -1,6 +1,6 @@
 #include "host/host_globals.h"
 
-#include "twsdk/ui/paths.h"
+#include "twsdk/ui/core/paths.h"
 
 AEGP_PluginID AegpPluginId = 0;
 std::string DataFolder;

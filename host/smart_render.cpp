@@ -8,7 +8,7 @@
 
 #include "engine/render/frame.h"
 #include "engine/render/renderer.h"
-#include "sdk/aegp_ref.h"
+#include "host/aegp_ref.h"
 #include "host/command_cleanup.h"
 #include "host/effect_params.h"
 #include "host/frame_renderer.h"
@@ -69,9 +69,9 @@ struct SlotRequest {
 // What pre-render needs to look at the slots' chosen layers.
 struct SlotReader {
   PF_InData* in;
-  const AEGP_LayerSuite11* layers;
-  const AEGP_ItemSuite10* items;
-  const AEGP_StreamSuite7* streams;
+  const AEGP_LayerSuite5* layers;
+  const AEGP_ItemSuite6* items;
+  const AEGP_StreamSuite2* streams;
   AEGP_CompH comp;
   AEGP_EffectRefH effect;
   A_Time comp_time;
@@ -152,8 +152,8 @@ class FrameTime {
 // motion-blur switches and the shutter angle.
 PF_Err PlanSubFrames(PF_InData* in, SuiteHandler& suites, MotionBlurPlan* plan) {
   auto* pf = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
-  auto* layers = suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
-  auto* comps = suites.Get<AEGP_CompSuite11>(kAEGPCompSuite, kAEGPCompSuiteVersion);
+  auto* layers = suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
+  auto* comps = suites.Get<AEGP_CompSuite5>(kAEGPCompSuite, kAEGPCompSuiteVersion);
   if (!pf || !layers || !comps) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
@@ -205,9 +205,9 @@ PF_Err SmartPreRender(PF_InData* in, void* extra_record) {
   auto* pf = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
   auto* effects = suites.Get<AEGP_EffectSuite2>(kAEGPEffectSuite, kAEGPEffectSuiteVersion);
   SlotReader reader{in,
-                    suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion),
-                    suites.Get<AEGP_ItemSuite10>(kAEGPItemSuite, kAEGPItemSuiteVersion),
-                    suites.Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion),
+                    suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion),
+                    suites.Get<AEGP_ItemSuite6>(kAEGPItemSuite, kAEGPItemSuiteVersion),
+                    suites.Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion),
                     nullptr,
                     nullptr,
                     {}};

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "installer/file_system.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace installer {
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "installer/file_system.h"
-#include "twsdk/ui/file_time.h"
+#include "twsdk/ui/core/file_time.h"
 
 namespace installer {
 

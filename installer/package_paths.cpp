@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "twsdk/ui/paths.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/paths.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace installer {
 

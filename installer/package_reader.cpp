@@ -5,7 +5,7 @@
 
 #include "installer/package.h"
 #include "installer/package_paths.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace installer {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/pixel_format.h"
 #include "engine/render/after_passes.h"
 #include "engine/render/fast_math.h"
 #include "engine/render/frame.h"
@@ -18,8 +19,8 @@ struct OutputPixel {
 using Pixel8 = OutputPixel<uint8_t>;
 using Pixel16 = OutputPixel<uint16_t>;
 using PixelFloat = OutputPixel<float>;
-static_assert(sizeof(Pixel8) == OutputBytesPerPixel(8) && sizeof(Pixel16) == OutputBytesPerPixel(16) &&
-                  sizeof(PixelFloat) == OutputBytesPerPixel(32),
+static_assert(sizeof(Pixel8) == BytesPerPixel(8) && sizeof(Pixel16) == BytesPerPixel(16) &&
+                  sizeof(PixelFloat) == BytesPerPixel(32),
               "pixel layouts match the bytes per pixel");
 
 // Each pixel is worked on as four lanes: red, green, blue and alpha (the

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/pixel_format.h"
 #include "engine/render/fast_math.h"
 #include "engine/render/gpu_seam.h"
 
@@ -147,7 +148,7 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
   if (pixels > UINT32_MAX) return FailFrame(r, EngineStatus::kOutOfMemory);
   if (pixels > 0 && q.outputPixels == nullptr) return FailFrame(r, EngineStatus::kNoOutputPixels);
   if (pixels > 0 &&
-      static_cast<int64_t>(q.outputRowBytes) < static_cast<int64_t>(bufferWidth) * OutputBytesPerPixel(q.bitDepth))
+      static_cast<int64_t>(q.outputRowBytes) < static_cast<int64_t>(bufferWidth) * BytesPerPixel(q.bitDepth))
     return FailFrame(r, EngineStatus::kOutputRowsTooShort);
 
   if (continues) return kRenderOk;

@@ -53,6 +53,3 @@ void ComposeOutput(FlareRenderer* renderer, float* pixels);
 // Unlocks the frame's buffers, scratch memory and textures if a frame holds
 // them, then disposes the buffer handles.
 void ReleaseFrameBuffers(FlareRenderer* renderer);
-
-// Bytes of one output pixel at a bit depth (8, 16 or 32 bits per channel).
-constexpr int32_t OutputBytesPerPixel(int16_t bitDepth) { return bitDepth == 16 ? 8 : bitDepth == 32 ? 16 : 4; }

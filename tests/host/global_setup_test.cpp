@@ -6,7 +6,7 @@
 #include "host/host_globals.h"
 #include "host/text_search.h"
 #include "recording_seams.h"
-#include "twsdk/ui/files.h"
+#include "twsdk/ui/platform/files.h"
 
 extern "C" PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                                  PF_LayerDef* output, void* extra);

@@ -100,8 +100,8 @@ TEST_F(RenderTest, AFailingLayerCallEndsTrackedLightPlacementWithItsError) {
   const void* offered = nullptr;
   ASSERT_EQ(host.AcquireSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion, &offered), kSPNoError);
   host.ReleaseSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
-  static AEGP_LayerSuite11 failing;
-  failing = *static_cast<const AEGP_LayerSuite11*>(offered);
+  static AEGP_LayerSuite5 failing;
+  failing = *static_cast<const AEGP_LayerSuite5*>(offered);
   failing.AEGP_GetCompLayerByIndex = [](AEGP_CompH, A_long, AEGP_LayerH*) -> A_Err { return PF_Err_INVALID_INDEX; };
   host.OfferSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion, &failing);
 

@@ -16,13 +16,13 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "twsdk/ui/files.h"
+#include "twsdk/ui/platform/files.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace lv_test {
 

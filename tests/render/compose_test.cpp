@@ -136,7 +136,7 @@ TEST_F(RenderTest, ComposesEveryRowWithAndWithoutRowGap) {
       ASSERT_EQ(Begin(out, kOnBlack), 0);
       for (uint32_t i = 0; i < r.frame.pixelCount; ++i) r.cpu.frameBuffer[i * 4] = 1.0f;
       ASSERT_EQ(FinishFrame(&r), 0);
-      const float white = depth == 32 ? 1.0f : depth == 16 ? 32768.0f : 255.0f;
+      const float white = ChannelFullScale(depth);
       for (int32_t y = 0; y < 4; ++y) {
         for (int32_t x = 0; x < 3; ++x) ASSERT_EQ(out.Get(x, y, 1), white) << depth << "-bit, gap " << gap;
         for (int32_t b = 0; b < gap; ++b)

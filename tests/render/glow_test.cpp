@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "common/png_io.h"
 #include "engine/render/element_params.h"
-#include "engine/render/png_io.h"
 #include "tests/render/render_fixture.h"
 
 namespace {

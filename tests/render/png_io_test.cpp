@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 
 namespace {
 

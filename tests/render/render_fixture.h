@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/pixel_format.h"
 #include "engine/element_factory.h"
 #include "engine/flare_document.h"
 #include "engine/heap_memory.h"
@@ -24,7 +25,6 @@ struct OutputBuffer {
         rowBytes(width * BytesPerPixel(depth) + extraRowBytes),
         bytes(static_cast<size_t>(rowBytes) * height, 0xA5) {}
 
-  static int32_t BytesPerPixel(int16_t depth) { return OutputBytesPerPixel(depth); }
   void* data() { return bytes.data(); }
 
   // Channel 0 alpha, 1 red, 2 green, 3 blue.

@@ -1,4 +1,4 @@
-#include "twsdk/ui/events.h"
+#include "twsdk/ui/core/events.h"
 
 #include <gtest/gtest.h>
 

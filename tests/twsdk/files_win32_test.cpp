@@ -1,4 +1,4 @@
-#include "twsdk/ui/files.h"
+#include "twsdk/ui/platform/files.h"
 
 #include <windows.h>
 #include <winioctl.h>
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "twsdk/ui/file_time.h"
+#include "twsdk/ui/core/file_time.h"
 
 namespace {
 

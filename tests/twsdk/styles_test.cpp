@@ -1,11 +1,11 @@
-#include "twsdk/ui/styles.h"
+#include "twsdk/ui/core/styles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "twsdk/ui/events.h"
+#include "twsdk/ui/core/events.h"
 
 namespace twsdk::ui {
 // This program's built-in theme: a few keys to walk the cascade with.

@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "twsdk/ui/exception.h"
-#include "twsdk/ui/file_time.h"
-#include "twsdk/ui/paths.h"
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/exception.h"
+#include "twsdk/ui/core/file_time.h"
+#include "twsdk/ui/core/paths.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "twsdk/ui/files.h"
+#include "twsdk/ui/platform/files.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <algorithm>
 
-#include "twsdk/ui/file_time.h"
+#include "twsdk/ui/core/file_time.h"
 
 namespace twsdk::ui {
 

@@ -1,8 +1,8 @@
-#include "twsdk/ui/paths.h"
+#include "twsdk/ui/core/paths.h"
 
 #include <algorithm>
 
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace twsdk::ui {
 

@@ -1,4 +1,4 @@
-#include "twsdk/ui/text_conversion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The built-in theme's entries. This file holds nothing else, so that a
 // program (or a test) can link its own entry list in its place.
-#include "twsdk/ui/styles.h"
+#include "twsdk/ui/core/styles.h"
 
 namespace twsdk::ui {
 

@@ -1,6 +1,6 @@
-#include "twsdk/ui/styles.h"
+#include "twsdk/ui/core/styles.h"
 
-#include "twsdk/ui/events.h"
+#include "twsdk/ui/core/events.h"
 
 namespace twsdk::ui {
 
