@@ -1,4 +1,4 @@
-// Flare byte format and preset files.
+// Flare byte format.
 //
 // One serialised form ("LVP", version 3, records of a 16-bit tag and a 16-bit
 // length) serves preset files, saved custom objects and the project data of
@@ -12,7 +12,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "engine/flare_document.h"
 #include "engine/engine_status.h"
@@ -47,31 +46,6 @@ int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const Tex
 // UnflattenFlare, telling which check refused the image (HostStatus of the
 // result is what UnflattenFlare returns).
 EngineStatus ReadFlareImage(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures);
-
-// Preset folders under a presets root: "<root>/Custom Objects/" and
-// "<root>/Lens Dadova/_Custom Presets/".
-std::string CustomObjectsFolder(const char* presetsRoot);
-std::string CustomPresetsFolder(const char* presetsRoot);
-
-// A name that can become a file name on Windows and Linux: non-empty valid
-// UTF-8; no control characters and none of / \ : * ? " < > |; no leading or
-// trailing dot or space (so not "." or ".."); not a device name (CON, PRN,
-// AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, also before an extension).
-bool IsValidPresetName(const char* name);
-
-// Writes "<folder><name>.lvp" (folder: the given one, else the custom-objects
-// folder, created one level deep if missing; a separator is added when the
-// folder lacks one). The image goes to a temporary file in the same folder
-// that replaces the old file only when fully written, so a failed save never
-// damages an existing preset. Paths are UTF-8 of at most 511 bytes. Returns 0,
-// or 512 for an unusable flare, an invalid name, no root and no folder, a path
-// too long, or any failure to create, write or replace the file.
-int32_t SaveFlareFile(const Flare* flare, const char* presetsRoot, const char* name, const char* folder);
-
-// Whether "<folder><name>.lvp" exists as a file; the folder is the given one
-// or, without one, the custom-objects (flag set) or custom-presets folder.
-// False for an invalid name or a path too long.
-bool PresetFileExists(const char* presetsRoot, const char* name, bool customObject, const char* folder);
 
 // Fills a usable flare with the built-in default flare:
 // nine elements, global "Color" 0xB8B0A1, every other value at its default.

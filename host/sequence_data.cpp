@@ -63,9 +63,12 @@ PF_Err CheckTimeSampling(PF_InData* in_data, PF_OutData* out_data, const LayerGr
 PF_Err QueryDynamicFlags(PF_InData* in_data, PF_OutData* out_data) {
   if (!in_data->sequence_data)
     if (PF_Err err = SequenceSetup(in_data, out_data)) return err;
-  SequenceData none{};
-  const SequenceData* seq = InstanceSequenceData(in_data);
-  if (!seq) seq = &none;
+  // The record is used through its master pointer, without a lock, and the
+  // host may move an unlocked block whenever it has control, at any of the
+  // check-outs below: its bytes are copied before the first one.
+  SequenceData record{};
+  if (const SequenceData* live = InstanceSequenceData(in_data)) record = *live;
+  const SequenceData* seq = &record;
 
   {
     ParamCheckout source(in_data, kIdSourceType);

@@ -7,6 +7,7 @@
 #include "common/pixel_format.h"
 #include "engine/render/after_passes.h"
 #include "engine/render/fast_math.h"
+#include "common/pixel_format.h"
 #include "engine/render/frame.h"
 
 namespace {
