@@ -22,10 +22,10 @@
 #include "common/png_io.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "engine/heap_memory.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
-#include "engine/heap_memory.h"
 #include "engine/render/renderer.h"
 
 namespace {
