@@ -16,7 +16,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // libpng reports errors by longjmp: no object with a destructor may be
 // created between setjmp and a libpng call, so the buffers live in the
 // callers.
-bool WriteRows(std::FILE* file, png_bytep* rows, int32_t width, int32_t height) {
+bool WriteRows(std::FILE* file, png_bytep* rows, int32_t width, int32_t height, int bitDepth) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -25,7 +25,7 @@ bool WriteRows(std::FILE* file, png_bytep* rows, int32_t width, int32_t height) 
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -85,7 +85,24 @@ bool WritePngArgb8(const std::string& path, const void* pixels, int32_t width, i
   }
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
-  const bool written = WriteRows(file.get(), rows.data(), width, height);
+  const bool written = WriteRows(file.get(), rows.data(), width, height, 8);
+  return std::fclose(file.release()) == 0 && written;
+}
+
+bool WritePngRgba16(const std::string& path, const uint16_t* rgba, int32_t width, int32_t height) {
+  if (rgba == nullptr || width <= 0 || height <= 0) return false;
+  // PNG stores 16-bit samples most significant byte first.
+  const size_t rowBytes = static_cast<size_t>(width) * 8;
+  std::vector<uint8_t> bytes(rowBytes * static_cast<size_t>(height));
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (size_t i = 0; i < bytes.size() / 2; ++i) {
+    bytes[2 * i] = static_cast<uint8_t>(rgba[i] >> 8);
+    bytes[2 * i + 1] = static_cast<uint8_t>(rgba[i] & 0xFF);
+  }
+  for (int32_t y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = bytes.data() + static_cast<size_t>(y) * rowBytes;
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  const bool written = WriteRows(file.get(), rows.data(), width, height, 16);
   return std::fclose(file.release()) == 0 && written;
 }
 

@@ -9,6 +9,11 @@
 // `rowBytes` apart) as an RGBA PNG. Returns true on success.
 bool WritePngArgb8(const std::string& path, const void* pixels, int32_t width, int32_t height, int32_t rowBytes);
 
+// Writes 16-bit red, green, blue, alpha channels (0..65535; rows without
+// gaps) as a 16-bit RGBA PNG, so that deep renders keep their gradations.
+// Returns true on success.
+bool WritePngRgba16(const std::string& path, const uint16_t* rgba, int32_t width, int32_t height);
+
 struct RgbaImage {
   int32_t width = 0;
   int32_t height = 0;

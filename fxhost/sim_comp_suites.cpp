@@ -75,19 +75,19 @@ A_Err ConvertEffectToCompTime(PF_ProgPtr, A_long time, A_u_long scale, A_Time* c
   return 0;
 }
 
-A_Err GetEffectCamera(PF_ProgPtr, const A_Time*, AEGP_LayerH* camera) {
+A_Err GetEffectCamera(PF_ProgPtr, const A_Time* time, AEGP_LayerH* camera) {
   SimHost* h = SuiteHost();
-  if (!h || !camera) return kNoHost;
+  if (!h || !camera || !time) return kNoHost;
   SimLayer* layer = h->comp().camera_layer();
   *camera = layer ? SimComp::Handle(layer) : nullptr;
   return 0;
 }
 
-A_Err GetEffectCameraMatrix(PF_ProgPtr, const A_Time*, A_Matrix4* matrix, A_FpLong* distance, A_short* plane_width,
-                            A_short* plane_height) {
+A_Err GetEffectCameraMatrix(PF_ProgPtr, const A_Time* time, A_Matrix4* matrix, A_FpLong* distance,
+                            A_short* plane_width, A_short* plane_height) {
   SimHost* h = SuiteHost();
-  if (!h || !matrix || !distance || !plane_width || !plane_height) return kNoHost;
-  const SimCamera camera = h->comp().EffectCamera();
+  if (!h || !time || !matrix || !distance || !plane_width || !plane_height) return kNoHost;
+  const SimCamera camera = h->comp().EffectCamera(*time);
   *matrix = camera.matrix;
   *distance = camera.distance;
   *plane_width = camera.plane_width;
@@ -155,8 +155,9 @@ A_Err IsLayer3D(AEGP_LayerH handle, A_Boolean* is_3d) {
 A_Err GetLayerID(AEGP_LayerH handle, AEGP_LayerIDVal* id) {
   return LayerValue(handle, id, [](const SimLayer& l) { return l.id; });
 }
-A_Err GetLayerToWorldXform(AEGP_LayerH handle, const A_Time*, A_Matrix4* m) {
-  return LayerValue(handle, m, [](const SimLayer& l) { return l.to_world; });
+A_Err GetLayerToWorldXform(AEGP_LayerH handle, const A_Time* time, A_Matrix4* m) {
+  if (!time) return kNoHost;
+  return LayerValue(handle, m, [time](const SimLayer& l) { return l.ValuesAt(*time).to_world; });
 }
 
 A_Err GetLayerFromLayerID(AEGP_CompH comp, AEGP_LayerIDVal id, AEGP_LayerH* layer) {
@@ -248,11 +249,14 @@ A_Err GetNewStreamValue(AEGP_PluginID id, AEGP_StreamRefH stream, AEGP_LTimeMode
     return kBad;
   }
   const PF_ParamIndex index = it->second;
-  const PF_ParamDef& def = h->params()[size_t(index)]->def;
+  // The value at that composition time, which is the effect's time plus
+  // its layer's offset.
+  const A_long effect_time = h->EffectTimeOf(*time);
+  const PF_ParamDef def = h->ParamValueAt(index, effect_time);
   *value = AEGP_StreamValue{};
   value->streamH = stream;
   switch (def.param_type) {
-    case PF_Param_LAYER: value->val.layer_id = h->LayerParamValue(index); break;
+    case PF_Param_LAYER: value->val.layer_id = h->LayerParamValueAt(index, effect_time); break;
     case PF_Param_FLOAT_SLIDER: value->val.one_d = def.u.fs_d.value; break;
     case PF_Param_POPUP: value->val.one_d = def.u.pd.value; break;
     case PF_Param_CHECKBOX: value->val.one_d = def.u.bd.value; break;
@@ -267,40 +271,42 @@ A_Err GetNewStreamValue(AEGP_PluginID id, AEGP_StreamRefH stream, AEGP_LTimeMode
       break;
     default: break;
   }
-  ++h->live_stream_values();
+  h->holdings().Hand("stream value", reinterpret_cast<uintptr_t>(value), reinterpret_cast<uintptr_t>(stream));
   return 0;
 }
 
 A_Err DisposeStreamValue(AEGP_StreamValue* value) {
   SimHost* h = SuiteHost();
   if (!h || !value) return kNoHost;
-  if (h->live_stream_values() == 0) {
-    h->Complain("dispose of a stream value that is not live");
+  uintptr_t stream = 0;
+  if (!h->holdings().Take("stream value", reinterpret_cast<uintptr_t>(value), &stream)) {
+    h->Complain("dispose of a stream value that is not live (disposed twice, or never handed out)");
     return kBad;
   }
-  --h->live_stream_values();
+  if (reinterpret_cast<uintptr_t>(value->streamH) != stream) h->Complain("a stream value disposed as another stream's");
   return 0;
 }
 
-A_Err GetLayerStreamValue(AEGP_LayerH handle, AEGP_LayerStream which, AEGP_LTimeMode, const A_Time*, A_Boolean,
+A_Err GetLayerStreamValue(AEGP_LayerH handle, AEGP_LayerStream which, AEGP_LTimeMode, const A_Time* time, A_Boolean,
                           AEGP_StreamVal* value, AEGP_StreamType*) {
   SimHost* h = SuiteHost();
-  if (!h || !value) return kNoHost;
+  if (!h || !value || !time) return kNoHost;
   SimLayer* layer = LayerOf(h, handle);
   if (!layer) return kBad;
+  const SimLayerValues now = layer->ValuesAt(*time);
   *value = AEGP_StreamVal{};
   switch (which) {
-    case AEGP_LayerStream_OPACITY: value->one_d = layer->opacity; return 0;
+    case AEGP_LayerStream_OPACITY: value->one_d = now.opacity; return 0;
     case AEGP_LayerStream_POSITION:
-      value->three_d = {layer->to_world.mat[3][0], layer->to_world.mat[3][1], layer->to_world.mat[3][2]};
+      value->three_d = {now.to_world.mat[3][0], now.to_world.mat[3][1], now.to_world.mat[3][2]};
       return 0;
     case AEGP_LayerStream_INTENSITY:
       if (layer->object_type != AEGP_ObjectType_LIGHT) return kBad;
-      value->one_d = layer->intensity;
+      value->one_d = now.intensity;
       return 0;
     case AEGP_LayerStream_COLOR:
       if (layer->object_type != AEGP_ObjectType_LIGHT) return kBad;
-      value->color = {1.0, layer->light_color[0], layer->light_color[1], layer->light_color[2]};
+      value->color = {1.0, now.light_color[0], now.light_color[1], now.light_color[2]};
       return 0;
     default: return kBad;
   }

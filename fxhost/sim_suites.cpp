@@ -41,20 +41,19 @@ A_Err GetNewEffectForEffect(AEGP_PluginID id, PF_ProgPtr effect_ref, AEGP_Effect
   auto& s = h->suite_state();
   if (id != s.plugin_id) h->Complain("effect reference asked for with a wrong plug-in id");
   if (effect_ref != h->in_data().effect_ref) h->Complain("effect reference asked for another effect");
-  ++s.live_effects;
-  *effect = reinterpret_cast<AEGP_EffectRefH>(s.next_ref++);
+  const uintptr_t ref = s.next_ref++;
+  h->holdings().Hand("effect reference", ref);
+  *effect = reinterpret_cast<AEGP_EffectRefH>(ref);
   return 0;
 }
 
 A_Err DisposeEffect(AEGP_EffectRefH effect) {
   SimHost* h = Host();
   if (!h) return kNoHost;
-  auto& s = h->suite_state();
-  if (!effect || s.live_effects == 0) {
-    h->Complain("dispose of an effect reference that is not live");
+  if (!h->holdings().Take("effect reference", reinterpret_cast<uintptr_t>(effect))) {
+    h->Complain("dispose of an effect reference that is not live (disposed twice, or never handed out)");
     return PF_Err_BAD_CALLBACK_PARAM;
   }
-  --s.live_effects;
   return 0;
 }
 
@@ -64,7 +63,8 @@ A_Err GetNewEffectStreamByIndex(AEGP_PluginID id, AEGP_EffectRefH effect, PF_Par
   if (!h || !stream) return kNoHost;
   auto& s = h->suite_state();
   if (id != s.plugin_id) h->Complain("stream asked for with a wrong plug-in id");
-  if (!effect || s.live_effects == 0) h->Complain("stream asked for without a live effect reference");
+  if (!h->holdings().Holds("effect reference", reinterpret_cast<uintptr_t>(effect)))
+    h->Complain("stream asked for without a live effect reference");
   if (index < 0 || index >= int(h->params().size())) return PF_Err_INVALID_INDEX;
   uintptr_t ref = s.next_ref++;
   s.live_streams[ref] = index;

@@ -16,16 +16,17 @@
 #include "host/render_math/tracked_lights.h"
 #include "host/suite_handler.h"
 
-uint32_t FlickerSeed = 0;
-
 namespace {
 
 using render_math_detail::TruncSaturated;
 
 PF_Fixed ToFixed(double pixels) { return TruncSaturated(pixels * kFixedOne); }
 
-// One flare as the engine draws it.
-struct PlacedFlare {
+// A mask path checked out from the host, checked in unchanged when this
+// goes (also after a fault).
+// One flare as placement works on it, before it becomes the engine's
+// PlacedFlare.
+struct LightFlare {
   Point2F position;
   float brightness;
   float scale;
@@ -34,8 +35,6 @@ struct PlacedFlare {
   int32_t seed_offset;
 };
 
-// A mask path checked out from the host, checked in unchanged when this
-// goes (also after a fault).
 class PathCheckout {
  public:
   PathCheckout(const PF_PathQuerySuite1* query, PF_ProgPtr effect_ref)
@@ -196,8 +195,7 @@ class Placer {
  private:
   PF_Err Flicker(uint32_t seed, float* offset) {
     *offset = 0.0f;
-    FlickerSeed = seed;
-    return ComputeFlicker(c_.in_data, offset);
+    return ComputeFlicker(c_.in_data, seed, offset);
   }
 
   PF_Err Occlude(const OcclusionLight& light, float* brightness, float* scale, PF_Pixel* color) {
@@ -205,17 +203,25 @@ class Placer {
                                      c_.bit_depth, light, width_, height_, brightness, scale, color);
   }
 
-  void Draw(const PlacedFlare& f) {
-    RenderFlare(c_.renderer, c_.flare, Float2{f.position.x, f.position.y},
-                Float2{c_.geometry.center.x, c_.geometry.center.y}, p_.rotation, f.brightness, f.scale,
-                p_.scale_offset, static_cast<float>(f.perspective), f.color, f.seed_offset);
+  void Draw(const LightFlare& f) {
+    PlacedFlare placed;
+    placed.lightPosition = {f.position.x, f.position.y};
+    placed.center = {c_.geometry.center.x, c_.geometry.center.y};
+    placed.rotation = p_.rotation;
+    placed.brightness = f.brightness;
+    placed.scale = f.scale;
+    placed.offsetBlend = p_.scale_offset;
+    placed.perspective = static_cast<float>(f.perspective);
+    placed.lightColor = {f.color.alpha, f.color.red, f.color.green, f.color.blue};
+    placed.seedOffset = f.seed_offset;
+    RenderFlare(c_.renderer, c_.flare, placed);
   }
 
   // One flare at a position on the layer: the 2D point and the mask.
   PF_Err PlaceFlat(Point2F position) {
     float offset;
     if (PF_Err err = Flicker(static_cast<uint32_t>(p_.random_seed), &offset)) return err;
-    PlacedFlare f{position, p_.brightness + offset, p_.scale, 1.0, p_.color, 0};
+    LightFlare f{position, p_.brightness + offset, p_.scale, 1.0, p_.color, 0};
     const OcclusionLight light{position, position.x * width_, position.y * height_, 0.0f, false};
     if (PF_Err err = Occlude(light, &f.brightness, &f.scale, p_.sample_color ? &f.color : nullptr)) return err;
     Draw(f);
@@ -229,7 +235,7 @@ class Placer {
     if (!ProjectThroughCamera(point, c_.view.camera, &seen)) return PF_Err_NONE;  // behind the camera
     float offset;
     if (PF_Err err = Flicker(static_cast<uint32_t>(p_.random_seed), &offset)) return err;
-    PlacedFlare f{{seen.x, seen.y}, p_.brightness + offset, p_.scale,
+    LightFlare f{{seen.x, seen.y}, p_.brightness + offset, p_.scale,
                   p_.disable_perspective_3d ? 1.0 : seen.perspective, p_.color, 0};
     const OcclusionLight occluded{f.position, float(point.x), float(point.y), p_.position_z, true};
     if (PF_Err err = Occlude(occluded, &f.brightness, &f.scale, p_.sample_color ? &f.color : nullptr)) return err;
@@ -272,7 +278,8 @@ class Placer {
     float offset = 0.0f;
     for (A_long i = 0; i < count; ++i) {
       AEGP_LayerH layer = nullptr;
-      if (layers_->AEGP_GetCompLayerByIndex(c_.view.comp, i, &layer) != 0 || !layer) continue;  // no such layer
+      if (A_Err err = layers_->AEGP_GetCompLayerByIndex(c_.view.comp, i, &layer)) return err;
+      if (!layer) continue;  // no such layer
       char name[AEGP_MAX_LAYER_NAME_SIZE] = {};
       LightLayerFacts facts{};
       bool is_light = false;
@@ -359,7 +366,7 @@ class Placer {
     });
     const std::vector<LuminanceRegion> regions = err ? std::vector<LuminanceRegion>() : FindLuminanceRegions(grid, map, cells);
     for (const LuminanceRegion& region : regions) {
-      PlacedFlare f{region.position, 0.0f, LuminanceRegionScale(region, grid, p_.scale, p_.track_scale), 1.0,
+      LightFlare f{region.position, 0.0f, LuminanceRegionScale(region, grid, p_.scale, p_.track_scale), 1.0,
                     p_.color, 0};
       const double x = double(width_) * region.position.x, y = double(height_) * region.position.y;
       if (p_.track_color && (err = sampler.Track(x, y, radius, &f.color)) != PF_Err_NONE) break;

@@ -1,5 +1,11 @@
-// DLL entry of Lumivane.aex. Nothing is done at load: all set-up waits for
-// the host's global set-up command.
+// DLL entry of Lumivane.aex. All set-up waits for the host's global set-up
+// command; at load only the crash guard is handed to the toolkit's worker
+// threads (a pointer store, safe under the loader lock).
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+#include "host/toolkit_thread_guard.h"
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) InstallToolkitThreadGuard();
+  return TRUE;
+}

@@ -366,7 +366,8 @@ typedef struct AEGP_LayerSuite5 {
   A_Err (*AEGP_GetLayerSourceItem)(AEGP_LayerH layerH, AEGP_ItemH* source_itemPH);
   UnusedSlot AEGP_GetLayerSourceItemID;
   A_Err (*AEGP_GetLayerParentComp)(AEGP_LayerH layerH, AEGP_CompH* compPH);
-  A_Err (*AEGP_GetLayerName)(AEGP_LayerH layerH, A_char* layer_nameZ, A_char* source_nameZ);
+  A_Err (*AEGP_GetLayerName)(AEGP_LayerH layerH, A_char layer_nameZ[AEGP_MAX_LAYER_NAME_SIZE],
+                             A_char source_nameZ[AEGP_MAX_LAYER_NAME_SIZE]);
   UnusedSlot AEGP_GetLayerQuality;
   UnusedSlot AEGP_SetLayerQuality;
   A_Err (*AEGP_GetLayerFlags)(AEGP_LayerH layerH, AEGP_LayerFlags* layer_flagsP);

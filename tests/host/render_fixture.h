@@ -26,7 +26,8 @@ class RenderTest : public EffectTest {
   }
 
   // One frame; a host error fails the test and gives null.
-  std::unique_ptr<fxhost::SimWorld> Render(int16_t depth = 8, A_long time = 0, A_long row_padding = 0) {
+  std::unique_ptr<fxhost::SimWorld> Render(int16_t depth = 8, A_long time = 0,
+                                         A_long row_padding = fxhost::RenderJob{}.row_padding) {
     fxhost::RenderJob job;
     job.depth = depth;
     job.time = time;

@@ -5,7 +5,7 @@
 #include "common/png_io.h"
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
-#include "installer/package.h"
+#include "installer/package/package.h"
 #include "scratch_folder.h"
 
 TEST(StockAssets, PackageExtractsIntoTheDataFolderLayout) {

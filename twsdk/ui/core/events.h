@@ -131,6 +131,14 @@ private:
         // already running skips it instead of calling into a dead object.
         bool live = true;
     };
+    // An entry disconnected while a pass runs: that pass still calls it, so
+    // removing its sender or receiver before the pass ends must still clear
+    // it, although the registry no longer lists it anywhere else.
+    struct retired_entry {
+        const void* sender;
+        const void* receiver;
+        std::shared_ptr<handler_entry> entry;
+    };
     using handler_list = std::vector<std::shared_ptr<handler_entry>>;
     using id_table = std::unordered_map<std::uint32_t, handler_list>;
 
@@ -145,6 +153,8 @@ private:
     std::unordered_map<const void*, id_table> senders_;
     std::unordered_map<connection_id, connection_record> connections_;
     std::unordered_map<const void*, std::vector<connection_id>> receivers_;
+    std::vector<retired_entry> retired_;  // emptied when the outermost pass ends
+    int passes_running_ = 0;
     connection_id next_connection_ = 0;
 };
 

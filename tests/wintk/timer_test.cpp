@@ -1,0 +1,144 @@
+// Timers: process-wide unique ids, reuse of the smallest free id, one-shot
+// timers, and timer messages that arrive for a timer that no longer exists
+// or whose id went to a timer of another window.
+#include <functional>
+
+#include "wintk/timer.h"
+#include "wintk_fixture.h"
+
+using namespace wintk_test;
+
+namespace {
+
+class TimerPanel : public TWPanel {
+ public:
+  TimerPanel(TWObject* parent) : TWPanel(parent, {0, 0}, {10, 10}) {}
+  ~TimerPanel() override {
+    first.Stop();
+    second.Stop();
+  }
+  void OnTimer(int userId) override {
+    fired.push_back(userId);
+    if (onTimer) onTimer(userId);
+  }
+  TWTimer first{this, 1};
+  TWTimer second{this, 2};
+  std::vector<int> fired;
+  std::function<void(int)> onTimer;
+};
+
+class TimerTest : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    ASSERT_TRUE(TimerRegistry.empty());
+  }
+  void TearDown() override { EXPECT_TRUE(TimerRegistry.empty()); }
+  TWWindow window{nullptr, {-2000, -2000}, {100, 100}, "timers", kTWPopup};
+};
+
+TEST_F(TimerTest, IdsAreUniqueAcrossOwnersAndTheSmallestFreeOneIsReused) {
+  auto* a = new TimerPanel(&window);
+  auto* b = new TimerPanel(&window);
+  a->first.Start(10000, false);
+  b->first.Start(10000, false);
+  a->second.Start(10000, false);
+  EXPECT_EQ(a->first.timerId, 1u);
+  EXPECT_EQ(b->first.timerId, 2u);
+  EXPECT_EQ(a->second.timerId, 3u);
+  EXPECT_EQ(TimerRegistry.size(), 3u);
+  b->first.Stop();
+  EXPECT_FALSE(b->first.running);
+  b->second.Start(10000, false);
+  EXPECT_EQ(b->second.timerId, 2u);
+  EXPECT_EQ(TimerRegistry.at(2), &b->second);
+  // A running timer keeps its interval.
+  a->first.Start(5, true);
+  EXPECT_EQ(a->first.intervalMs, 10000);
+  EXPECT_FALSE(a->first.oneShot);
+  delete a;
+  delete b;
+}
+
+TEST_F(TimerTest, OneShotFiresOnceAndIsStoppedBeforeOnTimer) {
+  auto* panel = new TimerPanel(&window);
+  bool freeBeforeHandler = false;
+  int rearmed = 0;
+  panel->onTimer = [&](int) {
+    freeBeforeHandler = !panel->first.running && TimerRegistry.empty();
+    // Re-arming from inside the handler works at once, with a new interval.
+    if (rearmed++ == 0) panel->first.Start(5, true);
+  };
+  panel->first.Start(5, true);
+  const DWORD end = GetTickCount() + 2000;
+  while (panel->fired.size() < 2 && GetTickCount() < end) Pump(10);
+  Pump(60);
+  EXPECT_EQ(panel->fired, (std::vector<int>{1, 1}));
+  EXPECT_TRUE(freeBeforeHandler);
+  EXPECT_FALSE(panel->first.running);
+  EXPECT_EQ(panel->first.intervalMs, 5);
+}
+
+TEST_F(TimerTest, StoppedTimerNeverFires) {
+  auto* panel = new TimerPanel(&window);
+  panel->first.Start(1, false);
+  panel->first.Stop();
+  Sleep(20);
+  Pump(60);
+  EXPECT_TRUE(panel->fired.empty());
+}
+
+TEST_F(TimerTest, StaleTimerMessagesAreIgnored) {
+  auto* oldOwner = new TimerPanel(&window);
+  auto* newOwner = new TimerPanel(&window);
+  const LPARAM procedure = reinterpret_cast<LPARAM>(&TimerProc);
+
+  // Stopped while its message waited: nothing fires.
+  oldOwner->first.Start(10000, false);
+  const WPARAM id = oldOwner->first.timerId;
+  PostMessageW(oldOwner->hwnd, WM_TIMER, id, procedure);
+  oldOwner->first.Stop();
+  Pump(30);
+  EXPECT_TRUE(oldOwner->fired.empty());
+
+  // The id now belongs to a timer of another window: the old window's
+  // message does not fire it, its own window's message does.
+  newOwner->second.Start(10000, false);
+  ASSERT_EQ(newOwner->second.timerId, id);
+  PostMessageW(oldOwner->hwnd, WM_TIMER, id, procedure);
+  Pump(30);
+  EXPECT_TRUE(newOwner->fired.empty());
+  EXPECT_TRUE(oldOwner->fired.empty());
+  PostMessageW(newOwner->hwnd, WM_TIMER, id, procedure);
+  Pump(30);
+  EXPECT_EQ(newOwner->fired, std::vector<int>{2});
+  newOwner->second.Stop();
+}
+
+TEST_F(TimerTest, MutexLockReleasesOnceAndCountsAnAbandonedMutexAsHeld) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
+  {
+    TWMutexLock lock(mutex);
+    EXPECT_FALSE(lock.released);
+    lock.Unlock();
+    lock.Unlock();
+    EXPECT_TRUE(lock.released);
+  }
+  // A thread that ends holding the mutex leaves it abandoned.
+  std::thread([&] { WaitForSingleObject(mutex, INFINITE); }).join();
+  {
+    TWMutexLock lock(mutex);
+    EXPECT_FALSE(lock.released);
+    EXPECT_TRUE(lock.abandoned);
+  }
+  // Released by the lock: another thread gets it at once.
+  DWORD wait = WAIT_FAILED;
+  std::thread([&] {
+    wait = WaitForSingleObject(mutex, 0);
+    if (wait == WAIT_OBJECT_0) ReleaseMutex(mutex);
+  }).join();
+  EXPECT_EQ(wait, WAIT_OBJECT_0);
+  TWHandle owner(mutex);
+}
+
+}  // namespace

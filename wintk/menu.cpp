@@ -1,0 +1,36 @@
+#include "wintk/menu.h"
+
+#include "twsdk/ui/core/text_conversion.h"
+
+TWMenu::TWMenu(TWObject* menuOwner) : owner(menuOwner), menu(CreatePopupMenu()) {}
+
+TWMenu::~TWMenu() { DestroyMenu(menu); }
+
+void TWMenu::AddItem(int itemId, const std::string& label, bool checked, bool enabled) {
+  labels.push_back(twsdk::ui::to_utf16(label));
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
+  item.fType = MFT_STRING;
+  item.wID = UINT(itemId);
+  item.dwTypeData = &labels.back()[0];
+  item.fState = !enabled ? (MFS_DISABLED | MFS_GRAYED) : checked ? MFS_CHECKED : 0;
+  InsertMenuItemW(menu, UINT(count), TRUE, &item);
+  ++count;
+}
+
+void TWMenu::AddSeparator() {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE;
+  item.fType = MFT_SEPARATOR;
+  InsertMenuItemW(menu, UINT(count), TRUE, &item);
+  ++count;
+}
+
+int TWMenu::Track(TWPoint clientPoint) {
+  POINT screen{clientPoint.x, clientPoint.y};
+  HWND window = owner ? owner->hwnd : nullptr;
+  ClientToScreen(window, &screen);
+  return int(TrackPopupMenuEx(menu, TPM_RETURNCMD, screen.x, screen.y, window, nullptr));
+}

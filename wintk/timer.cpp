@@ -1,0 +1,71 @@
+#include "wintk/timer.h"
+
+#include "wintk/tw_object.h"
+
+std::unordered_map<unsigned, TWTimer*> TimerRegistry;
+HANDLE TimerRegistryMutex = nullptr;
+
+namespace {
+
+// The registry's lock lives as long as the module: made at load, closed at
+// unload.
+struct RegistryMutexLifetime {
+  RegistryMutexLifetime() { TimerRegistryMutex = CreateMutexW(nullptr, FALSE, nullptr); }
+  ~RegistryMutexLifetime() {
+    CloseHandle(TimerRegistryMutex);
+    TimerRegistryMutex = nullptr;
+  }
+} g_registryMutexLifetime;
+
+}  // namespace
+
+TWMutexLock::TWMutexLock(HANDLE& lockedMutex) : mutex(lockedMutex) {
+  const DWORD wait = WaitForSingleObject(mutex, INFINITE);
+  abandoned = wait == WAIT_ABANDONED;
+  released = !(wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED);
+}
+
+void TWMutexLock::Unlock() {
+  if (released) return;
+  ReleaseMutex(mutex);
+  released = true;
+}
+
+void TWTimer::Start(int intervalMilliseconds, bool isOneShot) {
+  if (running) return;
+  intervalMs = intervalMilliseconds;
+  oneShot = isOneShot;
+  {
+    TWMutexLock lock(TimerRegistryMutex);
+    unsigned free = 1;
+    while (TimerRegistry.count(free)) ++free;
+    timerId = free;
+    TimerRegistry[free] = this;
+  }
+  SetTimer(owner ? owner->hwnd : nullptr, timerId, UINT(intervalMs), &TimerProc);
+  running = true;
+}
+
+void TWTimer::Stop() {
+  if (!running) return;
+  {
+    TWMutexLock lock(TimerRegistryMutex);
+    TimerRegistry.erase(timerId);
+  }
+  KillTimer(owner ? owner->hwnd : nullptr, timerId);
+  running = false;
+}
+
+void CALLBACK TimerProc(HWND window, UINT message, UINT_PTR id, DWORD) {
+  if (message != WM_TIMER || id > 0xFFFFFFFFu) return;
+  TWTimer* timer = nullptr;
+  {
+    TWMutexLock lock(TimerRegistryMutex);
+    auto found = TimerRegistry.find(unsigned(id));
+    if (found != TimerRegistry.end() && found->second->owner && found->second->owner->hwnd == window)
+      timer = found->second;
+  }
+  if (!timer) return;
+  if (timer->oneShot) timer->Stop();
+  timer->owner->OnTimer(timer->userId);
+}

@@ -1,0 +1,72 @@
+// Timers, and the two small owners of Win32 handles used with them.
+//
+// A TWTimer is embedded in its owner object and calls the owner's OnTimer
+// with an id of the owner's choosing. Every running timer has a Win32 timer
+// id unique in the process (the smallest free one from 1), so one timer
+// procedure finds it through TimerRegistry. A one-shot timer is stopped
+// before OnTimer runs, so OnTimer may start it again at once.
+#pragma once
+
+#include <windows.h>
+
+#include <unordered_map>
+
+class TWObject;
+
+class TWTimer {
+ public:
+  TWTimer(TWObject* timerOwner, int timerUserId) : owner(timerOwner), userId(timerUserId) {}
+  ~TWTimer() { Stop(); }
+  TWTimer(const TWTimer&) = delete;
+  TWTimer& operator=(const TWTimer&) = delete;
+
+  // Nothing when already running (the interval stays): Stop first to change it.
+  void Start(int intervalMilliseconds, bool isOneShot);
+  void Stop();
+
+  TWObject* owner;
+  int userId;
+  int intervalMs = 0;
+  bool running = false;
+  bool oneShot = false;
+  unsigned timerId = 0;
+};
+
+// The Win32 timer procedure of every TWTimer. A WM_TIMER whose id is not
+// registered, or is registered to a timer of another window (the id was
+// stopped and handed to a new timer while the old message waited), is
+// ignored.
+void CALLBACK TimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+// The running timers by Win32 id, and the lock every access to it holds.
+extern std::unordered_map<unsigned, TWTimer*> TimerRegistry;
+extern HANDLE TimerRegistryMutex;
+
+// Holds a Win32 mutex for its lifetime (or until Unlock). A mutex left
+// behind by a thread that ended while holding it (a worker that faulted)
+// counts as acquired.
+class TWMutexLock {
+ public:
+  explicit TWMutexLock(HANDLE& mutex);
+  ~TWMutexLock() { Unlock(); }
+  TWMutexLock(const TWMutexLock&) = delete;
+  TWMutexLock& operator=(const TWMutexLock&) = delete;
+  void Unlock();
+
+  HANDLE& mutex;
+  bool released;
+  bool abandoned = false;  // the previous holder ended without releasing it
+};
+
+// Closes one Win32 handle when it goes out of scope.
+class TWHandle {
+ public:
+  explicit TWHandle(HANDLE owned = nullptr) : handle(owned) {}
+  ~TWHandle() {
+    if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  TWHandle(const TWHandle&) = delete;
+  TWHandle& operator=(const TWHandle&) = delete;
+
+  HANDLE handle;
+};
