@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "common/pixel_format.h"
+#include "common/png_io.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
-#include "engine/render/heap_host.h"
-#include "engine/render/png_io.h"
+#include "engine/heap_memory.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -36,9 +37,7 @@ struct Output {
   std::vector<uint8_t> bytes;
   explicit Output(int16_t d)
       : depth(d),
-        rowBytes(kWidth * (d == 16   ? 8
-                           : d == 32 ? 16
-                                     : 4)),
+        rowBytes(kWidth * BytesPerPixel(d)),
         bytes(static_cast<size_t>(rowBytes) * kHeight) {
     const size_t pixel = static_cast<size_t>(rowBytes / kWidth);
     for (size_t at = 0; at < bytes.size(); at += pixel) {
@@ -56,22 +55,30 @@ struct Output {
 };
 
 // One frame: begin, the flare if any, finish. Returns the frame's status.
-int32_t RenderOnce(FlareRenderer* r, HeapHost* host, Output* out, const Flare* flare) {
-  int32_t status = BeginFrame(r, host->in_data(), out->bytes.data(), kWidth, kHeight, out->rowBytes, kWidth, kHeight,
-                              {0, 0}, out->depth, kOnBlack, kColorTint, 0, 0, 0, 3, 1.0f);
+int32_t RenderOnce(FlareRenderer* r, Output* out, const Flare* flare) {
+  FrameRequest request;
+  request.outputPixels = out->bytes.data();
+  request.bufferWidth = request.layerWidth = kWidth;
+  request.bufferHeight = request.layerHeight = kHeight;
+  request.outputRowBytes = out->rowBytes;
+  request.bitDepth = out->depth;
+  request.flags = 3;
+  int32_t status = BeginFrame(r, request);
   if (status != 0) return status;
-  if (flare != nullptr)
-    RenderFlare(r, flare, {0.35f, 0.4f}, {0.5f, 0.5f}, 0.0f, 100.0f, 100.0f, 0.0f, 1.0f, PF_Pixel{255, 255, 255, 255},
-                0);
+  if (flare != nullptr) {
+    PlacedFlare placed;
+    placed.lightPosition = {0.35f, 0.4f};
+    RenderFlare(r, flare, placed);
+  }
   return FinishFrame(r);
 }
 
-double MedianMs(FlareRenderer* r, HeapHost* host, Output* out, const Flare* flare, int runs) {
-  RenderOnce(r, host, out, flare);  // warm-up: buffers, caches
+double MedianMs(FlareRenderer* r, Output* out, const Flare* flare, int runs) {
+  RenderOnce(r, out, flare);  // warm-up: buffers, caches
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    if (RenderOnce(r, host, out, flare) != 0) return -1.0;
+    if (RenderOnce(r, out, flare) != 0) return -1.0;
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
@@ -94,9 +101,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  HeapHost host;
+  HeapMemory host;
   FlareRenderer renderer;
-  if (InitRenderer(&renderer, host.in_data(), "") != 0) {
+  if (InitRenderer(&renderer, &host, "") != 0) {
     std::fprintf(stderr, "fxbench: the renderer did not start\n");
     return 1;
   }
@@ -126,7 +133,7 @@ int main(int argc, char** argv) {
     Output out(depth);
     double floor = 0;
     for (Case& c : cases) {
-      const double ms = MedianMs(&renderer, &host, &out, c.empty ? nullptr : &c.flare, runs);
+      const double ms = MedianMs(&renderer, &out, c.empty ? nullptr : &c.flare, runs);
       if (ms < 0) {
         std::printf("%-26s %5d %10s\n", c.name.c_str(), depth, "failed");
         ++failures;
@@ -139,7 +146,7 @@ int main(int argc, char** argv) {
 
   if (!png.empty()) {
     Output out(8);
-    if (RenderOnce(&renderer, &host, &out, &cases[1].flare) != 0 ||
+    if (RenderOnce(&renderer, &out, &cases[1].flare) != 0 ||
         !WritePngArgb8(png, out.bytes.data(), kWidth, kHeight, out.rowBytes)) {
       std::fprintf(stderr, "fxbench: could not write %s\n", png.c_str());
       ++failures;
@@ -147,6 +154,6 @@ int main(int argc, char** argv) {
       std::printf("default flare written to %s\n", png.c_str());
     }
   }
-  ReleaseRenderer(&renderer, host.in_data());
+  ReleaseRenderer(&renderer);
   return failures == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "engine/param_ids.h"
 
 namespace {
 
@@ -29,27 +30,32 @@ constexpr ValueSpan S(const ValueRow (&r)[N]) {
   return {r, N};
 }
 
-// Ids used below: 0 Brightness, 1 Scale, 2 Distance, 4 Color 1, 5 Rotation,
-// 7 Color Source, 11 Shape Type, 12 Polygon Sides, 13 Spread, 14 Number of
-// Objects, 15 Scale Random, 16 Brightness Random, 17 Smoothness, 18 Random
-// Seed, 29 Gamma, 35 Color Random, 52 Complexity, 61 Spread Random, 65
-// Spacing Random, 67 Thickness, 69 Length, 87 Shape Orientation, 94 Length
-// Random, 102 Color 2, 111 Thickness Random.
-const ValueRow kGlint1[] = {V(52, 18.199999f), V(69, 100), V(67, 23.5f), V(65, 50)};
-const ValueRow kGlow2[] = {V(0, 100), V(1, 6), V(29, 0.40000004f)};
-const ValueRow kGlow3[] = {V(0, 139.5f), V(1, 15), I(7, 1), I(4, 0x5F4C3D)};
-const ValueRow kIris4[] = {V(0, 50),    V(1, 38.5f), I(7, 1),  I(4, 0x7C4409),      V(35, 48),
-                           V(61, 40),   V(14, 20),   V(15, 50), V(16, 50),          V(18, 5015.004f),
-                           I(11, 1),    V(87, 0),    V(12, 5),  V(17, 100)};
-const ValueRow kIris5[] = {V(1, 107), V(18, 5003.4023f)};
-const ValueRow kIris6[] = {V(0, 203.5f), V(1, 11.5f), P(2, 99.5f, 0), I(7, 1),  I(4, 0x5A8339),    V(35, 0),
-                           V(13, 22),    V(61, 0),    V(14, 5),       V(15, 50), V(16, 50),         V(18, 5004.401f),
-                           I(11, 1),     V(87, 0),    V(12, 5),       V(17, 60)};
-const ValueRow kIris7[] = {V(0, 224.5f), V(1, 9.5f), P(2, 303.5f, 0), I(4, 0xCF6082), V(18, 5000)};
-const ValueRow kIris8[] = {V(0, 126), V(1, 20.5f), P(2, 82.5f, 0), I(4, 0x684226), V(18, 5000)};
-const ValueRow kSpikeBall9[] = {V(0, 100),  V(5, 153.5f),      I(7, 1),    I(4, 0x342821), I(102, 0x47210B),
-                                V(52, 19.199993f), V(69, 146), V(94, 68),  V(67, 100),     V(111, 71.5f),
-                                V(16, 25),  V(65, 6.5f)};
+const ValueRow kGlint1[] = {V(pid::kComplexity, 18.199999f), V(pid::kLength, 100), V(pid::kThickness, 23.5f),
+                            V(pid::kSpacingRandom, 50)};
+const ValueRow kGlow2[] = {V(pid::kBrightness, 100), V(pid::kScale, 6), V(pid::kGamma, 0.40000004f)};
+const ValueRow kGlow3[] = {V(pid::kBrightness, 139.5f), V(pid::kScale, 15), I(pid::kColorSource, 1),
+                           I(pid::kColor, 0x5F4C3D)};
+const ValueRow kIris4[] = {V(pid::kBrightness, 50),  V(pid::kScale, 38.5f),    I(pid::kColorSource, 1),
+                           I(pid::kColor, 0x7C4409), V(pid::kColorRandom, 48), V(pid::kSpreadRandom, 40),
+                           V(pid::kObjectCount, 20), V(pid::kScaleRandom, 50), V(pid::kBrightnessRandom, 50),
+                           V(pid::kSeed, 5015.004f), I(pid::kShapeType, 1),    V(pid::kShapeOrientation, 0),
+                           V(pid::kPolygonSides, 5), V(pid::kSmoothness, 100)};
+const ValueRow kIris5[] = {V(pid::kScale, 107), V(pid::kSeed, 5003.4023f)};
+const ValueRow kIris6[] = {
+    V(pid::kBrightness, 203.5f), V(pid::kScale, 11.5f),        P(pid::kDistance, 99.5f, 0),   I(pid::kColorSource, 1),
+    I(pid::kColor, 0x5A8339),    V(pid::kColorRandom, 0),      V(pid::kSpread, 22),           V(pid::kSpreadRandom, 0),
+    V(pid::kObjectCount, 5),     V(pid::kScaleRandom, 50),     V(pid::kBrightnessRandom, 50), V(pid::kSeed, 5004.401f),
+    I(pid::kShapeType, 1),       V(pid::kShapeOrientation, 0), V(pid::kPolygonSides, 5),      V(pid::kSmoothness, 60)};
+const ValueRow kIris7[] = {V(pid::kBrightness, 224.5f), V(pid::kScale, 9.5f), P(pid::kDistance, 303.5f, 0),
+                           I(pid::kColor, 0xCF6082), V(pid::kSeed, 5000)};
+const ValueRow kIris8[] = {V(pid::kBrightness, 126), V(pid::kScale, 20.5f), P(pid::kDistance, 82.5f, 0),
+                           I(pid::kColor, 0x684226), V(pid::kSeed, 5000)};
+const ValueRow kSpikeBall9[] = {V(pid::kBrightness, 100),      V(pid::kRotation, 153.5f),
+                                I(pid::kColorSource, 1),       I(pid::kColor, 0x342821),
+                                I(pid::kColor2, 0x47210B),     V(pid::kComplexity, 19.199993f),
+                                V(pid::kLength, 146),          V(pid::kLengthRandom, 68),
+                                V(pid::kThickness, 100),       V(pid::kThicknessRandom, 71.5f),
+                                V(pid::kBrightnessRandom, 25), V(pid::kSpacingRandom, 6.5f)};
 
 // "As element N, except ...": the base rows, then the differences.
 struct DefaultElement {
@@ -91,7 +97,7 @@ int32_t BuildDefaultFlare(Flare* flare) {
   if (!IsUsableFlare(flare)) return kFlareError;
   ClearElements(flare);
   ResetParamsToDefaults(&flare->params);
-  if (FlareParam* color = FindParam(flare, 4)) color->value.color.color = kDefaultGlobalColor;
+  if (FlareParam* color = FindParam(flare, pid::kColor)) color->value.color.color = kDefaultGlobalColor;
   for (const DefaultElement& d : kDefaultStack) {
     FlareElement* e = AddElement(flare, d.type);
     if (e == nullptr) {
@@ -104,33 +110,31 @@ int32_t BuildDefaultFlare(Flare* flare) {
   return kFlareOk;
 }
 
-int32_t CreateDefaultFlare(const FlareHostMemory* host, void** outHandle) {
-  if (host == nullptr || outHandle == nullptr || host->newHandle == nullptr || host->lockHandle == nullptr ||
-      host->unlockHandle == nullptr || host->disposeHandle == nullptr)
-    return kFlareError;
-  void* handle = host->newHandle(host->context, sizeof(Flare));
+int32_t CreateDefaultFlare(HandleMemory* memory, MemoryHandle* outHandle) {
+  if (memory == nullptr || outHandle == nullptr) return kFlareError;
+  const MemoryHandle handle = memory->NewHandle(sizeof(Flare));
   if (handle == nullptr) return kFlareOutOfMemory;
-  void* memory = host->lockHandle(host->context, handle);
-  if (memory == nullptr || reinterpret_cast<uintptr_t>(memory) % alignof(Flare) != 0) {
-    if (memory != nullptr) host->unlockHandle(host->context, handle);
-    host->disposeHandle(host->context, handle);
+  void* bytes = memory->LockHandle(handle);
+  if (bytes == nullptr || reinterpret_cast<uintptr_t>(bytes) % alignof(Flare) != 0) {
+    if (bytes != nullptr) memory->UnlockHandle(handle);
+    memory->DisposeHandle(handle);
     return kFlareError;
   }
   int32_t status = kFlareOk;
   Flare* flare = nullptr;
   try {
-    flare = new (memory) Flare();
+    flare = new (bytes) Flare();
     status = BuildDefaultFlare(flare);
   } catch (const std::bad_alloc&) {
     status = kFlareOutOfMemory;
   }
   if (status != kFlareOk) {
     if (flare != nullptr) flare->~Flare();
-    host->unlockHandle(host->context, handle);
-    host->disposeHandle(host->context, handle);
+    memory->UnlockHandle(handle);
+    memory->DisposeHandle(handle);
     return status;
   }
-  host->unlockHandle(host->context, handle);
+  memory->UnlockHandle(handle);
   *outHandle = handle;
   return kFlareOk;
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/global_params.h"
+#include "engine/param_ids.h"
 #include "engine/param_rows.h"
 #include "engine/ui_text.h"
 
@@ -15,207 +16,207 @@ namespace {
 // Recurring blocks shared by several element types.
 
 const ParamRow kRotationPair[] = {
-    Flt(20, "Rotation", 5, 0, 0, 0, kUnitAngleWrap),
-    Cho(104, "Auto Rotate", 41, 105, 0),
+    Flt(20, "Rotation", pid::kRotation, 0, 0, 0, kUnitAngleWrap),
+    Cho(104, "Auto Rotate", pid::kAutoRotate, 105, 0),
 };
 
 const ParamRow kCompletion[] = {
     Grp(119, "Circular Completion"),
-    Flt(134, "Completion", 49, 360, 0, 360, kUnitAngle),
-    Flt(120, "Completion Feathering", 50, 0, 0, 100, kUnitPercent),
-    Flt(121, "Completion Rotation", 60, 0, 0, 0, kUnitAngleWrap),
-    Cho(131, "Auto Rotate Completion", 59, 132, 1),
+    Flt(134, "Completion", pid::kCompletion, 360, 0, 360, kUnitAngle),
+    Flt(120, "Completion Feathering", pid::kCompletionFeathering, 0, 0, 100, kUnitPercent),
+    Flt(121, "Completion Rotation", pid::kCompletionRotation, 0, 0, 0, kUnitAngleWrap),
+    Cho(131, "Auto Rotate Completion", pid::kAutoRotateCompletion, 132, 1),
 };
 
-// Multi Iris and Lens Orbs: with "Rotation Random" (id 62).
+// Multi Iris and Lens Orbs: with "Rotation Random" (kCompletionRotationRandom).
 const ParamRow kCompletionWithRandom[] = {
     Grp(119, "Circular Completion"),
-    Flt(134, "Completion", 49, 360, 0, 360, kUnitAngle),
-    Flt(120, "Completion Feathering", 50, 0, 0, 100, kUnitPercent),
-    Flt(121, "Completion Rotation", 60, 0, 0, 0, kUnitAngleWrap),
-    Flt(117, "Rotation Random", 62, 0, 0, 100, kUnitPercent),
-    Cho(131, "Auto Rotate Completion", 59, 132, 1),
+    Flt(134, "Completion", pid::kCompletion, 360, 0, 360, kUnitAngle),
+    Flt(120, "Completion Feathering", pid::kCompletionFeathering, 0, 0, 100, kUnitPercent),
+    Flt(121, "Completion Rotation", pid::kCompletionRotation, 0, 0, 0, kUnitAngleWrap),
+    Flt(117, "Rotation Random", pid::kCompletionRotationRandom, 0, 0, 100, kUnitPercent),
+    Cho(131, "Auto Rotate Completion", pid::kAutoRotateCompletion, 132, 1),
 };
 
 // Object Shape, Multi Iris form (13 parameters).
 const ParamRow kShapeMultiIris[] = {
     Grp(71, "Object Shape"),
-    Cho(51, "Shape Type", 11, 52, 0),
+    Cho(51, "Shape Type", pid::kShapeType, 52, 0),
     Tex(60, "Texture Image", false),
-    Flt(166, "Shape Orientation", 87, 45, 0, 0, kUnitAngleWrap),
-    Flt(203, "Orientation Random", 113, 0, 0, 100, kUnitPercent),
-    Flt(53, "Polygon Sides", 12, 6, 3, 16, kUnitInteger),
-    Flt(110, "Polygon Roundness", 42, 20, -100, 100, kUnitPercent),
-    Flt(111, "Blade Notching", 43, 0, -100, 100, kUnitPercent),
-    Flt(55, "Smoothness", 17, 0, 0, 100, kUnitPercent),
-    Flt(74, "Smoothness Random", 25, 50, 0, 100, kUnitPercent),
-    Flt(116, "Outline Intensity", 46, 0, -500, 500, kUnitPercent),
-    Flt(114, "Outline Thickness", 44, 10, 0, 100, kUnitPercent),
-    Flt(115, "Outline Feathering", 45, 25, 0, 100, kUnitPercent),
+    Flt(166, "Shape Orientation", pid::kShapeOrientation, 45, 0, 0, kUnitAngleWrap),
+    Flt(203, "Orientation Random", pid::kOrientationRandom, 0, 0, 100, kUnitPercent),
+    Flt(53, "Polygon Sides", pid::kPolygonSides, 6, 3, 16, kUnitInteger),
+    Flt(110, "Polygon Roundness", pid::kPolygonRoundness, 20, -100, 100, kUnitPercent),
+    Flt(111, "Blade Notching", pid::kBladeNotching, 0, -100, 100, kUnitPercent),
+    Flt(55, "Smoothness", pid::kSmoothness, 0, 0, 100, kUnitPercent),
+    Flt(74, "Smoothness Random", pid::kSmoothnessRandom, 50, 0, 100, kUnitPercent),
+    Flt(116, "Outline Intensity", pid::kOutlineIntensity, 0, -500, 500, kUnitPercent),
+    Flt(114, "Outline Thickness", pid::kOutlineThickness, 10, 0, 100, kUnitPercent),
+    Flt(115, "Outline Feathering", pid::kOutlineFeathering, 25, 0, 100, kUnitPercent),
 };
 
 // Object Shape, Lens Orbs form (12 parameters).
 const ParamRow kShapeLensOrbs[] = {
     Grp(71, "Object Shape"),
-    Cho(51, "Shape Type", 11, 52, 1),
+    Cho(51, "Shape Type", pid::kShapeType, 52, 1),
     Tex(60, "Texture Image", false),
-    Flt(166, "Shape Orientation", 87, 0, 0, 0, kUnitAngleWrap),
-    Flt(53, "Polygon Sides", 12, 5, 3, 16, kUnitInteger),
-    Flt(110, "Polygon Roundness", 42, 20, 0, 100, kUnitPercent),
-    Flt(111, "Blade Notching", 43, 0, -100, 100, kUnitPercent),
-    Flt(55, "Smoothness", 17, 5, 0, 100, kUnitPercent),
-    Flt(74, "Smoothness Random", 25, 100, 0, 100, kUnitPercent),
-    Flt(116, "Outline Intensity", 46, 0, -500, 500, kUnitPercent),
-    Flt(114, "Outline Thickness", 44, 10, 0, 100, kUnitPercent),
-    Flt(115, "Outline Feathering", 45, 25, 0, 100, kUnitPercent),
+    Flt(166, "Shape Orientation", pid::kShapeOrientation, 0, 0, 0, kUnitAngleWrap),
+    Flt(53, "Polygon Sides", pid::kPolygonSides, 5, 3, 16, kUnitInteger),
+    Flt(110, "Polygon Roundness", pid::kPolygonRoundness, 20, 0, 100, kUnitPercent),
+    Flt(111, "Blade Notching", pid::kBladeNotching, 0, -100, 100, kUnitPercent),
+    Flt(55, "Smoothness", pid::kSmoothness, 5, 0, 100, kUnitPercent),
+    Flt(74, "Smoothness Random", pid::kSmoothnessRandom, 100, 0, 100, kUnitPercent),
+    Flt(116, "Outline Intensity", pid::kOutlineIntensity, 0, -500, 500, kUnitPercent),
+    Flt(114, "Outline Thickness", pid::kOutlineThickness, 10, 0, 100, kUnitPercent),
+    Flt(115, "Outline Feathering", pid::kOutlineFeathering, 25, 0, 100, kUnitPercent),
 };
 
 // Object Shape, Iris form (11 parameters: no "Orientation Random", no "Smoothness Random").
 const ParamRow kShapeIris[] = {
     Grp(71, "Object Shape"),
-    Cho(51, "Shape Type", 11, 52, 0),
+    Cho(51, "Shape Type", pid::kShapeType, 52, 0),
     Tex(60, "Texture Image", false),
-    Flt(166, "Shape Orientation", 87, 45, 0, 0, kUnitAngleWrap),
-    Flt(53, "Polygon Sides", 12, 6, 3, 16, kUnitInteger),
-    Flt(110, "Polygon Roundness", 42, 20, -100, 100, kUnitPercent),
-    Flt(111, "Blade Notching", 43, 0, -100, 100, kUnitPercent),
-    Flt(55, "Smoothness", 17, 0, 0, 100, kUnitPercent),
-    Flt(116, "Outline Intensity", 46, 0, -500, 500, kUnitPercent),
-    Flt(114, "Outline Thickness", 44, 10, 0, 100, kUnitPercent),
-    Flt(115, "Outline Feathering", 45, 25, 0, 100, kUnitPercent),
+    Flt(166, "Shape Orientation", pid::kShapeOrientation, 45, 0, 0, kUnitAngleWrap),
+    Flt(53, "Polygon Sides", pid::kPolygonSides, 6, 3, 16, kUnitInteger),
+    Flt(110, "Polygon Roundness", pid::kPolygonRoundness, 20, -100, 100, kUnitPercent),
+    Flt(111, "Blade Notching", pid::kBladeNotching, 0, -100, 100, kUnitPercent),
+    Flt(55, "Smoothness", pid::kSmoothness, 0, 0, 100, kUnitPercent),
+    Flt(116, "Outline Intensity", pid::kOutlineIntensity, 0, -500, 500, kUnitPercent),
+    Flt(114, "Outline Thickness", pid::kOutlineThickness, 10, 0, 100, kUnitPercent),
+    Flt(115, "Outline Feathering", pid::kOutlineFeathering, 25, 0, 100, kUnitPercent),
 };
 
-const ParamRow kIgnoreGlobalRotation[] = {Chk(64, "Ignore Global Rotation", 22, false)};
-const ParamRow kConvexRoundness[] = {Flt(174, "Convex Roundness", 93, 0, 0, 100, kUnitPercent)};
+const ParamRow kIgnoreGlobalRotation[] = {Chk(64, "Ignore Global Rotation", pid::kIgnoreGlobalRotation, false)};
+const ParamRow kConvexRoundness[] = {Flt(174, "Convex Roundness", pid::kConvexRoundness, 0, 0, 100, kUnitPercent)};
 
 // ---------------------------------------------------------------------------
 // Each type's own rows.
 
 const ParamRow kGlowControls[] = {
     Grp(80, "Glow Controls"),
-    Flt(81, "Gamma", 29, 1, 0, 10, kUnitOneDecimal),
+    Flt(81, "Gamma", pid::kGamma, 1, 0, 10, kUnitOneDecimal),
 };
 
 const ParamRow kStreakControls[] = {
     Grp(82, "Streak Controls"),
-    Flt(142, "Length", 69, 40, 0, 500, kUnitOneDecimal),
-    Flt(128, "Thickness", 67, 110, 0, 500, kUnitPercent),
-    Flt(143, "Core Intensity", 68, 200, 0, 500, kUnitPercent),
-    Flt(83, "Symmetry", 30, 100, 0, 100, kUnitPercent),
-    Flt(84, "Fan Ends", 31, -100, -100, 1000, kUnitPercent),
-    Flt(144, "Fan Feathering", 70, 50, 0, 100, kUnitPercent),
-    Flt(85, "Replicator Copies", 32, 1, 1, 50, kUnitInteger),
-    Flt(86, "Replicator Angle", 33, 180, 0, 360, kUnitAngle),
-    Flt(87, "Scale Random", 34, 0, 0, 100, kUnitPercent),
-    Flt(139, "Spacing Random", 65, 0, 0, 500, kUnitPercent),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(142, "Length", pid::kLength, 40, 0, 500, kUnitOneDecimal),
+    Flt(128, "Thickness", pid::kThickness, 110, 0, 500, kUnitPercent),
+    Flt(143, "Core Intensity", pid::kCoreIntensity, 200, 0, 500, kUnitPercent),
+    Flt(83, "Symmetry", pid::kSymmetry, 100, 0, 100, kUnitPercent),
+    Flt(84, "Fan Ends", pid::kFanEnds, -100, -100, 1000, kUnitPercent),
+    Flt(144, "Fan Feathering", pid::kFanFeathering, 50, 0, 100, kUnitPercent),
+    Flt(85, "Replicator Copies", pid::kReplicatorCopies, 1, 1, 50, kUnitInteger),
+    Flt(86, "Replicator Angle", pid::kReplicatorAngle, 180, 0, 360, kUnitAngle),
+    Flt(87, "Scale Random", pid::kStreakScaleRandom, 0, 0, 100, kUnitPercent),
+    Flt(139, "Spacing Random", pid::kSpacingRandom, 0, 0, 500, kUnitPercent),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
 };
 
 const ParamRow kMultiIrisControls[] = {
-    Flt(90, "Color Random", 35, 25, 0, 100, kUnitPercent),
+    Flt(90, "Color Random", pid::kColorRandom, 25, 0, 100, kUnitPercent),
     Grp(70, "Multi Iris Controls"),
-    Flt(54, "Spread", 13, 100, 0, 500, kUnitPercent),
-    Flt(133, "Spread Random", 61, 20, 0, 200, kUnitPercent),
-    Flt(57, "Number of Objects", 14, 25, 1, 250, kUnitInteger),
-    Flt(58, "Scale Random", 15, 82.5f, 0, 100, kUnitPercent),
-    Flt(59, "Brightness Random", 16, 25, 0, 100, kUnitPercent),
-    Flt(117, "Rotation Random", 47, 0, 0, 100, kUnitPercent),
-    Flt(118, "Offset Random", 48, 0, 0, 0, kUnitOneDecimal),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(54, "Spread", pid::kSpread, 100, 0, 500, kUnitPercent),
+    Flt(133, "Spread Random", pid::kSpreadRandom, 20, 0, 200, kUnitPercent),
+    Flt(57, "Number of Objects", pid::kObjectCount, 25, 1, 250, kUnitInteger),
+    Flt(58, "Scale Random", pid::kScaleRandom, 82.5f, 0, 100, kUnitPercent),
+    Flt(59, "Brightness Random", pid::kBrightnessRandom, 25, 0, 100, kUnitPercent),
+    Flt(117, "Rotation Random", pid::kRotationRandom, 0, 0, 100, kUnitPercent),
+    Flt(118, "Offset Random", pid::kOffsetRandom, 0, 0, 0, kUnitOneDecimal),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
 };
 
 const ParamRow kShimmerControls[] = {
     Grp(88, "Shimmer Controls"),
-    Flt(122, "Complexity", 52, 65, 5, 250, kUnitInteger),
-    Flt(123, "Detail", 53, 100, 0, 100, kUnitPercent),
-    Flt(166, "Shape Orientation", 87, 0, 0, 0, kUnitAngleWrap),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(122, "Complexity", pid::kComplexity, 65, 5, 250, kUnitInteger),
+    Flt(123, "Detail", pid::kDetail, 100, 0, 100, kUnitPercent),
+    Flt(166, "Shape Orientation", pid::kShapeOrientation, 0, 0, 0, kUnitAngleWrap),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
 };
 
 const ParamRow kRingControls[] = {
     Grp(127, "Ring Controls"),
-    Flt(128, "Thickness", 56, 30, 0, 100, kUnitPercent),
-    Flt(129, "Inside Feathering", 57, 25, 0, 100, kUnitPercent),
-    Flt(130, "Outside Feathering", 58, 25, 0, 100, kUnitPercent),
+    Flt(128, "Thickness", pid::kRingThickness, 30, 0, 100, kUnitPercent),
+    Flt(129, "Inside Feathering", pid::kInsideFeathering, 25, 0, 100, kUnitPercent),
+    Flt(130, "Outside Feathering", pid::kOutsideFeathering, 25, 0, 100, kUnitPercent),
 };
 
 // Hoop's controls and its short Circular Completion (no "Auto Rotate Completion").
 const ParamRow kHoopControls[] = {
     Grp(172, "Hoop Controls"),
-    Flt(122, "Complexity", 52, 300, 50, 1000, kUnitInteger),
-    Chk(189, "Continuous", 104, true),
-    Flt(123, "Detail", 53, 25, 0, 100, kUnitPercent),
-    Flt(142, "Length", 67, 135, 0, 500, kUnitPercent),
-    Flt(190, "Line Thickness", 105, 40, 0, 500, kUnitPercent),
-    Flt(215, "Line Spacing", 120, 10, 0, 100, kUnitOneDecimal),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(122, "Complexity", pid::kComplexity, 300, 50, 1000, kUnitInteger),
+    Chk(189, "Continuous", pid::kContinuous, true),
+    Flt(123, "Detail", pid::kDetail, 25, 0, 100, kUnitPercent),
+    Flt(142, "Length", pid::kThickness, 135, 0, 500, kUnitPercent),
+    Flt(190, "Line Thickness", pid::kLineThickness, 40, 0, 500, kUnitPercent),
+    Flt(215, "Line Spacing", pid::kLineSpacing, 10, 0, 100, kUnitOneDecimal),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
     Grp(119, "Circular Completion"),
-    Flt(134, "Completion", 49, 130, 0, 360, kUnitAngle),
-    Flt(120, "Completion Feathering", 50, 100, 0, 100, kUnitPercent),
-    Flt(121, "Completion Rotation", 60, 0, 0, 0, kUnitAngleWrap),
+    Flt(134, "Completion", pid::kCompletion, 130, 0, 360, kUnitAngle),
+    Flt(120, "Completion Feathering", pid::kCompletionFeathering, 100, 0, 100, kUnitPercent),
+    Flt(121, "Completion Rotation", pid::kCompletionRotation, 0, 0, 0, kUnitAngleWrap),
 };
 
 const ParamRow kGlintControls[] = {
     Grp(89, "Glint Controls"),
-    Flt(122, "Complexity", 52, 100, 5, 500, kUnitInteger),
-    Flt(142, "Length", 69, 250, 0, 500, kUnitOneDecimal),
-    Flt(177, "Length Random", 94, 50, 0, 100, kUnitPercent),
-    Flt(128, "Thickness", 67, 60, 1, 500, kUnitPercent),
-    Flt(139, "Spacing Random", 65, 30, 0, 100, kUnitPercent),
-    Flt(166, "Shape Orientation", 87, 0, 0, 0, kUnitAngleWrap),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(122, "Complexity", pid::kComplexity, 100, 5, 500, kUnitInteger),
+    Flt(142, "Length", pid::kLength, 250, 0, 500, kUnitOneDecimal),
+    Flt(177, "Length Random", pid::kLengthRandom, 50, 0, 100, kUnitPercent),
+    Flt(128, "Thickness", pid::kThickness, 60, 1, 500, kUnitPercent),
+    Flt(139, "Spacing Random", pid::kSpacingRandom, 30, 0, 100, kUnitPercent),
+    Flt(166, "Shape Orientation", pid::kShapeOrientation, 0, 0, 0, kUnitAngleWrap),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
 };
 
 const ParamRow kSparkleControls[] = {
     Grp(176, "Sparkle Controls"),
-    Flt(122, "Complexity", 52, 150, 3, 250, kUnitInteger),
-    Flt(142, "Length", 69, 120, 0, 500, kUnitOneDecimal),
-    Flt(177, "Length Random", 94, 80, 0, 100, kUnitPercent),
-    Flt(128, "Thickness", 67, 50, 1, 500, kUnitPercent),
-    Flt(199, "Thickness Random", 111, 20, 0, 100, kUnitPercent),
-    Flt(59, "Brightness Random", 16, 20, 0, 100, kUnitPercent),
-    Flt(54, "Spread", 13, 100, 0, 500, kUnitOneDecimal),
-    Flt(178, "Spread Random", 95, 50, 0, 100, kUnitPercent),
-    Flt(139, "Spacing Random", 65, 50, 0, 100, kUnitPercent),
-    Flt(166, "Shape Orientation", 87, 0, 0, 0, kUnitAngleWrap),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(122, "Complexity", pid::kComplexity, 150, 3, 250, kUnitInteger),
+    Flt(142, "Length", pid::kLength, 120, 0, 500, kUnitOneDecimal),
+    Flt(177, "Length Random", pid::kLengthRandom, 80, 0, 100, kUnitPercent),
+    Flt(128, "Thickness", pid::kThickness, 50, 1, 500, kUnitPercent),
+    Flt(199, "Thickness Random", pid::kThicknessRandom, 20, 0, 100, kUnitPercent),
+    Flt(59, "Brightness Random", pid::kBrightnessRandom, 20, 0, 100, kUnitPercent),
+    Flt(54, "Spread", pid::kSpread, 100, 0, 500, kUnitOneDecimal),
+    Flt(178, "Spread Random", pid::kSparkleSpreadRandom, 50, 0, 100, kUnitPercent),
+    Flt(139, "Spacing Random", pid::kSpacingRandom, 50, 0, 100, kUnitPercent),
+    Flt(166, "Shape Orientation", pid::kShapeOrientation, 0, 0, 0, kUnitAngleWrap),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
 };
 
 const ParamRow kSpikeBallControls[] = {
     Grp(197, "Spike Ball Controls"),
-    Flt(122, "Complexity", 52, 20, 1, 100, kUnitInteger),
-    Flt(142, "Length", 69, 100, 0, 500, kUnitOneDecimal),
-    Flt(177, "Length Random", 94, 50, 0, 100, kUnitPercent),
-    Flt(128, "Thickness", 67, 110, 1, 500, kUnitPercent),
-    Flt(199, "Thickness Random", 111, 50, 0, 100, kUnitPercent),
-    Flt(59, "Brightness Random", 16, 80, 0, 100, kUnitPercent),
-    Flt(139, "Spacing Random", 65, 15, 0, 100, kUnitPercent),
-    Flt(166, "Shape Orientation", 87, 0, 0, 0, kUnitAngleWrap),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(122, "Complexity", pid::kComplexity, 20, 1, 100, kUnitInteger),
+    Flt(142, "Length", pid::kLength, 100, 0, 500, kUnitOneDecimal),
+    Flt(177, "Length Random", pid::kLengthRandom, 50, 0, 100, kUnitPercent),
+    Flt(128, "Thickness", pid::kThickness, 110, 1, 500, kUnitPercent),
+    Flt(199, "Thickness Random", pid::kThicknessRandom, 50, 0, 100, kUnitPercent),
+    Flt(59, "Brightness Random", pid::kBrightnessRandom, 80, 0, 100, kUnitPercent),
+    Flt(139, "Spacing Random", pid::kSpacingRandom, 15, 0, 100, kUnitPercent),
+    Flt(166, "Shape Orientation", pid::kShapeOrientation, 0, 0, 0, kUnitAngleWrap),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
 };
 
 const ParamRow kCausticControls[] = {
     Grp(204, "Caustic Controls"),
-    Flt(209, "Ring Brightness", 118, 100, 0, 500, kUnitPercent),
-    Flt(210, "Ring Outline", 119, 5, 0, 100, kUnitPercent),
-    Flt(205, "Core Brightness", 114, 100, 0, 500, kUnitPercent),
-    Pnt(206, "Core Scale", 115, 100, 100, 0, 500, kUnitPercent, true),
-    Flt(207, "Core Roundness", 116, 30, 0, 100, kUnitPercent),
-    Flt(208, "Core Distortion", 117, 100, 0, 100, kUnitPercent),
+    Flt(209, "Ring Brightness", pid::kRingBrightness, 100, 0, 500, kUnitPercent),
+    Flt(210, "Ring Outline", pid::kRingOutline, 5, 0, 100, kUnitPercent),
+    Flt(205, "Core Brightness", pid::kCoreBrightness, 100, 0, 500, kUnitPercent),
+    Pnt(206, "Core Scale", pid::kCoreScale, 100, 100, 0, 500, kUnitPercent, true),
+    Flt(207, "Core Roundness", pid::kCoreRoundness, 30, 0, 100, kUnitPercent),
+    Flt(208, "Core Distortion", pid::kCoreDistortion, 100, 0, 100, kUnitPercent),
 };
 
 const ParamRow kLensOrbsControls[] = {
-    Flt(90, "Color Random", 35, 0, 0, 100, kUnitPercent),
+    Flt(90, "Color Random", pid::kColorRandom, 0, 0, 100, kUnitPercent),
     Grp(135, "Lens Orbs Controls"),
-    Flt(57, "Number of Objects", 14, 60, 1, 1000, kUnitInteger),
-    Flt(136, "Illumination Radius", 63, 50, 0, 1000, kUnitOneDecimal),
-    Flt(58, "Scale Random", 15, 50, 0, 100, kUnitPercent),
-    Flt(59, "Brightness Random", 16, 50, 0, 100, kUnitPercent),
-    Flt(117, "Rotation Random", 47, 0, 0, 100, kUnitPercent),
-    Flt(56, "Random Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(57, "Number of Objects", pid::kObjectCount, 60, 1, 1000, kUnitInteger),
+    Flt(136, "Illumination Radius", pid::kLensRadius, 50, 0, 1000, kUnitOneDecimal),
+    Flt(58, "Scale Random", pid::kScaleRandom, 50, 0, 100, kUnitPercent),
+    Flt(59, "Brightness Random", pid::kBrightnessRandom, 50, 0, 100, kUnitPercent),
+    Flt(117, "Rotation Random", pid::kRotationRandom, 0, 0, 100, kUnitPercent),
+    Flt(56, "Random Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
 };
 
-const ParamRow kRenderOnce[] = {Chk(138, "Render Once", 64, false)};
+const ParamRow kRenderOnce[] = {Chk(138, "Render Once", pid::kRenderOnce, false)};
 
 // ---------------------------------------------------------------------------
 // Recipes: the building steps of each type, then the defaults that differ
@@ -232,7 +233,7 @@ template <size_t N>
 constexpr Step Add(const ParamRow (&rows)[N]) {
   return {kStepRows, 0, {rows, N}};
 }
-constexpr int32_t kAfterScale = 1, kAfterDistance = 2;
+constexpr int32_t kAfterScale = pid::kScale, kAfterDistance = pid::kDistance;
 constexpr Step RotationAfter(int32_t id) { return {kStepRotationAfter, id, {nullptr, 0}}; }
 
 // A default that differs from the section's, applied to the first parameter
@@ -250,7 +251,7 @@ constexpr DefaultChange SetOn(int32_t id) { return {DefaultChange::kInt, id, 1, 
 
 const Step kGlowSteps[] = {Sec(0), RotationAfter(kAfterDistance), Sec(1), Add(kGlowControls), Sec(4), Sec(3),
                            Sec(2), Add(kIgnoreGlobalRotation)};
-const DefaultChange kGlowChanges[] = {SetFloat(0, 125), SetFloat(1, 25)};
+const DefaultChange kGlowChanges[] = {SetFloat(pid::kBrightness, 125), SetFloat(pid::kScale, 25)};
 
 const Step kStreakSteps[] = {Sec(0), RotationAfter(kAfterDistance), Sec(1), Add(kStreakControls), Sec(4), Sec(3),
                              Sec(2), Add(kIgnoreGlobalRotation)};
@@ -258,17 +259,18 @@ const Step kStreakSteps[] = {Sec(0), RotationAfter(kAfterDistance), Sec(1), Add(
 const Step kMultiIrisSteps[] = {Sec(0),      RotationAfter(kAfterDistance), Sec(1), Add(kMultiIrisControls),
                                 Add(kShapeMultiIris), Add(kCompletionWithRandom), Sec(4), Sec(3), Sec(2),
                                 Add(kIgnoreGlobalRotation), Add(kConvexRoundness)};
-const DefaultChange kMultiIrisChanges[] = {SetFloat(1, 25)};
+const DefaultChange kMultiIrisChanges[] = {SetFloat(pid::kScale, 25)};
 
 const Step kShimmerSteps[] = {Sec(0), RotationAfter(kAfterDistance), Sec(1), Sec(5), Add(kShimmerControls),
                               Add(kCompletion), Sec(4), Sec(3), Sec(2), Add(kIgnoreGlobalRotation)};
-const DefaultChange kShimmerChanges[] = {SetFloat(0, 150)};
+const DefaultChange kShimmerChanges[] = {SetFloat(pid::kBrightness, 150)};
 
 const Step kRingSteps[] = {Sec(0), RotationAfter(kAfterDistance), Sec(1), Add(kRingControls), Add(kCompletion),
                            Sec(4), Sec(3), Sec(2), Add(kIgnoreGlobalRotation), Add(kConvexRoundness)};
 
 const Step kHoopSteps[] = {Sec(0), Sec(1), Sec(5), Add(kHoopControls), Sec(4), Sec(3), Sec(2)};
-const DefaultChange kHoopChanges[] = {SetFloat(103, 180), SetFloat(8, 2), SetOn(10)};
+const DefaultChange kHoopChanges[] = {SetFloat(pid::kHoopDistance, 180), SetFloat(pid::kAspectRatio, 2),
+                                      SetOn(pid::kIgnorePerspective)};
 
 const Step kGlintSteps[] = {Sec(0), RotationAfter(kAfterDistance), Sec(1), Sec(5), Add(kGlintControls),
                             Add(kCompletion), Sec(4), Sec(3), Sec(2), Add(kIgnoreGlobalRotation)};
@@ -278,51 +280,62 @@ const Step kSparkleSteps[] = {Sec(0), RotationAfter(kAfterScale), Sec(1), Sec(5)
 
 const Step kSpikeBallSteps[] = {Sec(0), RotationAfter(kAfterScale), Sec(1), Sec(5), Add(kSpikeBallControls),
                                 Sec(4), Sec(3), Sec(2), Add(kIgnoreGlobalRotation)};
-const DefaultChange kSpikeBallChanges[] = {SetFloat(0, 75)};
+const DefaultChange kSpikeBallChanges[] = {SetFloat(pid::kBrightness, 75)};
 
 const Step kCausticSteps[] = {Sec(0), Sec(1), Add(kCausticControls), Sec(4), Sec(3), Sec(2)};
-const DefaultChange kCausticChanges[] = {SetPoint(2, 200, 0)};
+const DefaultChange kCausticChanges[] = {SetPoint(pid::kDistance, 200, 0)};
 
 const Step kLensOrbsSteps[] = {Sec(0), RotationAfter(kAfterScale), Sec(1), Add(kLensOrbsControls),
                                Add(kShapeLensOrbs), Add(kCompletionWithRandom), Sec(4), Sec(3), Sec(2),
                                Add(kIgnoreGlobalRotation), Add(kRenderOnce)};
-const DefaultChange kLensOrbsChanges[] = {SetFloat(0, 50), SetOn(10), SetOn(27)};
+const DefaultChange kLensOrbsChanges[] = {SetFloat(pid::kBrightness, 50), SetOn(pid::kIgnorePerspective),
+                                          SetOn(pid::kIgnoreGlobalScale)};
 
 const Step kIrisSteps[] = {Sec(0), RotationAfter(kAfterDistance), Sec(1), Add(kShapeIris), Add(kCompletion),
                            Sec(4), Sec(3), Sec(2), Add(kIgnoreGlobalRotation), Add(kConvexRoundness)};
-const DefaultChange kIrisChanges[] = {SetPoint(2, 200, 0)};
+const DefaultChange kIrisChanges[] = {SetPoint(pid::kDistance, 200, 0)};
 
+// One type's recipe: what its steps must produce (checked by the tests),
+// the steps and the default changes.
 struct Recipe {
-  int32_t type;
-  int16_t nameText;
-  int32_t paramCount;  // what the steps must produce (checked by the tests)
+  int32_t paramCount;
   const Step* steps;
   size_t stepCount;
   const DefaultChange* changes;
   size_t changeCount;
 };
 
-#define LV_RECIPE(type, text, count, steps) {type, text, count, steps, LV_N(steps), nullptr, 0}
-#define LV_RECIPE_CHANGED(type, text, count, steps, changes) \
-  {type, text, count, steps, LV_N(steps), changes, LV_N(changes)}
+#define LV_RECIPE(name, count) \
+  constexpr Recipe k##name##Recipe = {count, k##name##Steps, LV_N(k##name##Steps), nullptr, 0}
+#define LV_RECIPE_CHANGED(name, count)                                                  \
+  constexpr Recipe k##name##Recipe = {count, k##name##Steps, LV_N(k##name##Steps), k##name##Changes, \
+                                      LV_N(k##name##Changes)}
 
-const Recipe kRecipes[] = {
-    LV_RECIPE_CHANGED(kElementGlow, 8, 49, kGlowSteps, kGlowChanges),
-    LV_RECIPE(kElementStreak, 9, 59, kStreakSteps),
-    LV_RECIPE_CHANGED(kElementMultiIris, 11, 79, kMultiIrisSteps, kMultiIrisChanges),
-    LV_RECIPE_CHANGED(kElementShimmer, 12, 62, kShimmerSteps, kShimmerChanges),
-    LV_RECIPE(kElementRing, 13, 59, kRingSteps),
-    LV_RECIPE_CHANGED(kElementHoop, 15, 58, kHoopSteps, kHoopChanges),
-    LV_RECIPE(kElementGlint, 14, 65, kGlintSteps),
-    LV_RECIPE(kElementSparkle, 175, 70, kSparkleSteps),
-    LV_RECIPE_CHANGED(kElementSpikeBall, 196, 61, kSpikeBallSteps, kSpikeBallChanges),
-    LV_RECIPE_CHANGED(kElementCaustic, 198, 50, kCausticSteps, kCausticChanges),
-    LV_RECIPE_CHANGED(kElementLensOrbs, 16, 73, kLensOrbsSteps, kLensOrbsChanges),
-    LV_RECIPE_CHANGED(kElementIris, 10, 66, kIrisSteps, kIrisChanges),
+LV_RECIPE_CHANGED(Glow, 49);
+LV_RECIPE(Streak, 59);
+LV_RECIPE_CHANGED(MultiIris, 79);
+LV_RECIPE_CHANGED(Shimmer, 62);
+LV_RECIPE(Ring, 59);
+LV_RECIPE_CHANGED(Hoop, 58);
+LV_RECIPE(Glint, 65);
+LV_RECIPE(Sparkle, 70);
+LV_RECIPE_CHANGED(SpikeBall, 61);
+LV_RECIPE_CHANGED(Caustic, 50);
+LV_RECIPE_CHANGED(LensOrbs, 73);
+LV_RECIPE_CHANGED(Iris, 66);
+
+// The registry's rows as the factory sees them.
+struct FactoryRow {
+  int32_t type;
+  int16_t nameText;
+  const Recipe* recipe;
 };
+#define LV_FACTORY_ROW(name, code, text, cpu, gpu) {code, text, &k##name##Recipe},
+constexpr FactoryRow kFactoryRows[] = {LV_ELEMENT_TYPES(LV_FACTORY_ROW)};
+#undef LV_FACTORY_ROW
 
-const Recipe* FindRecipe(int32_t type) {
-  for (const Recipe& r : kRecipes)
+const FactoryRow* FindRow(int32_t type) {
+  for (const FactoryRow& r : kFactoryRows)
     if (r.type == type) return &r;
   return nullptr;
 }
@@ -359,9 +372,10 @@ void ApplyChange(FlareElement* e, const DefaultChange& c) {
   }
 }
 
-void BuildElement(FlareElement* e, const Recipe& r) {
-  std::strncpy(e->name, UiText(r.nameText), sizeof e->name - 1);
-  e->type = r.type;
+void BuildElement(FlareElement* e, const FactoryRow& row) {
+  const Recipe& r = *row.recipe;
+  std::strncpy(e->name, UiText(row.nameText), sizeof e->name - 1);
+  e->type = row.type;
   e->params.reserve(static_cast<size_t>(r.paramCount));
   for (size_t i = 0; i < r.stepCount; ++i) {
     const Step& s = r.steps[i];
@@ -378,20 +392,20 @@ void BuildElement(FlareElement* e, const Recipe& r) {
 
 const int32_t ElementPaletteOrder[13] = {1, 4, 15, 2, 5, 8, 11, 9, 6, 7, 12, 14, 0};
 
-bool IsElementType(int32_t type) { return FindRecipe(type) != nullptr; }
+bool IsElementType(int32_t type) { return FindRow(type) != nullptr; }
 
 const char* ElementTypeName(int32_t type) {
-  const Recipe* r = FindRecipe(type);
+  const FactoryRow* r = FindRow(type);
   return UiText(r ? r->nameText : 0);
 }
 
 int32_t ElementParamCount(int32_t type) {
-  const Recipe* r = FindRecipe(type);
-  return r ? r->paramCount : 0;
+  const FactoryRow* r = FindRow(type);
+  return r ? r->recipe->paramCount : 0;
 }
 
 FlareElement* AddElement(Flare* flare, int32_t type) {
-  const Recipe* r = FindRecipe(type);
+  const FactoryRow* r = FindRow(type);
   if (r == nullptr || !IsUsableFlare(flare) || flare->elements.size() >= kMaxFlareElements) return nullptr;
   try {
     auto e = std::make_unique<FlareElement>();

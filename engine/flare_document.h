@@ -18,6 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/elements/element_types.h"
+#include "engine/param_ids.h"
+
 constexpr int32_t kFlareOk = 0;
 constexpr int32_t kFlareOutOfMemory = 4;
 constexpr int32_t kFlareError = 512;
@@ -43,24 +46,15 @@ enum ParamUnit : int32_t {
 };
 
 // Codes 3, 10, 13 and every unlisted code are not element types.
+#define LV_ELEMENT_TYPE_ENUM(name, code, text, cpu, gpu) kElement##name = code,
 enum ElementType : int32_t {
-  kElementGlow = 1,
-  kElementStreak = 2,
-  kElementMultiIris = 4,
-  kElementShimmer = 5,
-  kElementRing = 6,
-  kElementHoop = 7,
-  kElementGlint = 8,
-  kElementSparkle = 9,
-  kElementSpikeBall = 11,
-  kElementCaustic = 12,
-  kElementLensOrbs = 14,
-  kElementIris = 15,
+  LV_ELEMENT_TYPES(LV_ELEMENT_TYPE_ENUM)
   kFlareGlobalType = 100,  // only in Flare::type
 };
+#undef LV_ELEMENT_TYPE_ENUM
 
-constexpr int32_t kGroupParamId = 24;    // every Group header
-constexpr int32_t kTextureParamId = 19;  // every Texture parameter
+constexpr int32_t kGroupParamId = pid::kGroup;
+constexpr int32_t kTextureParamId = pid::kTextureImage;
 constexpr size_t kNameBytes = 64;        // element and flare names
 constexpr size_t kTextureNameBytes = 24;
 // Upper bound on a document's stack. AddElement refuses to grow past it and
@@ -157,8 +151,8 @@ const FlareParam* FindParam(const FlareElement* element, int32_t id);
 int32_t CopyFlare(Flare* dst, const Flare* src);
 
 // Copies name, type, flags and the whole parameter list onto `dst`; returns
-// dst (null when either is null). Copy construction of FlareElement is the
-// Part's CopyElement.
+// dst (null when either is null). Copying a whole element is plain copy
+// construction of FlareElement.
 FlareElement* AssignElement(FlareElement* dst, const FlareElement* src);
 
 // Visibility rule of the stack: when any element is soloed exactly the

@@ -1,13 +1,11 @@
 #include "engine/flare_format.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "engine/element_factory.h"
-#include "engine/file_platform.h"
 
 namespace {
 
@@ -26,6 +24,7 @@ enum Tag : uint16_t {
 };
 
 constexpr uint8_t kVersion = 3;
+constexpr int32_t kRetiredColorSourceId = 91;  // what older files store for "Color Source"
 constexpr uint64_t kHeaderBytes = 4 + 5 + 5;          // magic+version, 3000, 4000
 constexpr uint64_t kParamBytes = 8 + 8 + 36 + 5;      // 50, 51, 52, 2000
 constexpr uint64_t kElementBytes = 8 + 68 + 5 + 5 + 5;  // 1, 2, 3, 4, 1000
@@ -184,29 +183,29 @@ bool KindsFit(int32_t stored, int32_t current) {
 }
 
 // Reads the records of an image (after its 4-byte header) into `flare`.
-int32_t ReadRecords(Flare* flare, const uint8_t* data, size_t length, const TextureNameLists* textures) {
+EngineStatus ReadRecords(Flare* flare, const uint8_t* data, size_t length, const TextureNameLists* textures) {
   FlareElement* target = nullptr;  // element (or the flare) that records 2..52 address
   FlareParam* param = nullptr;     // selected by the target's own record 50
   size_t pos = 0;
   while (pos < length) {
-    if (length - pos < 4) return kFlareError;
+    if (length - pos < 4) return EngineStatus::kRecordHeaderPastEnd;
     const uint16_t tag = ReadU16(data + pos);
     const size_t n = ReadU16(data + pos + 2);
     pos += 4;
-    if (n > length - pos) return kFlareError;
+    if (n > length - pos) return EngineStatus::kRecordPayloadPastEnd;
     const uint8_t* payload = data + pos;
     pos += n;
 
     switch (tag) {
       case kTagElement: {
-        if (n < 4) return kFlareError;
+        if (n < 4) return EngineStatus::kFieldTooShort;
         const int32_t type = ReadI32(payload);
         target = nullptr;
         param = nullptr;
         if (!IsElementType(type)) break;  // its records are skipped
-        if (flare->elements.size() >= kMaxFlareElements) return kFlareError;
+        if (flare->elements.size() >= kMaxFlareElements) return EngineStatus::kTooManyElements;
         target = AddElement(flare, type);
-        if (target == nullptr) return kFlareOutOfMemory;
+        if (target == nullptr) return EngineStatus::kOutOfMemory;
         break;
       }
       case kTagName:
@@ -218,25 +217,25 @@ int32_t ReadRecords(Flare* flare, const uint8_t* data, size_t length, const Text
         break;
       case kTagHidden:
       case kTagSolo:
-        if (n < 1) return kFlareError;
+        if (n < 1) return EngineStatus::kFieldTooShort;
         if (target != nullptr) (tag == kTagHidden ? target->hidden : target->solo) = payload[0] != 0 ? 1 : 0;
         break;
       case kTagParamId: {
-        if (n < 4) return kFlareError;
+        if (n < 4) return EngineStatus::kFieldTooShort;
         param = nullptr;
         if (target != nullptr) {
           int32_t id = ReadI32(payload);
-          if (id == 91) id = 7;  // old id of "Color Source"
+          if (id == kRetiredColorSourceId) id = pid::kColorSource;
           param = FindParam(target, id);
         }
         break;
       }
       case kTagParamKind:
-        if (n < 4) return kFlareError;
+        if (n < 4) return EngineStatus::kFieldTooShort;
         if (param != nullptr && !KindsFit(ReadI32(payload), param->kind)) param = nullptr;
         break;
       case kTagParamValue:
-        if (n < 32) return kFlareError;
+        if (n < 32) return EngineStatus::kFieldTooShort;
         if (param != nullptr) {
           std::memcpy(param->value.bytes, payload, 32);
           FixUpValue(param, textures);
@@ -258,78 +257,7 @@ int32_t ReadRecords(Flare* flare, const uint8_t* data, size_t length, const Text
         break;
     }
   }
-  return kFlareOk;
-}
-
-// ---------------------------------------------------------------------------
-// Preset files
-
-constexpr size_t kMaxPathBytes = 511;
-
-bool ValidUtf8(const unsigned char* s) {
-  while (*s) {
-    const unsigned char c = *s;
-    int extra;
-    uint32_t cp;
-    if (c < 0x80) {
-      ++s;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    ++s;
-    for (int i = 0; i < extra; ++i, ++s) {
-      if ((*s & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (*s & 0x3F);
-    }
-    static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  }
-  return true;
-}
-
-bool IsDeviceName(const char* name) {
-  // The part before the first dot, without trailing spaces, decides.
-  size_t len = 0;
-  while (name[len] != 0 && name[len] != '.') ++len;
-  while (len > 0 && name[len - 1] == ' ') --len;
-  char base[8] = {};
-  if (len == 0 || len >= sizeof base) return false;
-  for (size_t i = 0; i < len; ++i) {
-    char c = name[i];
-    base[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (const char* d : kDevices)
-    if (std::strcmp(base, d) == 0) return true;
-  return len == 4 && (std::strncmp(base, "COM", 3) == 0 || std::strncmp(base, "LPT", 3) == 0) && base[3] >= '0' &&
-         base[3] <= '9';
-}
-
-bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
-
-// The folder a preset goes to, ending with a separator; empty when there is
-// neither a folder nor a root.
-std::string ChooseFolder(const char* presetsRoot, const char* folder, bool customObject) {
-  std::string f;
-  if (folder != nullptr && folder[0] != 0) {
-    f = folder;
-  } else if (presetsRoot != nullptr && presetsRoot[0] != 0) {
-    f = customObject ? CustomObjectsFolder(presetsRoot) : CustomPresetsFolder(presetsRoot);
-  } else {
-    return std::string();
-  }
-  if (!EndsWithSeparator(f)) f.push_back('/');
-  return f;
+  return EngineStatus::kOk;
 }
 
 }  // namespace
@@ -362,10 +290,12 @@ int32_t FlattenFlare(const Flare* flare, void* out, size_t outSize) {
   return kFlareOk;
 }
 
-int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures) {
-  if (!IsUsableFlare(flare) || bytes == nullptr || length < 4) return kFlareError;
+EngineStatus ReadFlareImage(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures) {
+  if (!IsUsableFlare(flare) || (bytes == nullptr && length > 0)) return EngineStatus::kBadArgument;
+  if (length < 4) return EngineStatus::kImageTooShort;
   const uint8_t* data = static_cast<const uint8_t*>(bytes);
-  if (std::memcmp(data, "LVP", 3) != 0 || data[3] != kVersion) return kFlareError;
+  if (std::memcmp(data, "LVP", 3) != 0) return EngineStatus::kNotAFlareImage;
+  if (data[3] != kVersion) return EngineStatus::kUnknownVersion;
   try {
     // Parse into a temporary holding the flare's own header and global list.
     Flare temp;
@@ -374,8 +304,8 @@ int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const Tex
     temp.hidden = flare->hidden;
     temp.solo = flare->solo;
     temp.params = flare->params;
-    const int32_t status = ReadRecords(&temp, data + 4, length - 4, textures);
-    if (status != kFlareOk) return status;
+    const EngineStatus status = ReadRecords(&temp, data + 4, length - 4, textures);
+    if (status != EngineStatus::kOk) return status;
     // Commit: nothing below allocates. The old stack dies with `temp`.
     std::memcpy(flare->name, temp.name, sizeof flare->name);
     flare->type = temp.type;
@@ -384,69 +314,11 @@ int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const Tex
     flare->params.swap(temp.params);
     flare->elements.swap(temp.elements);
   } catch (const std::bad_alloc&) {
-    return kFlareOutOfMemory;
+    return EngineStatus::kOutOfMemory;
   }
-  return kFlareOk;
+  return EngineStatus::kOk;
 }
 
-std::string CustomObjectsFolder(const char* presetsRoot) {
-  return std::string(presetsRoot ? presetsRoot : "") + "/Custom Objects/";
-}
-
-std::string CustomPresetsFolder(const char* presetsRoot) {
-  return std::string(presetsRoot ? presetsRoot : "") + "/Lens Dadova/_Custom Presets/";
-}
-
-bool IsValidPresetName(const char* name) {
-  if (name == nullptr || name[0] == 0) return false;
-  const size_t len = std::strlen(name);
-  for (size_t i = 0; i < len; ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr) return false;
-  }
-  if (name[0] == '.' || name[0] == ' ' || name[len - 1] == '.' || name[len - 1] == ' ') return false;
-  if (!ValidUtf8(reinterpret_cast<const unsigned char*>(name))) return false;
-  return !IsDeviceName(name);
-}
-
-int32_t SaveFlareFile(const Flare* flare, const char* presetsRoot, const char* name, const char* folder) {
-  if (!IsUsableFlare(flare) || !IsValidPresetName(name)) return kFlareError;
-  try {
-    const std::string dir = ChooseFolder(presetsRoot, folder, true);
-    if (dir.empty()) return kFlareError;
-    const std::string path = dir + name + ".lvp";
-    if (path.size() > kMaxPathBytes) return kFlareError;
-    lvfile::MakeFolder(dir.substr(0, dir.size() - 1));  // one level; failure shows up below
-
-    const uint32_t size = FlareFlatSize(flare);
-    std::vector<uint8_t> image(size);
-    if (size == 0 || FlattenFlare(flare, image.data(), image.size()) != kFlareOk) return kFlareError;
-
-    // Write beside the target, then replace it: the old preset survives any
-    // failure. The temporary's name never contains ".lvp", so the preset
-    // scanner does not list a leftover.
-    static std::atomic<uint32_t> counter{0};
-    const std::string temp =
-        dir + "~lvsave-" + std::to_string(lvfile::ProcessId()) + "-" + std::to_string(++counter) + ".tmp";
-    std::FILE* f = lvfile::Open(temp, "wb");
-    if (f == nullptr) return kFlareError;
-    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || !lvfile::Replace(temp, path)) {
-      lvfile::Remove(temp);
-      return kFlareError;
-    }
-  } catch (const std::bad_alloc&) {
-    return kFlareError;
-  }
-  return kFlareOk;
-}
-
-bool PresetFileExists(const char* presetsRoot, const char* name, bool customObject, const char* folder) {
-  if (!IsValidPresetName(name)) return false;
-  const std::string dir = ChooseFolder(presetsRoot, folder, customObject);
-  if (dir.empty()) return false;
-  const std::string path = dir + name + ".lvp";
-  return path.size() <= kMaxPathBytes && lvfile::IsFile(path);
+int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures) {
+  return HostStatus(ReadFlareImage(flare, bytes, length, textures));
 }

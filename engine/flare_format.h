@@ -1,4 +1,4 @@
-// Flare byte format and preset files.
+// Flare byte format.
 //
 // One serialised form ("LVP", version 3, records of a 16-bit tag and a 16-bit
 // length) serves preset files, saved custom objects and the project data of
@@ -12,9 +12,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "engine/flare_document.h"
+#include "engine/engine_status.h"
+#include "engine/memory_handles.h"
 #include "engine/texture_names.h"
 
 // Exact image size: 14 + 57 x globals + sum over elements of (91 + 57 x its
@@ -42,49 +43,18 @@ int32_t FlattenFlare(const Flare* flare, void* out, size_t outSize);
 // against `textures` (null: empty lists, every texture falls back to index 0).
 int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures);
 
-// Preset folders under a presets root: "<root>/Custom Objects/" and
-// "<root>/Lens Dadova/_Custom Presets/".
-std::string CustomObjectsFolder(const char* presetsRoot);
-std::string CustomPresetsFolder(const char* presetsRoot);
-
-// A name that can become a file name on Windows and Linux: non-empty valid
-// UTF-8; no control characters and none of / \ : * ? " < > |; no leading or
-// trailing dot or space (so not "." or ".."); not a device name (CON, PRN,
-// AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, also before an extension).
-bool IsValidPresetName(const char* name);
-
-// Writes "<folder><name>.lvp" (folder: the given one, else the custom-objects
-// folder, created one level deep if missing; a separator is added when the
-// folder lacks one). The image goes to a temporary file in the same folder
-// that replaces the old file only when fully written, so a failed save never
-// damages an existing preset. Paths are UTF-8 of at most 511 bytes. Returns 0,
-// or 512 for an unusable flare, an invalid name, no root and no folder, a path
-// too long, or any failure to create, write or replace the file.
-int32_t SaveFlareFile(const Flare* flare, const char* presetsRoot, const char* name, const char* folder);
-
-// Whether "<folder><name>.lvp" exists as a file; the folder is the given one
-// or, without one, the custom-objects (flag set) or custom-presets folder.
-// False for an invalid name or a path too long.
-bool PresetFileExists(const char* presetsRoot, const char* name, bool customObject, const char* folder);
+// UnflattenFlare, telling which check refused the image (HostStatus of the
+// result is what UnflattenFlare returns).
+EngineStatus ReadFlareImage(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures);
 
 // Fills a usable flare with the built-in default flare:
 // nine elements, global "Color" 0xB8B0A1, every other value at its default.
 // Returns 0, 4 or 512.
 int32_t BuildDefaultFlare(Flare* flare);
 
-// The host's memory-handle callbacks (After Effects' utility callbacks,
-// adapted by the effect host layer); `context` is passed back unchanged.
-struct FlareHostMemory {
-  void* context;
-  void* (*newHandle)(void* context, uint64_t size);     // null when refused
-  void* (*lockHandle)(void* context, void* handle);     // null when refused
-  void (*unlockHandle)(void* context, void* handle);
-  void (*disposeHandle)(void* context, void* handle);
-};
-
-// Makes a new host handle holding a Flare (constructed in place) with the
-// default flare, unlocked, and stores it through `outHandle`. Returns 0; 4
-// when the host gives no handle or memory runs out; 512 for missing
-// arguments or a handle that cannot be locked or is misaligned (the handle
-// is then disposed and nothing is stored).
-int32_t CreateDefaultFlare(const FlareHostMemory* host, void** outHandle);
+// Makes a new handle of `memory` holding a Flare (constructed in place) with
+// the default flare, unlocked, and stores it through `outHandle`. Returns 0;
+// 4 when no handle is given or memory runs out; 512 for missing arguments
+// or a handle that cannot be locked or is misaligned (the handle is then
+// disposed and nothing is stored).
+int32_t CreateDefaultFlare(HandleMemory* memory, MemoryHandle* outHandle);

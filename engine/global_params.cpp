@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/param_ids.h"
 #include "engine/param_rows.h"
 #include "engine/ui_text.h"
 
@@ -21,110 +22,111 @@ FlareParam BlankParam(const char* name, int32_t id, int32_t kind) {
 // Global list, in order.
 const ParamRow kGlobalRows[] = {
     Grp(67, "Common Settings"),
-    Flt(5, "Scale", 112, 100, 0, 1000, kUnitPercent),
-    Chk(153, "Scale Offset", 124, false),
-    Flt(45, "Aspect Ratio", 8, 1, 0, 20, kUnitTwoDecimals),
-    Cho(46, "Blend Mode", 9, 47, 0),
-    Col(6, "Color", 4, 0xB4927E),
-    Flt(79, "Global Seed", 18, 5000, 0, 100000, kUnitInteger),
+    Flt(5, "Scale", pid::kGlobalScale, 100, 0, 1000, kUnitPercent),
+    Chk(153, "Scale Offset", pid::kScaleOffsetSwitch, false),
+    Flt(45, "Aspect Ratio", pid::kAspectRatio, 1, 0, 20, kUnitTwoDecimals),
+    Cho(46, "Blend Mode", pid::kBlendMode, 47, 0),
+    Col(6, "Color", pid::kColor, 0xB4927E),
+    Flt(79, "Global Seed", pid::kSeed, 5000, 0, 100000, kUnitInteger),
     Grp(94, "Matte Box Controls"),
-    Cho(95, "Shape", 36, 96, 0),
-    Flt(97, "Start Range", 37, 25, 0, 5000, kUnitOneDecimal),
-    Flt(98, "Fade Amount", 38, 25, 0, 500, kUnitOneDecimal),
+    Cho(95, "Shape", pid::kMatteShape, 96, 0),
+    Flt(97, "Start Range", pid::kMatteStartRange, 25, 0, 5000, kUnitOneDecimal),
+    Flt(98, "Fade Amount", pid::kMatteFadeAmount, 25, 0, 500, kUnitOneDecimal),
     Grp(183, "Lens Texture"),
     Tex(60, "Texture Image", true),
-    Flt(136, "Illumination Radius", 63, 100, 0, 1000, kUnitOneDecimal),
-    Flt(184, "Falloff", 101, 0.5f, 0, 1, kUnitOneDecimal),
-    Flt(4, "Brightness", 100, 50, 0, 500, kUnitOneDecimal),
-    Pnt(5, "Scale", 1, 100, 100, 0, 500, kUnitPercent, true),
-    Pnt(19, "Offset", 3, 0, 0, 0, 0, kUnitOneDecimal),
+    Flt(136, "Illumination Radius", pid::kLensRadius, 100, 0, 1000, kUnitOneDecimal),
+    Flt(184, "Falloff", pid::kLensFalloff, 0.5f, 0, 1, kUnitOneDecimal),
+    Flt(4, "Brightness", pid::kLensBrightness, 50, 0, 500, kUnitOneDecimal),
+    Pnt(5, "Scale", pid::kScale, 100, 100, 0, 500, kUnitPercent, true),
+    Pnt(19, "Offset", pid::kOffset, 0, 0, 0, 0, kUnitOneDecimal),
     Grp(112, "Chromatic Aberration"),
-    Cho(125, "Aberration Type", 55, 126, 0),
-    Flt(163, "Intensity", 51, 0, 0, 500, kUnitOneDecimal),
-    Flt(54, "Spread", 84, 100, 0, 500, kUnitPercent),
+    Cho(125, "Aberration Type", pid::kAberrationType, 126, 0),
+    Flt(163, "Intensity", pid::kAberrationIntensity, 0, 0, 500, kUnitOneDecimal),
+    Flt(54, "Spread", pid::kAberrationSpread, 100, 0, 500, kUnitPercent),
     Grp(141, "Color Correction"),
-    Flt(4, "Brightness", 0, 0, -100, 100, kUnitPercent),
-    Flt(140, "Contrast", 66, 0, -100, 100, kUnitPercent),
-    Flt(124, "Saturation", 54, 0, -100, 100, kUnitPercent),
+    Flt(4, "Brightness", pid::kBrightness, 0, -100, 100, kUnitPercent),
+    Flt(140, "Contrast", pid::kContrast, 0, -100, 100, kUnitPercent),
+    Flt(124, "Saturation", pid::kSaturation, 0, -100, 100, kUnitPercent),
 };
 static_assert(sizeof kGlobalRows / sizeof kGlobalRows[0] == kGlobalParamCount, "26 global parameters");
 
 // Section 0, "Common Settings", split around its type-dependent rows.
 const ParamRow kCommonHead[] = {
     Grp(67, "Common Settings"),
-    Flt(4, "Brightness", 0, 100, 0, 1000, kUnitOneDecimal),
-    Flt(5, "Scale", 1, 100, 0, 1000, kUnitPercent),
-    Pnt(164, "Stretch", 85, 100, 100, 0, 1000, kUnitPercent),
+    Flt(4, "Brightness", pid::kBrightness, 100, 0, 1000, kUnitOneDecimal),
+    Flt(5, "Scale", pid::kScale, 100, 0, 1000, kUnitPercent),
+    Pnt(164, "Stretch", pid::kStretch, 100, 100, 0, 1000, kUnitPercent),
 };
-const ParamRow kCommonDistance[] = {Pnt(18, "Distance", 2, 0, 0, -500, 500, kUnitOneDecimal)};
-const ParamRow kCommonHoopDistance[] = {Flt(18, "Distance", 103, 100, 0, 0, kUnitOneDecimal)};
-const ParamRow kCommonOffset[] = {Pnt(19, "Offset", 3, 0, 0, 0, 0, kUnitOneDecimal)};
+const ParamRow kCommonDistance[] = {Pnt(18, "Distance", pid::kDistance, 0, 0, -500, 500, kUnitOneDecimal)};
+const ParamRow kCommonHoopDistance[] = {Flt(18, "Distance", pid::kHoopDistance, 100, 0, 0, kUnitOneDecimal)};
+const ParamRow kCommonOffset[] = {Pnt(19, "Offset", pid::kOffset, 0, 0, 0, 0, kUnitOneDecimal)};
 const ParamRow kCommonTranslation[] = {
-    Cho(21, "Translation", 6, 22, 0),
-    Pnt(73, "Custom Translation", 23, 100, 100, 0, 100, kUnitPercent),
+    Cho(21, "Translation", pid::kTranslation, 22, 0),
+    Pnt(73, "Custom Translation", pid::kCustomTranslation, 100, 100, 0, 100, kUnitPercent),
 };
-const ParamRow kCommonAspect[] = {Flt(45, "Aspect Ratio", 8, 1, 0, 100, kUnitTwoDecimals)};
+const ParamRow kCommonAspect[] = {Flt(45, "Aspect Ratio", pid::kAspectRatio, 1, 0, 100, kUnitTwoDecimals)};
 
 // Section 1, "Colorize"; "Color Source" defaults to Spectrum for Ring and Hoop.
 const ParamRow kColorize[] = {
     Grp(68, "Colorize"),
-    Cho(42, "Color Source", 7, 44, 0),
-    Col(185, "Color 1", 4, 0xFFFFFF),
-    Col(186, "Color 2", 102, 0xFFFFFF),
-    Flt(173, "Gradient Loops", 92, 1, 0, 10, kUnitOneDecimal),
-    Flt(180, "Gradient Offset", 97, 0, 0, 0, kUnitAngleWrap),
-    Chk(181, "Reverse Gradient", 98, false),
+    Cho(42, "Color Source", pid::kColorSource, 44, 0),
+    Col(185, "Color 1", pid::kColor, 0xFFFFFF),
+    Col(186, "Color 2", pid::kColor2, 0xFFFFFF),
+    Flt(173, "Gradient Loops", pid::kGradientLoops, 1, 0, 10, kUnitOneDecimal),
+    Flt(180, "Gradient Offset", pid::kGradientOffset, 0, 0, 0, kUnitAngleWrap),
+    Chk(181, "Reverse Gradient", pid::kReverseGradient, false),
 };
 
 const ParamRow kAdvanced[] = {
     Grp(72, "Advanced Settings"),
-    Chk(50, "Ignore 3D Perspective", 10, false),
-    Chk(75, "Ignore Global Brightness", 26, false),
-    Chk(76, "Ignore Global Scale", 27, false),
+    Chk(50, "Ignore 3D Perspective", pid::kIgnorePerspective, false),
+    Chk(75, "Ignore Global Brightness", pid::kIgnoreGlobalBrightness, false),
+    Chk(76, "Ignore Global Scale", pid::kIgnoreGlobalScale, false),
 };
 
 const ParamRow kMatteBox[] = {
     Grp(94, "Matte Box Controls"),
-    Flt(99, "Start Range Offset", 39, 0, 0, 0, kUnitOneDecimal),
-    Chk(100, "Exclude From Matte Box", 40, false),
+    Flt(99, "Start Range Offset", pid::kStartRangeOffset, 0, 0, 0, kUnitOneDecimal),
+    Chk(100, "Exclude From Matte Box", pid::kExcludeFromMatte, false),
 };
 
 // Section 4, "Dynamic Triggering": head, conditional offsets, tail.
 const ParamRow kTriggerHead[] = {
     Grp(145, "Dynamic Triggering"),
-    Chk(192, "Enable Trigger", 106, true),
-    Flt(152, "Brightness Offset", 75, 0, -1000, 1000, kUnitPercent),
-    Flt(153, "Scale Offset", 76, 0, -1000, 1000, kUnitPercent),
-    Pnt(218, "Stretch Offset", 123, 0, 0, -1000, 1000, kUnitPercent),
+    Chk(192, "Enable Trigger", pid::kEnableTrigger, true),
+    Flt(152, "Brightness Offset", pid::kBrightnessOffset, 0, -1000, 1000, kUnitPercent),
+    Flt(153, "Scale Offset", pid::kScaleOffset, 0, -1000, 1000, kUnitPercent),
+    Pnt(218, "Stretch Offset", pid::kStretchOffset, 0, 0, -1000, 1000, kUnitPercent),
 };
-const ParamRow kRotationOffset[] = {Flt(24, "Rotation Offset", 107, 0, 0, 0, kUnitAngle)};
-const ParamRow kCompletionOffset[] = {Flt(155, "Completion Offset", 78, 0, -360, 360, kUnitAngle)};
-const ParamRow kOutlineOffset[] = {Flt(165, "Outline Intensity Offset", 86, 0, -500, 500, kUnitPercent)};
-const ParamRow kSpreadOffset[] = {Flt(179, "Spread Offset", 96, 0, -500, 500, kUnitOneDecimal)};
-const ParamRow kThicknessOffset[] = {Flt(216, "Thickness Offset", 121, 0, -100, 100, kUnitPercent)};
+const ParamRow kRotationOffset[] = {Flt(24, "Rotation Offset", pid::kRotationOffset, 0, 0, 0, kUnitAngle)};
+const ParamRow kCompletionOffset[] = {Flt(155, "Completion Offset", pid::kCompletionOffset, 0, -360, 360, kUnitAngle)};
+const ParamRow kOutlineOffset[] = {
+    Flt(165, "Outline Intensity Offset", pid::kOutlineIntensityOffset, 0, -500, 500, kUnitPercent)};
+const ParamRow kSpreadOffset[] = {Flt(179, "Spread Offset", pid::kSpreadOffset, 0, -500, 500, kUnitOneDecimal)};
+const ParamRow kThicknessOffset[] = {Flt(216, "Thickness Offset", pid::kThicknessOffset, 0, -100, 100, kUnitPercent)};
 const ParamRow kTriggerTail[] = {
-    Col(161, "Color Shift", 83, 0xFFFFFF, 1),
-    Cho(146, "Trigger Type", 71, 147, 0),
-    Cho(158, "Trigger Mode", 81, 159, 0),
-    Chk(182, "Invert Trigger", 99, false),
-    Flt(154, "Border Width", 77, 0, 0, 1000, kUnitOneDecimal),
-    Flt(148, "Expansion", 72, 0, -50, 1000, kUnitOneDecimal),
-    Flt(157, "Inner Falloff Range", 80, 25, 0, 1000, kUnitOneDecimal),
-    Flt(149, "Outer Falloff Range", 73, 25, 0, 1000, kUnitOneDecimal),
-    Cho(150, "Falloff Type", 74, 151, 0),
-    Pnt(217, "Trigger Stretch", 122, 100, 100, 0, 1000, kUnitPercent),
-    Chk(156, "Preview Trigger", 79, false),
-    Pnt(160, "Offset Trigger Location", 82, 0, 0, 0, 0, kUnitOneDecimal),
-    Chk(167, "1-Way Brightness", 88, false),
-    Chk(168, "1-Way Scale", 89, false),
-    Chk(169, "1-Way Color", 90, false),
+    Col(161, "Color Shift", pid::kColorShift, 0xFFFFFF, 1),
+    Cho(146, "Trigger Type", pid::kTriggerType, 147, 0),
+    Cho(158, "Trigger Mode", pid::kTriggerMode, 159, 0),
+    Chk(182, "Invert Trigger", pid::kInvertTrigger, false),
+    Flt(154, "Border Width", pid::kBorderWidth, 0, 0, 1000, kUnitOneDecimal),
+    Flt(148, "Expansion", pid::kExpansion, 0, -50, 1000, kUnitOneDecimal),
+    Flt(157, "Inner Falloff Range", pid::kInnerFalloff, 25, 0, 1000, kUnitOneDecimal),
+    Flt(149, "Outer Falloff Range", pid::kOuterFalloff, 25, 0, 1000, kUnitOneDecimal),
+    Cho(150, "Falloff Type", pid::kFalloffType, 151, 0),
+    Pnt(217, "Trigger Stretch", pid::kTriggerStretch, 100, 100, 0, 1000, kUnitPercent),
+    Chk(156, "Preview Trigger", pid::kPreviewTrigger, false),
+    Pnt(160, "Offset Trigger Location", pid::kTriggerLocation, 0, 0, 0, 0, kUnitOneDecimal),
+    Chk(167, "1-Way Brightness", pid::kOneWayBrightness, false),
+    Chk(168, "1-Way Scale", pid::kOneWayScale, false),
+    Chk(169, "1-Way Color", pid::kOneWayColor, false),
 };
 
 const ParamRow kAnimation[] = {
     Grp(193, "Animation Controls"),
-    Chk(195, "Enable", 110, true),
-    Flt(108, "Speed", 108, 0, 0, 250, kUnitOneDecimal),
-    Flt(107, "Amount", 109, 50, 0, 100, kUnitOneDecimal),
+    Chk(195, "Enable", pid::kAnimationEnable, true),
+    Flt(108, "Speed", pid::kAnimationSpeed, 0, 0, 250, kUnitOneDecimal),
+    Flt(107, "Amount", pid::kAnimationAmount, 50, 0, 100, kUnitOneDecimal),
 };
 
 bool Holds(const FlareElement* e, int32_t id) { return FindParam(e, id) != nullptr; }
@@ -257,9 +259,9 @@ void AddParamSection(FlareElement* element, int32_t section) {
       break;
     case 4: {
       // The conditions look at the list before anything of this section is added.
-      const bool rotation = Holds(element, 5);
-      const bool completion = Holds(element, 49);
-      const bool outline = Holds(element, 46);
+      const bool rotation = Holds(element, pid::kRotation);
+      const bool completion = Holds(element, pid::kCompletion);
+      const bool outline = Holds(element, pid::kOutlineIntensity);
       AppendRows(list, Span(kTriggerHead));
       if (rotation) AppendRows(list, Span(kRotationOffset));
       if (completion) AppendRows(list, Span(kCompletionOffset));

@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+// Each texture list ends with this many custom-layer slots, filled from the
+// effect's custom layers 1 to 5.
+constexpr int32_t kCustomLayerSlots = 5;
+
 class TextureNameLists {
  public:
   virtual ~TextureNameLists() = default;

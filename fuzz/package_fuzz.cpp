@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "installer/package.h"
+#include "installer/package/package.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,8 @@
 // project data reach it.
 //
 // Beyond the sanitizers' checks, each input must either
-//   - fail with 512 or 4 and leave the target flare exactly as it was, or
+//   - fail for one of the reader's reasons, answered to the host as 512 or
+//     4, and leave the target flare exactly as it was, or
 //   - succeed with at most kMaxFlareElements elements, and the result must
 //     write and read back to the very same image (everything the reader
 //     accepts is already in range, terminated and resolved).
@@ -40,7 +41,7 @@ std::vector<uint8_t> Image(const Flare& f) {
 // The flare every input is read into: not a fresh one, so that "left as it
 // was" means something.
 void MakeTarget(Flare* f) {
-  FindParam(f, 112)->value.f = 321;
+  FindParam(f, pid::kGlobalScale)->value.f = 321;
   FlareElement* e = AddElement(f, kElementRing);
   std::strcpy(e->name, "Before");
   e->solo = 1;
@@ -60,9 +61,12 @@ const std::vector<uint8_t>& TargetImage() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Flare flare;
   MakeTarget(&flare);
-  const int32_t status = UnflattenFlare(&flare, data, size, &Lists());
-  if (status != kFlareOk) {
-    Require(status == kFlareError || status == kFlareOutOfMemory);
+  const EngineStatus why = ReadFlareImage(&flare, data, size, &Lists());
+  if (why != EngineStatus::kOk) {
+    Require(why >= EngineStatus::kOutOfMemory && why <= EngineStatus::kTooManyElements &&
+            why != EngineStatus::kBadArgument);
+    Require(Image(flare) == TargetImage());
+    Require(UnflattenFlare(&flare, data, size, &Lists()) == HostStatus(why));
     Require(Image(flare) == TargetImage());
     return 0;
   }

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/render/png_io.h"
+#include "common/fixed_point.h"
+#include "common/png_io.h"
 #include "fxhost/sim_host.h"
+#include "host/effect_params.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
@@ -31,6 +33,10 @@ const char kRenderUsage[] =
 namespace {
 
 // Presets and pictures larger than this are not what a user means.
+// --source values in the order of "Source Type" (1-based).
+constexpr const char* kSourceNames[] = {"2d", "3d", "lights", "mask", "luminance"};
+static_assert(std::size(kSourceNames) == size_t(kSourceLuminance), "one name per source type");
+
 constexpr size_t kMaxPresetBytes = 16u << 20;
 constexpr A_long kMaxSide = 8192;
 
@@ -46,7 +52,7 @@ struct Options {
   bool size_given = false;
   int16_t depth = 8;
   int32_t mode = 1;    // "Render Mode"
-  int32_t source = 1;  // "Source Type"
+  int32_t source = kSource2D;  // "Source Type"
   double light_x = 0.3, light_y = 0.3, z = 0;
   std::vector<Light> lights;
   std::vector<std::pair<double, double>> mask;
@@ -125,7 +131,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
       if (!ParseChoice(v, {"on-black", "on-transparent", "over-original"}, &o->mode))
         return "--mode wants on-black, on-transparent or over-original";
     } else if (a == "--source") {
-      if (!ParseChoice(v, {"2d", "3d", "lights", "mask", "luminance"}, &o->source))
+      if (!ParseChoice(v, std::vector<std::string>(std::begin(kSourceNames), std::end(kSourceNames)), &o->source))
         return "--source wants 2d, 3d, lights, mask or luminance";
     } else if (a == "--light") {
       if (!ParseList(v, ',', 2, 2, &n)) return "--light wants X,Y";
@@ -193,7 +199,7 @@ bool ReadPreset(const std::string& path, std::vector<char>* bytes) {
   return bool(in.read(bytes->data(), std::streamsize(size)));
 }
 
-PF_Fixed Fixed(double pixels) { return PF_Fixed(std::lround(std::fmax(std::fmin(pixels, 32767.0), -32768.0) * 65536.0)); }
+PF_Fixed Fixed(double pixels) { return DoubleToFixed(std::fmax(std::fmin(pixels, 32767.0), -32768.0)); }
 
 // Builds the composition and the instance's parameters from the options.
 std::string Prepare(SimHost& host, const Options& o) {
@@ -225,12 +231,12 @@ std::string Prepare(SimHost& host, const Options& o) {
     host.SetOptions(flare);
   }
 
-  host.ParamById(25)->u.pd.value = o.mode;    // "Render Mode"
-  host.ParamById(9)->u.pd.value = o.source;   // "Source Type"
-  host.ParamById(1)->u.td.x_value = Fixed(o.light_x * width);
-  host.ParamById(1)->u.td.y_value = Fixed(o.light_y * height);
-  host.ParamById(60)->u.fs_d.value = o.z;     // "Position Z"
-  host.ParamById(43)->u.ad.value = Fixed(o.mask_position);
+  host.ParamById(kIdRenderMode)->u.pd.value = o.mode;
+  host.ParamById(kIdSourceType)->u.pd.value = o.source;
+  host.ParamById(kIdPositionXY)->u.td.x_value = Fixed(o.light_x * width);
+  host.ParamById(kIdPositionXY)->u.td.y_value = Fixed(o.light_y * height);
+  host.ParamById(kIdPositionZ)->u.fs_d.value = o.z;
+  host.ParamById(kIdMaskPosition)->u.ad.value = Fixed(o.mask_position);
   for (const Light& l : o.lights) {
     SimLayer& layer = comp.AddLight("Light " + std::to_string(comp.layers.size()), AEGP_LightType_POINT,
                                     l.x * width, l.y * height, l.z);
@@ -242,12 +248,12 @@ std::string Prepare(SimHost& host, const Options& o) {
   if (!o.mask.empty()) {
     std::vector<std::pair<double, double>> points;
     for (const auto& p : o.mask) points.emplace_back(p.first * width, p.second * height);
-    host.ParamById(42)->u.path_d.path_id = comp.AddMask(points, true);  // "Mask"
+    host.ParamById(kIdMask)->u.path_d.path_id = comp.AddMask(points, true);
   }
   if (!o.luminance.empty()) {
     SimImage picture;
     if (!ReadPicture(o.luminance, &picture, &error)) return error;
-    host.SetLayerParam(49, comp.AddFootage("Luminance", std::move(picture)).id);  // "Source Layer"
+    host.SetLayerParam(kIdLuminanceLayer, comp.AddFootage("Luminance", std::move(picture)).id);
   }
   return "";
 }

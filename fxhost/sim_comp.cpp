@@ -91,6 +91,12 @@ PF_PathID SimComp::AddMask(const std::vector<std::pair<double, double>>& points,
   return mask.id;
 }
 
+SimLayerValues SimLayer::ValuesAt(const A_Time& comp_time) const {
+  SimLayerValues v{to_world, {light_color[0], light_color[1], light_color[2]}, intensity, opacity};
+  if (animation) animation(comp_time, &v);
+  return v;
+}
+
 SimLayer* SimComp::Find(AEGP_LayerIDVal id) {
   for (auto& layer : layers)
     if (layer->id == id) return layer.get();
@@ -109,8 +115,12 @@ const SimMask* SimComp::FindMask(PF_PathID id) const {
   return nullptr;
 }
 
-SimCamera SimComp::EffectCamera() const {
-  if (camera_layer_id) return camera;
+SimCamera SimComp::EffectCamera(const A_Time& comp_time) {
+  if (const SimLayer* layer = camera_layer()) {
+    SimCamera view = camera;
+    view.matrix = layer->ValuesAt(comp_time).to_world;
+    return view;
+  }
   // The standard lens sees the composition's width from 25/18 of it.
   SimCamera view;
   view.distance = item.width * 25.0 / 18.0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,15 @@ A_Matrix4 IdentityMatrix();
 // The identity with (x, y, z) in the translation row.
 A_Matrix4 TranslationMatrix(double x, double y, double z);
 
+// What of a layer may change over time, as the host reports it at a
+// composition time.
+struct SimLayerValues {
+  A_Matrix4 to_world;
+  double light_color[3];
+  double intensity;
+  double opacity;
+};
+
 struct SimLayer {
   AEGP_LayerIDVal id = 0;
   std::string name;
@@ -53,6 +63,11 @@ struct SimLayer {
   A_Matrix4 to_world = IdentityMatrix();
   std::unique_ptr<SimItem> source;  // none for lights and cameras
   SimImage pixels;                  // the source's pixels
+  // When set, the values at a composition time: called on a copy of the
+  // fields above.
+  std::function<void(const A_Time& comp_time, SimLayerValues* values)> animation;
+
+  SimLayerValues ValuesAt(const A_Time& comp_time) const;
 };
 
 // A camera as the host reports it for the effect: camera space to world,
@@ -99,10 +114,11 @@ class SimComp {
   SimLayer* effect_layer() { return Find(effect_layer_id); }
   SimLayer* camera_layer() { return camera_layer_id ? Find(camera_layer_id) : nullptr; }
   const SimMask* FindMask(PF_PathID id) const;
-  // The camera the effect sees: the camera layer's, or the composition's
-  // default one (looking at the composition's centre from the distance of
-  // the standard lens, image plane of the composition's size).
-  SimCamera EffectCamera() const;
+  // The camera the effect sees at a composition time: the camera layer's
+  // (its matrix is the layer's to-world transform then), or the
+  // composition's default one (looking at the composition's centre from the
+  // distance of the standard lens, image plane of the composition's size).
+  SimCamera EffectCamera(const A_Time& comp_time);
 
   SimItem item;  // the composition's own item: its size and pixel aspect ratio
   A_u_long time_scale = 30;

@@ -3,6 +3,7 @@
 // and light types, stream values, and point parameter values.
 #include <cstring>
 
+#include "common/fixed_point.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_suites.h"
 
@@ -74,19 +75,19 @@ A_Err ConvertEffectToCompTime(PF_ProgPtr, A_long time, A_u_long scale, A_Time* c
   return 0;
 }
 
-A_Err GetEffectCamera(PF_ProgPtr, const A_Time*, AEGP_LayerH* camera) {
+A_Err GetEffectCamera(PF_ProgPtr, const A_Time* time, AEGP_LayerH* camera) {
   SimHost* h = SuiteHost();
-  if (!h || !camera) return kNoHost;
+  if (!h || !camera || !time) return kNoHost;
   SimLayer* layer = h->comp().camera_layer();
   *camera = layer ? SimComp::Handle(layer) : nullptr;
   return 0;
 }
 
-A_Err GetEffectCameraMatrix(PF_ProgPtr, const A_Time*, A_Matrix4* matrix, A_FpLong* distance, A_short* plane_width,
-                            A_short* plane_height) {
+A_Err GetEffectCameraMatrix(PF_ProgPtr, const A_Time* time, A_Matrix4* matrix, A_FpLong* distance,
+                            A_short* plane_width, A_short* plane_height) {
   SimHost* h = SuiteHost();
-  if (!h || !matrix || !distance || !plane_width || !plane_height) return kNoHost;
-  const SimCamera camera = h->comp().EffectCamera();
+  if (!h || !time || !matrix || !distance || !plane_width || !plane_height) return kNoHost;
+  const SimCamera camera = h->comp().EffectCamera(*time);
   *matrix = camera.matrix;
   *distance = camera.distance;
   *plane_width = camera.plane_width;
@@ -154,8 +155,9 @@ A_Err IsLayer3D(AEGP_LayerH handle, A_Boolean* is_3d) {
 A_Err GetLayerID(AEGP_LayerH handle, AEGP_LayerIDVal* id) {
   return LayerValue(handle, id, [](const SimLayer& l) { return l.id; });
 }
-A_Err GetLayerToWorldXform(AEGP_LayerH handle, const A_Time*, A_Matrix4* m) {
-  return LayerValue(handle, m, [](const SimLayer& l) { return l.to_world; });
+A_Err GetLayerToWorldXform(AEGP_LayerH handle, const A_Time* time, A_Matrix4* m) {
+  if (!time) return kNoHost;
+  return LayerValue(handle, m, [time](const SimLayer& l) { return l.ValuesAt(*time).to_world; });
 }
 
 A_Err GetLayerFromLayerID(AEGP_CompH comp, AEGP_LayerIDVal id, AEGP_LayerH* layer) {
@@ -236,7 +238,7 @@ A_Err GetLightType(AEGP_LayerH handle, AEGP_LightType* type) {
 // --- Stream values
 
 A_Err GetNewStreamValue(AEGP_PluginID id, AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time* time, A_Boolean,
-                        AEGP_StreamValue2* value) {
+                        AEGP_StreamValue* value) {
   SimHost* h = SuiteHost();
   if (!h || !value || !time) return kNoHost;
   if (id != h->suite_state().plugin_id) h->Complain("stream value asked for with a wrong plug-in id");
@@ -247,18 +249,21 @@ A_Err GetNewStreamValue(AEGP_PluginID id, AEGP_StreamRefH stream, AEGP_LTimeMode
     return kBad;
   }
   const PF_ParamIndex index = it->second;
-  const PF_ParamDef& def = h->params()[size_t(index)]->def;
-  *value = AEGP_StreamValue2{};
+  // The value at that composition time, which is the effect's time plus
+  // its layer's offset.
+  const A_long effect_time = h->EffectTimeOf(*time);
+  const PF_ParamDef def = h->ParamValueAt(index, effect_time);
+  *value = AEGP_StreamValue{};
   value->streamH = stream;
   switch (def.param_type) {
-    case PF_Param_LAYER: value->val.layer_id = h->LayerParamValue(index); break;
+    case PF_Param_LAYER: value->val.layer_id = h->LayerParamValueAt(index, effect_time); break;
     case PF_Param_FLOAT_SLIDER: value->val.one_d = def.u.fs_d.value; break;
     case PF_Param_POPUP: value->val.one_d = def.u.pd.value; break;
     case PF_Param_CHECKBOX: value->val.one_d = def.u.bd.value; break;
-    case PF_Param_ANGLE: value->val.one_d = def.u.ad.value / 65536.0; break;
+    case PF_Param_ANGLE: value->val.one_d = FixedToDouble(def.u.ad.value); break;
     case PF_Param_POINT:
-      value->val.two_d[0] = def.u.td.x_value / 65536.0;
-      value->val.two_d[1] = def.u.td.y_value / 65536.0;
+      value->val.two_d.x = FixedToDouble(def.u.td.x_value);
+      value->val.two_d.y = FixedToDouble(def.u.td.y_value);
       break;
     case PF_Param_COLOR:
       value->val.color = {def.u.cd.value.alpha / 255.0, def.u.cd.value.red / 255.0, def.u.cd.value.green / 255.0,
@@ -266,40 +271,42 @@ A_Err GetNewStreamValue(AEGP_PluginID id, AEGP_StreamRefH stream, AEGP_LTimeMode
       break;
     default: break;
   }
-  ++h->live_stream_values();
+  h->holdings().Hand("stream value", reinterpret_cast<uintptr_t>(value), reinterpret_cast<uintptr_t>(stream));
   return 0;
 }
 
-A_Err DisposeStreamValue(AEGP_StreamValue2* value) {
+A_Err DisposeStreamValue(AEGP_StreamValue* value) {
   SimHost* h = SuiteHost();
   if (!h || !value) return kNoHost;
-  if (h->live_stream_values() == 0) {
-    h->Complain("dispose of a stream value that is not live");
+  uintptr_t stream = 0;
+  if (!h->holdings().Take("stream value", reinterpret_cast<uintptr_t>(value), &stream)) {
+    h->Complain("dispose of a stream value that is not live (disposed twice, or never handed out)");
     return kBad;
   }
-  --h->live_stream_values();
+  if (reinterpret_cast<uintptr_t>(value->streamH) != stream) h->Complain("a stream value disposed as another stream's");
   return 0;
 }
 
-A_Err GetLayerStreamValue(AEGP_LayerH handle, AEGP_LayerStream which, AEGP_LTimeMode, const A_Time*, A_Boolean,
-                          AEGP_StreamVal2* value, AEGP_StreamType*) {
+A_Err GetLayerStreamValue(AEGP_LayerH handle, AEGP_LayerStream which, AEGP_LTimeMode, const A_Time* time, A_Boolean,
+                          AEGP_StreamVal* value, AEGP_StreamType*) {
   SimHost* h = SuiteHost();
-  if (!h || !value) return kNoHost;
+  if (!h || !value || !time) return kNoHost;
   SimLayer* layer = LayerOf(h, handle);
   if (!layer) return kBad;
-  *value = AEGP_StreamVal2{};
+  const SimLayerValues now = layer->ValuesAt(*time);
+  *value = AEGP_StreamVal{};
   switch (which) {
-    case AEGP_LayerStream_OPACITY: value->one_d = layer->opacity; return 0;
+    case AEGP_LayerStream_OPACITY: value->one_d = now.opacity; return 0;
     case AEGP_LayerStream_POSITION:
-      for (int c = 0; c < 3; ++c) value->three_d[c] = layer->to_world.mat[3][c];
+      value->three_d = {now.to_world.mat[3][0], now.to_world.mat[3][1], now.to_world.mat[3][2]};
       return 0;
     case AEGP_LayerStream_INTENSITY:
       if (layer->object_type != AEGP_ObjectType_LIGHT) return kBad;
-      value->one_d = layer->intensity;
+      value->one_d = now.intensity;
       return 0;
     case AEGP_LayerStream_COLOR:
       if (layer->object_type != AEGP_ObjectType_LIGHT) return kBad;
-      value->color = {1.0, layer->light_color[0], layer->light_color[1], layer->light_color[2]};
+      value->color = {1.0, now.light_color[0], now.light_color[1], now.light_color[2]};
       return 0;
     default: return kBad;
   }
@@ -310,12 +317,12 @@ A_Err GetLayerStreamValue(AEGP_LayerH handle, AEGP_LayerStream which, AEGP_LTime
 PF_Err GetFloatingPointValueFromPointDef(PF_ProgPtr, const PF_ParamDef* def, A_FloatPoint* point) {
   if (!SuiteHost() || !def || !point) return kNoHost;
   if (def->param_type != PF_Param_POINT) return kBad;
-  *point = {def->u.td.x_value / 65536.0, def->u.td.y_value / 65536.0};
+  *point = {FixedToDouble(def->u.td.x_value), FixedToDouble(def->u.td.y_value)};
   return 0;
 }
 
-AEGP_LayerSuite11 MakeLayer() {
-  AEGP_LayerSuite11 s{};
+AEGP_LayerSuite5 MakeLayer() {
+  AEGP_LayerSuite5 s{};
   s.AEGP_GetCompNumLayers = &GetCompNumLayers;
   s.AEGP_GetCompLayerByIndex = &GetCompLayerByIndex;
   s.AEGP_GetLayerSourceItem = &GetLayerSourceItem;
@@ -334,18 +341,30 @@ AEGP_LayerSuite11 MakeLayer() {
   return s;
 }
 
-AEGP_CompSuite11 MakeComp() {
-  AEGP_CompSuite11 s{};
+AEGP_CompSuite5 MakeComp() {
+  AEGP_CompSuite5 s{};
   s.AEGP_GetItemFromComp = &GetItemFromComp;
   s.AEGP_GetCompFlags = &GetCompFlags;
   s.AEGP_GetCompShutterAnglePhase = &GetCompShutterAnglePhase;
   return s;
 }
 
-AEGP_ItemSuite10 MakeItem() {
-  AEGP_ItemSuite10 s{};
+AEGP_ItemSuite6 MakeItem() {
+  AEGP_ItemSuite6 s{};
   s.AEGP_GetItemDimensions = &GetItemDimensions;
   s.AEGP_GetItemPixelAspectRatio = &GetItemPixelAspectRatio;
+  return s;
+}
+
+AEGP_CameraSuite2 MakeCamera() {
+  AEGP_CameraSuite2 s{};
+  s.AEGP_GetCameraType = &GetCameraType;
+  return s;
+}
+
+AEGP_LightSuite2 MakeLight() {
+  AEGP_LightSuite2 s{};
+  s.AEGP_GetLightType = &GetLightType;
   return s;
 }
 
@@ -358,17 +377,17 @@ void AddCompositionCalls(AEGP_PFInterfaceSuite1* s) {
   s->AEGP_GetEffectCameraMatrix = &GetEffectCameraMatrix;
 }
 
-void AddCompositionCalls(AEGP_StreamSuite7* s) {
+void AddCompositionCalls(AEGP_StreamSuite2* s) {
   s->AEGP_GetNewStreamValue = &GetNewStreamValue;
   s->AEGP_DisposeStreamValue = &DisposeStreamValue;
   s->AEGP_GetLayerStreamValue = &GetLayerStreamValue;
 }
 
-const AEGP_LayerSuite11 kSimLayerSuite = MakeLayer();
-const AEGP_CompSuite11 kSimCompSuite = MakeComp();
-const AEGP_ItemSuite10 kSimItemSuite = MakeItem();
-const AEGP_CameraSuite2 kSimCameraSuite = {nullptr, &GetCameraType};
-const AEGP_LightSuite2 kSimLightSuite = {&GetLightType};
+const AEGP_LayerSuite5 kSimLayerSuite = MakeLayer();
+const AEGP_CompSuite5 kSimCompSuite = MakeComp();
+const AEGP_ItemSuite6 kSimItemSuite = MakeItem();
+const AEGP_CameraSuite2 kSimCameraSuite = MakeCamera();
+const AEGP_LightSuite2 kSimLightSuite = MakeLight();
 const PF_PointParamSuite1 kSimPointParamSuite = {&GetFloatingPointValueFromPointDef};
 
 }  // namespace fxhost

@@ -7,14 +7,33 @@
 namespace fxhost {
 
 namespace {
+
 // Inside the first page of the address space, which is never mapped.
 void* const kUnreadableBlock = reinterpret_cast<void*>(uintptr_t(0x100));
+
+// Where every disposed handle's master pointer points: poison that is never
+// freed, large enough for any record the plug-in keeps in a handle.
+constexpr size_t kDisposedBytes = 64 * 1024;
+alignas(16) uint8_t g_disposed[kDisposedBytes];
+
+// Old blocks kept poisoned before they go back to the heap: enough for every
+// move of a few commands, bounded for long test programs.
+constexpr uint64_t kGraveyardBytes = 64ull * 1024 * 1024;
+
+bool AllPoison(const uint8_t* p, uint64_t size) {
+  for (uint64_t i = 0; i < size; ++i)
+    if (p[i] != HandleTable::kPoison) return false;
+  return true;
+}
+
 }  // namespace
 
 HandleTable& HandleTable::Instance() {
   static HandleTable table;
   return table;
 }
+
+HandleTable::HandleTable() { std::memset(g_disposed, kPoison, kDisposedBytes); }
 
 HandleTable::Record* HandleTable::Find(PF_Handle h) {
   if (!h) return nullptr;
@@ -25,18 +44,51 @@ HandleTable::Record* HandleTable::Find(PF_Handle h) {
 
 void HandleTable::Complain(const std::string& what) { complaints_.push_back(what); }
 
-PF_Handle HandleTable::New(uint64_t size) {
+void HandleTable::Bury(void* block, uint64_t size) {
+  std::memset(block, kPoison, size);
+  graveyard_.push_back(Grave{static_cast<uint8_t*>(block), size, false});
+  graveyard_bytes_ += size;
+  while (graveyard_bytes_ > kGraveyardBytes && graveyard_.size() > 1) {
+    const Grave& oldest = graveyard_.front();
+    graveyard_bytes_ -= oldest.size;
+    std::free(oldest.block);
+    graveyard_.pop_front();
+  }
+}
+
+// Graves not looked at yet, and the disposed handles' poison: a byte that
+// is no longer poison was written through a pointer that went stale.
+void HandleTable::CheckGraves() {
+  for (Grave& g : graveyard_) {
+    if (g.checked) continue;
+    g.checked = true;
+    if (!AllPoison(g.block, g.size)) {
+      Complain("a block was written after it moved or was disposed (a pointer kept past its unlock)");
+      std::memset(g.block, kPoison, g.size);
+    }
+  }
+  if (!AllPoison(g_disposed, kDisposedBytes)) {
+    Complain("something was written through the master pointer of a disposed handle");
+    std::memset(g_disposed, kPoison, kDisposedBytes);
+  }
+}
+
+PF_Handle HandleTable::New(uint64_t size, const void* owner) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fail_countdown_ > 0 && --fail_countdown_ == 0) return nullptr;
+  if (fail_size_ != 0 && size == fail_size_) {
+    fail_size_ = 0;
+    return nullptr;
+  }
   if (next_unreadable_) {
     next_unreadable_ = false;
-    Record* r = new Record{kUnreadableBlock, size, 0, true, {}};
+    Record* r = new Record{kUnreadableBlock, size, 0, true, {}, owner};
     live_.push_back(r);
     return reinterpret_cast<PF_Handle>(&r->block);
   }
   void* block = std::calloc(1, size ? size : 1);
   if (!block) return nullptr;
-  Record* r = new Record{block, size, 0, false, {}};
+  Record* r = new Record{block, size, 0, false, {}, owner};
   live_.push_back(r);
   return reinterpret_cast<PF_Handle>(&r->block);
 }
@@ -49,6 +101,7 @@ void* HandleTable::Lock(PF_Handle h) {
     return nullptr;
   }
   ++lock_calls_;
+  if (fail_lock_countdown_ > 0 && --fail_lock_countdown_ == 0) return nullptr;
   if (r->locks > 0 && r->holder != std::this_thread::get_id())
     Complain("a handle locked by one thread while another holds it locked");
   r->holder = std::this_thread::get_id();
@@ -73,7 +126,7 @@ void HandleTable::Unlock(PF_Handle h) {
     return;
   }
   if (r->holder != std::this_thread::get_id()) Complain("a handle unlocked by another thread than the one holding it");
-  if (--r->locks == 0 && move_on_unlock_) MoveLocked(r);
+  if (--r->locks == 0 && moving_) MoveLocked(r);
 }
 
 void HandleTable::Dispose(PF_Handle h) {
@@ -85,13 +138,10 @@ void HandleTable::Dispose(PF_Handle h) {
   }
   if (r->locks) Complain("dispose of a locked handle");
   live_.erase(std::find(live_.begin(), live_.end(), r));
-  if (!r->unreadable) {
-    std::memset(r->block, kPoison, r->size);
-    graveyard_.push_back(r->block);
-  }
-  // The record itself is poisoned and kept, so the master pointer of a
-  // disposed handle reads as garbage rather than as freed memory.
-  r->block = nullptr;
+  if (!r->unreadable) Bury(r->block, r->size);
+  // The record is kept, so the master pointer of a disposed handle can still
+  // be read: it points at poison.
+  r->block = g_disposed;
   r->size = 0;
 }
 
@@ -119,8 +169,7 @@ PF_Err HandleTable::Resize(uint64_t new_size, PF_Handle* h) {
   void* block = std::calloc(1, new_size ? new_size : 1);
   if (!block) return PF_Err_OUT_OF_MEMORY;
   std::memcpy(block, r->block, std::min(new_size, r->size));
-  std::memset(r->block, kPoison, r->size);
-  graveyard_.push_back(r->block);
+  Bury(r->block, r->size);
   r->block = block;
   r->size = new_size;
   return PF_Err_NONE;
@@ -131,8 +180,7 @@ void HandleTable::MoveLocked(Record* r) {
   void* block = std::malloc(r->size ? r->size : 1);
   if (!block) return;
   std::memcpy(block, r->block, r->size);
-  std::memset(r->block, kPoison, r->size);
-  graveyard_.push_back(r->block);
+  Bury(r->block, r->size);
   r->block = block;
 }
 
@@ -146,15 +194,37 @@ void HandleTable::FailAllocation(int nth) {
   fail_countdown_ = nth;
 }
 
+void HandleTable::FailAllocationOfSize(uint64_t size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fail_size_ = size;
+}
+
+void HandleTable::FailLock(int nth) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fail_lock_countdown_ = nth;
+}
+
 void HandleTable::MoveUnlocked() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (Record* r : live_)
     if (r->locks == 0) MoveLocked(r);
 }
 
-void HandleTable::SetMoveOnUnlock(bool on) {
+void HandleTable::MoveUnlocked(const void* owner) {
   std::lock_guard<std::mutex> lock(mutex_);
-  move_on_unlock_ = on;
+  if (!moving_ || !owner) return;
+  for (Record* r : live_)
+    if (r->locks == 0 && r->owner == owner) MoveLocked(r);
+}
+
+void HandleTable::SetMoving(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  moving_ = on;
+}
+
+bool HandleTable::moving() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return moving_;
 }
 
 bool HandleTable::IsLive(PF_Handle h) {
@@ -183,6 +253,7 @@ std::vector<PF_Handle> HandleTable::LockedHandles() {
 
 std::vector<std::string> HandleTable::TakeComplaints() {
   std::lock_guard<std::mutex> lock(mutex_);
+  CheckGraves();
   std::vector<std::string> out;
   out.swap(complaints_);
   return out;

@@ -6,6 +6,7 @@
 #include "fxhost/sim_handles.h"
 #include "fxhost/sim_render.h"
 #include "fxhost/sim_suites.h"
+#include "sdk/abi_check.h"  // the records this host passes are laid out as the real host's
 
 namespace fxhost {
 
@@ -26,7 +27,7 @@ void Fault(FaultPoint where) {
 PF_Handle CbNewHandle(A_u_longlong size) {
   Count();
   Fault(FaultPoint::kNewHandle);
-  return HandleTable::Instance().New(size);
+  return HandleTable::Instance().New(size, SimHost::Current());
 }
 void* CbLockHandle(PF_Handle h) {
   Count();
@@ -90,9 +91,10 @@ PF_Err CbAddParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefPtr def) {
   SimHost* h = HostOf(ref);
   return h ? h->AddParam(index, def) : PF_Err_INVALID_CALLBACK;
 }
-PF_Err CbCheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long time, A_long, A_u_long, PF_ParamDef* param) {
+PF_Err CbCheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long time, A_long, A_u_long time_scale,
+                       PF_ParamDef* param) {
   SimHost* h = HostOf(ref);
-  return h ? h->CheckoutParam(index, time, param) : PF_Err_INVALID_CALLBACK;
+  return h ? h->CheckoutParam(index, time, time_scale, param) : PF_Err_INVALID_CALLBACK;
 }
 PF_Err CbCheckinParam(PF_ProgPtr ref, PF_ParamDef* param) {
   SimHost* h = HostOf(ref);
@@ -138,6 +140,12 @@ void Raise(FaultKind kind) {
 }  // namespace
 
 SimHost* SimHost::Current() { return t_current; }
+
+void SimHost::CountCallback() {
+  ++callback_count_;
+  HandleTable::Instance().MoveUnlocked(this);
+  if (switch_context_) wglMakeCurrent(switch_dc_, switch_context_);
+}
 
 SimHost::SimHost() {
   StartHostGdiplus();  // as a host does before it loads any plug-in
@@ -277,6 +285,8 @@ PF_Err SimHost::Call(PF_Cmd cmd, void* extra, PF_ParamDef** params) {
   }
   SimHost* previous = t_current;
   t_current = this;
+  // Between commands the host has control: what is unlocked moves.
+  HandleTable::Instance().MoveUnlocked(this);
   PF_Err err = entry_(cmd, &in_data_, &out_data_, params, nullptr, extra);
   t_current = previous;
   if (err == PF_Err_NONE) {
@@ -299,17 +309,10 @@ void SimHost::CheckManners(PF_Cmd cmd) {
       complaints_.push_back(command + " left a handle locked (" +
                             std::to_string(HandleTable::Instance().LockCount(h)) + ")");
   for (const std::string& c : HandleTable::Instance().TakeComplaints()) complaints_.push_back(command + ": " + c);
-  if (checked_out_ != 0) complaints_.push_back(command + " left " + std::to_string(checked_out_) + " parameter(s) checked out");
-  checked_out_ = 0;
+  for (const std::string& c : holdings_.Leftovers(command)) complaints_.push_back(c);
   if (!suite_state_.live_streams.empty())
     complaints_.push_back(command + " left " + std::to_string(suite_state_.live_streams.size()) + " stream(s) undisposed");
   suite_state_.live_streams.clear();
-  if (suite_state_.live_effects != 0) complaints_.push_back(command + " left an effect reference undisposed");
-  suite_state_.live_effects = 0;
-  if (live_stream_values_ != 0) complaints_.push_back(command + " left a stream value undisposed");
-  if (checked_out_paths_ != 0) complaints_.push_back(command + " left a mask path checked out");
-  if (live_segment_preps_ != 0) complaints_.push_back(command + " left a path segment's length data");
-  live_stream_values_ = checked_out_paths_ = live_segment_preps_ = 0;
 }
 
 HWND SimHost::main_window() {
@@ -351,23 +354,44 @@ PF_ParamDef* SimHost::ParamById(A_long id) {
   return nullptr;
 }
 
-PF_Err SimHost::CheckoutParam(PF_ParamIndex index, A_long time, PF_ParamDef* param) {
+PF_ParamDef SimHost::ParamValueAt(PF_ParamIndex index, A_long time) const {
+  const SimParam& stored = *params_[size_t(index)];
+  PF_ParamDef value = stored.def;
+  if (stored.animation) stored.animation(time, &value);
+  return value;
+}
+
+AEGP_LayerIDVal SimHost::LayerParamValueAt(PF_ParamIndex index, A_long time) const {
+  if (index > 0 && index < PF_ParamIndex(params_.size()) && params_[size_t(index)]->layer_animation)
+    return params_[size_t(index)]->layer_animation(time);
+  return LayerParamValue(index);
+}
+
+A_long SimHost::EffectTimeOf(const A_Time& comp_time) {
+  const A_u_long scale = in_data_.time_scale ? in_data_.time_scale : 1;
+  const auto in_scale = [scale](const A_Time& t) {
+    return t.scale == scale || t.scale == 0 ? t.value : A_long(int64_t(t.value) * scale / t.scale);
+  };
+  const SimLayer* effect = comp_.effect_layer();
+  return in_scale(comp_time) - (effect ? in_scale(effect->offset) : 0);
+}
+
+PF_Err SimHost::CheckoutParam(PF_ParamIndex index, A_long time, A_u_long time_scale, PF_ParamDef* param) {
   MaybeFault(FaultPoint::kCheckoutParam);
   if (!param) return PF_Err_BAD_CALLBACK_PARAM;
   if (index <= 0 || index >= PF_ParamIndex(params_.size())) return PF_Err_INVALID_INDEX;
-  const SimParam& stored = *params_[size_t(index)];
-  *param = stored.def;
-  if (stored.animation) stored.animation(time, param);
+  // A time in another scale is the same instant on the input record's clock.
+  if (time_scale != 0 && in_data_.time_scale != 0 && time_scale != in_data_.time_scale)
+    time = A_long(int64_t(time) * in_data_.time_scale / time_scale);
+  *param = ParamValueAt(index, time);
   if (param->param_type == PF_Param_POINT) {
     // Points are delivered at the current resolution.
-    const auto scale = [](PF_Fixed v, const PF_RationalScale& s) {
-      return s.den ? PF_Fixed(int64_t(v) * s.num / A_long(s.den)) : v;
-    };
-    param->u.td.x_value = scale(param->u.td.x_value, in_data_.downsample_x);
-    param->u.td.y_value = scale(param->u.td.y_value, in_data_.downsample_y);
+    param->u.td.x_value = PF_Fixed(AtResolution(param->u.td.x_value, in_data_.downsample_x));
+    param->u.td.y_value = PF_Fixed(AtResolution(param->u.td.y_value, in_data_.downsample_y));
   }
   render_log_.param_reads.push_back({index, time});
-  ++checked_out_;
+  // Known by the definition the value was written into.
+  holdings_.Hand("parameter", reinterpret_cast<uintptr_t>(param), uintptr_t(index));
   return PF_Err_NONE;
 }
 
@@ -405,6 +429,12 @@ void SimHost::AnimateParam(A_long id, std::function<void(A_long, PF_ParamDef*)> 
     if (params_[i]->def.uu.id == id) params_[i]->animation = std::move(animation);
 }
 
+void SimHost::AnimateLayerParam(A_long id, std::function<AEGP_LayerIDVal(A_long)> animation) {
+  for (size_t i = 1; i < params_.size(); ++i)
+    if (params_[i]->def.uu.id == id && params_[i]->def.param_type == PF_Param_LAYER)
+      params_[i]->layer_animation = std::move(animation);
+}
+
 void SimHost::SetOptions(PF_Handle flare) {
   for (auto& p : params_)
     if (p->def.param_type == PF_Param_ARBITRARY_DATA) {
@@ -416,11 +446,14 @@ void SimHost::SetOptions(PF_Handle flare) {
 
 PF_Err SimHost::CheckinParam(PF_ParamDef* param) {
   if (!param) return PF_Err_BAD_CALLBACK_PARAM;
-  if (checked_out_ == 0) {
-    complaints_.push_back("check-in of a parameter that was not checked out");
+  uintptr_t index = 0;
+  if (!holdings_.Take("parameter", reinterpret_cast<uintptr_t>(param), &index)) {
+    complaints_.push_back("check-in of a parameter that is not checked out (checked in twice, or never checked out)");
     return PF_Err_BAD_CALLBACK_PARAM;
   }
-  --checked_out_;
+  if (index < params_.size() && param->uu.id != params_[index]->def.uu.id)
+    complaints_.push_back("parameter " + std::to_string(params_[index]->def.uu.id) + " checked in as parameter " +
+                          std::to_string(param->uu.id));
   return PF_Err_NONE;
 }
 

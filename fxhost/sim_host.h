@@ -3,10 +3,17 @@
 // sequences and serves the callbacks and suites it uses. It is the
 // plug-in's test bench and the engine of the command-line tool.
 //
+// It behaves like a demanding host, so faults show in every test rather than
+// in the field: unlocked handles move between commands and between host
+// calls (sim_handles.h); values asked for at a time are the values at that
+// time; output worlds are fenced by guard bytes, checked after every
+// render, and input worlds are read-only (sim_world.h).
+//
 // After every command the host checks the plug-in's manners: every suite it
 // acquired has been released, no handle is left locked, no dead handle was
 // touched, every parameter checked out was checked in, every stream and
-// effect reference was disposed. Violations are collected as complaints.
+// effect reference was disposed, each given back once and only what was
+// handed out. Violations are collected as complaints.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +26,7 @@
 #include <vector>
 
 #include "fxhost/sim_comp.h"
+#include "fxhost/sim_holdings.h"
 #include "fxhost/sim_world.h"
 #include "sdk/host_api.h"
 
@@ -42,17 +50,26 @@ struct SimParam {
   std::string choices;   // popup labels
   std::string label;     // checkbox label
   AEGP_LayerIDVal layer = 0;  // layer parameters: the chosen layer, 0 for none
-  // When set, the value at a time: called on a copy of `def` at every
-  // check-out.
+  // When set, the value at a time (the effect's layer time, in the input
+  // record's time units): called on a copy of `def` at every check-out and
+  // stream read.
   std::function<void(A_long time, PF_ParamDef* value)> animation;
+  // Layer parameters: when set, the layer chosen at a time (as above).
+  std::function<AEGP_LayerIDVal(A_long time)> layer_animation;
 };
 
 // One render request: a frame of the effect at one time and depth.
 struct RenderJob {
   int16_t depth = 8;        // bits per channel
-  A_long time = 0;          // in the composition's time units
+  A_long time = 0;          // the effect's time, in the composition's time units
   PF_LRect rect{0, 0, 0, 0};  // what is asked of the output; empty: the whole layer
-  A_long row_padding = 0;   // extra bytes at the end of every row of every world
+  // Extra bytes at the end of every row of every world; the output's are
+  // guard bytes that must stay untouched.
+  A_long row_padding = 12;
+  // The resolution: pixels of the worlds per layer pixel (1/2: half).
+  PF_RationalScale downsample_x{1, 1}, downsample_y{1, 1};
+  // The layer's pixel aspect ratio as the input record reports it.
+  PF_RationalScale pixel_aspect{1, 1};
 };
 
 // A layer the effect asked for in pre-render.
@@ -118,7 +135,16 @@ class SimHost {
 
   // Number of host callbacks and suite requests the plug-in made.
   int callback_count() const { return callback_count_; }
-  void CountCallback() { ++callback_count_; }
+  // Every host call the plug-in makes comes through here: it is counted,
+  // and the unlocked handles of this host's commands move, as a host may
+  // move them whenever it has control.
+  void CountCallback();
+  // Within every host call, makes this OpenGL context current (as a host
+  // that draws with OpenGL itself does); null contexts switch it off.
+  void SwitchContextInCalls(HDC dc, HGLRC context) {
+    switch_dc_ = dc;
+    switch_context_ = context;
+  }
 
   // Complaints gathered since the last call of this function.
   std::vector<std::string> TakeComplaints();
@@ -137,7 +163,6 @@ class SimHost {
     std::map<int, bool> hidden;      // host parameter index -> hidden flag last set
     int hidden_calls = 0;
     std::map<uintptr_t, int> live_streams;  // stream -> parameter index
-    int live_effects = 0;
     int released_drawbot_objects = 0;
     uintptr_t next_ref = 1;
   };
@@ -168,6 +193,13 @@ class SimHost {
   AEGP_LayerIDVal LayerParamValue(PF_ParamIndex index) const;
   // Makes a parameter vary over time (see SimParam::animation).
   void AnimateParam(A_long id, std::function<void(A_long time, PF_ParamDef* value)> animation);
+  void AnimateLayerParam(A_long id, std::function<AEGP_LayerIDVal(A_long time)> animation);
+  // A parameter's value at the effect's time `time` (input record units),
+  // and the layer a layer parameter chooses then.
+  PF_ParamDef ParamValueAt(PF_ParamIndex index, A_long time) const;
+  AEGP_LayerIDVal LayerParamValueAt(PF_ParamIndex index, A_long time) const;
+  // The effect's time (input record units) at a composition time.
+  A_long EffectTimeOf(const A_Time& comp_time);
   // Replaces the "Options" value, which the host owns from now on.
   void SetOptions(PF_Handle flare);
 
@@ -204,7 +236,7 @@ class SimHost {
   SPErr AcquireSuite(const char* name, A_long version, const void** suite);
   SPErr ReleaseSuite(const char* name, A_long version);
   PF_Err AddParam(PF_ParamIndex index, const PF_ParamDef* def);
-  PF_Err CheckoutParam(PF_ParamIndex index, A_long time, PF_ParamDef* param);
+  PF_Err CheckoutParam(PF_ParamIndex index, A_long time, A_u_long time_scale, PF_ParamDef* param);
   PF_Err CheckinParam(PF_ParamDef* param);
   PF_Err RegisterUi(const PF_CustomUIInfo* info);
   PF_Err CheckoutLayer(PF_ParamIndex index, A_long checkout_id, const PF_RenderRequest* request, A_long time,
@@ -214,10 +246,8 @@ class SimHost {
   PF_Err Progress(A_long current, A_long total);
   // The depth of a world this host handed out (8 for one it does not know).
   int16_t DepthOf(const PF_EffectWorld* world) const;
-  // Counts of what the plug-in holds; a render must give each back.
-  int& live_stream_values() { return live_stream_values_; }
-  int& checked_out_paths() { return checked_out_paths_; }
-  int& live_segment_preps() { return live_segment_preps_; }
+  // What the plug-in holds of the host's; each command must give it back.
+  Holdings& holdings() { return holdings_; }
 
  private:
   void InitRecords();
@@ -246,7 +276,9 @@ class SimHost {
   PF_CustomUIInfo ui_{};
   bool has_ui_ = false;
   int register_ui_calls_ = 0;
-  int checked_out_ = 0;
+  Holdings holdings_;
+  HDC switch_dc_ = nullptr;
+  HGLRC switch_context_ = nullptr;
 
   SimComp comp_;
   RenderLog render_log_;
@@ -258,9 +290,6 @@ class SimHost {
   RenderOutcome* outcome_ = nullptr;
   std::vector<std::unique_ptr<SimWorld>> worlds_;
   std::unique_ptr<SimWorld> output_;
-  int live_stream_values_ = 0;
-  int checked_out_paths_ = 0;
-  int live_segment_preps_ = 0;
 
   struct Fault {
     FaultPoint where;

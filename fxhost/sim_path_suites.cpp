@@ -66,20 +66,21 @@ PF_Err CheckoutPath(PF_ProgPtr, PF_PathID id, A_long, A_long, A_u_long, PF_PathO
   if (!h || !path) return kNoHost;
   const SimMask* mask = h->comp().FindMask(id);
   *path = reinterpret_cast<PF_PathOutlinePtr>(const_cast<SimMask*>(mask));
-  if (mask) ++h->checked_out_paths();
+  if (mask) h->holdings().Hand("mask path", reinterpret_cast<uintptr_t>(mask), uintptr_t(id));
   return PF_Err_NONE;
 }
 
-PF_Err CheckinPath(PF_ProgPtr, PF_PathID, PF_Boolean changed, PF_PathOutlinePtr path) {
+PF_Err CheckinPath(PF_ProgPtr, PF_PathID id, PF_Boolean changed, PF_PathOutlinePtr path) {
   SimHost* h = SuiteHost();
   if (!h) return kNoHost;
   if (!path) return PF_Err_NONE;
   if (changed) h->Complain("a mask path checked in as changed");
-  if (h->checked_out_paths() == 0) {
-    h->Complain("check-in of a mask path that is not checked out");
+  uintptr_t checked_out_id = 0;
+  if (!h->holdings().Take("mask path", reinterpret_cast<uintptr_t>(path), &checked_out_id)) {
+    h->Complain("check-in of a mask path that is not checked out (checked in twice, or never checked out)");
     return kBad;
   }
-  --h->checked_out_paths();
+  if (PF_PathID(checked_out_id) != id) h->Complain("a mask path checked in under another path's id");
   return PF_Err_NONE;
 }
 
@@ -109,7 +110,7 @@ PF_Err PathPrepareSegLength(PF_ProgPtr, PF_PathOutlinePtr path, A_long segment, 
   const SimMask* mask = MaskOf(h, path);
   if (!ValidSegment(mask, segment)) return kBad;
   *prep = new PF_PathSegPrep(Measure(mask, segment, frequency));
-  ++h->live_segment_preps();
+  h->holdings().Hand("path segment length data", reinterpret_cast<uintptr_t>(*prep));
   return PF_Err_NONE;
 }
 
@@ -148,14 +149,20 @@ PF_Err PathEvalSegLength(PF_ProgPtr, PF_PathOutlinePtr path, PF_PathSegPrepPtr* 
 PF_Err PathCleanupSegLength(PF_ProgPtr, PF_PathOutlinePtr, A_long, PF_PathSegPrepPtr* prep) {
   SimHost* h = SuiteHost();
   if (!h || !prep) return kNoHost;
-  if (!*prep || h->live_segment_preps() == 0) {
-    h->Complain("clean-up of segment length data that is not live");
+  if (!h->holdings().Take("path segment length data", reinterpret_cast<uintptr_t>(*prep))) {
+    h->Complain("clean-up of segment length data that is not live (cleaned up twice, or never prepared)");
     return kBad;
   }
   delete *prep;
   *prep = nullptr;
-  --h->live_segment_preps();
   return PF_Err_NONE;
+}
+
+PF_PathQuerySuite1 MakePathQuery() {
+  PF_PathQuerySuite1 s{};
+  s.PF_CheckoutPath = &CheckoutPath;
+  s.PF_CheckinPath = &CheckinPath;
+  return s;
 }
 
 PF_PathDataSuite1 MakePathData() {
@@ -171,7 +178,7 @@ PF_PathDataSuite1 MakePathData() {
 
 }  // namespace
 
-const PF_PathQuerySuite1 kSimPathQuerySuite = {nullptr, nullptr, &CheckoutPath, &CheckinPath};
+const PF_PathQuerySuite1 kSimPathQuerySuite = MakePathQuery();
 const PF_PathDataSuite1 kSimPathDataSuite = MakePathData();
 
 }  // namespace fxhost

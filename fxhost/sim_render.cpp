@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/fixed_point.h"
+#include "common/pixel_format.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_suites.h"
 
@@ -99,14 +101,14 @@ template <class Pixel, int16_t Depth, Sampler How>
 PF_Err Sample(PF_ProgPtr ref, PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* out) {
   if (!HostOf(ref)) return PF_Err_INVALID_CALLBACK;
   if (!params || !params->src || !out) return PF_Err_BAD_CALLBACK_PARAM;
-  const double fx = x / 65536.0, fy = y / 65536.0;
+  const double fx = FixedToDouble(x), fy = FixedToDouble(y);
   PF_PixelFloat p;
   if (How == Sampler::kNearest)
     p = SampleNearest(*params->src, Depth, fx, fy);
   else if (How == Sampler::kBilinear)
     p = SampleBilinear(*params->src, Depth, fx, fy);
   else
-    p = SampleArea(*params->src, Depth, fx, fy, params->x_radius / 65536.0, params->y_radius / 65536.0);
+    p = SampleArea(*params->src, Depth, fx, fy, FixedToDouble(params->x_radius), FixedToDouble(params->y_radius));
   *out = ToPixel<Pixel>(p);
   return PF_Err_NONE;
 }
@@ -163,11 +165,17 @@ PF_Err SimHost::Render(const RenderJob& job, RenderOutcome* outcome) {
   in_data_.local_time_step = 1;
   in_data_.width = layer->source->width;
   in_data_.height = layer->source->height;
-  in_data_.extent_hint = PF_Rect{0, 0, in_data_.width, in_data_.height};
-  in_data_.shutter_angle = comp_.shutter_angle.den ? PF_Fixed(int64_t(comp_.shutter_angle.num) * 65536 /
+  in_data_.downsample_x = job.downsample_x;
+  in_data_.downsample_y = job.downsample_y;
+  in_data_.pixel_aspect_ratio = job.pixel_aspect;
+  // Rectangles of the render are in pixels of its resolution.
+  const A_long width = A_long(AtResolution(in_data_.width, job.downsample_x));
+  const A_long height = A_long(AtResolution(in_data_.height, job.downsample_y));
+  in_data_.extent_hint = PF_Rect{0, 0, width, height};
+  in_data_.shutter_angle = comp_.shutter_angle.den ? PF_Fixed(int64_t(comp_.shutter_angle.num) * kFixedOne /
                                                               A_long(comp_.shutter_angle.den))
                                                    : 0;
-  const PF_LRect whole{0, 0, in_data_.width, in_data_.height};
+  const PF_LRect whole{0, 0, width, height};
   const PF_LRect asked = IsEmpty(job.rect) ? whole : job.rect;
 
   PF_PreRenderInput pre_input{};
@@ -190,11 +198,15 @@ PF_Err SimHost::Render(const RenderJob& job, RenderOutcome* outcome) {
     input.output_request.rect = rect;
     input.bitdepth = job.depth;
     PF_SmartRenderCallbacks callbacks{&CbCheckoutLayerPixels, &CbCheckinLayerPixels, &CbCheckoutOutput};
-    PF_SmartRenderExtra render{&input, nullptr, &callbacks};
+    PF_SmartRenderExtra render{&input, &callbacks};
     outcome->render = Call(PF_Cmd_SMART_RENDER, &render);
+    const std::string fence = output_->CheckGuards();
+    if (!fence.empty()) Complain("render: " + fence + " (its output)");
     outcome->output = std::move(output_);
     err = outcome->render;
   }
+  for (const auto& w : worlds_)
+    for (const std::string& fault : w->Faults()) Complain("render: " + fault);
   worlds_.clear();
   outcome_ = nullptr;
   return err;
@@ -214,12 +226,13 @@ PF_Err SimHost::CheckoutLayer(PF_ParamIndex index, A_long checkout_id, const PF_
   }
   for (const LayerCheckout& c : outcome_->checkouts)
     if (c.checkout_id == checkout_id) Complain("check-out id " + std::to_string(checkout_id) + " used twice");
-  const AEGP_LayerIDVal id = LayerParamValue(index);
+  const AEGP_LayerIDVal id = LayerParamValueAt(index, time);
   const SimLayer* layer = id ? comp_.Find(id) : nullptr;
   PF_CheckoutResult r{};
   r.par = {1, 1};
   if (layer && layer->source) {
-    const PF_LRect bounds{0, 0, layer->source->width, layer->source->height};
+    const PF_LRect bounds{0, 0, A_long(AtResolution(layer->source->width, job_.downsample_x)),
+                          A_long(AtResolution(layer->source->height, job_.downsample_y))};
     r.result_rect = Intersect(request->rect, bounds);
     r.max_result_rect = bounds;
     r.ref_width = bounds.right;
@@ -243,7 +256,10 @@ PF_Err SimHost::CheckoutLayerPixels(A_long checkout_id, PF_EffectWorld** pixels)
   }
   const SimLayer* layer = checkout->layer ? comp_.Find(checkout->layer) : nullptr;
   if (!layer || IsEmpty(checkout->result) || (checkout_id == 0 && withhold_input_)) return PF_Err_NONE;
-  worlds_.push_back(SimWorld::FromImage(layer->pixels, checkout->result, job_.depth, job_.row_padding));
+  worlds_.push_back(SimWorld::FromImage(layer->pixels, checkout->result, job_.depth, job_.row_padding,
+                                        job_.downsample_x, job_.downsample_y));
+  // What the effect is given to read must not be written.
+  if (!worlds_.back()->MakeReadOnly()) Complain("an input world could not be protected");
   *pixels = worlds_.back()->world();
   return PF_Err_NONE;
 }

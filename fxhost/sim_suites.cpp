@@ -41,20 +41,19 @@ A_Err GetNewEffectForEffect(AEGP_PluginID id, PF_ProgPtr effect_ref, AEGP_Effect
   auto& s = h->suite_state();
   if (id != s.plugin_id) h->Complain("effect reference asked for with a wrong plug-in id");
   if (effect_ref != h->in_data().effect_ref) h->Complain("effect reference asked for another effect");
-  ++s.live_effects;
-  *effect = reinterpret_cast<AEGP_EffectRefH>(s.next_ref++);
+  const uintptr_t ref = s.next_ref++;
+  h->holdings().Hand("effect reference", ref);
+  *effect = reinterpret_cast<AEGP_EffectRefH>(ref);
   return 0;
 }
 
 A_Err DisposeEffect(AEGP_EffectRefH effect) {
   SimHost* h = Host();
   if (!h) return kNoHost;
-  auto& s = h->suite_state();
-  if (!effect || s.live_effects == 0) {
-    h->Complain("dispose of an effect reference that is not live");
+  if (!h->holdings().Take("effect reference", reinterpret_cast<uintptr_t>(effect))) {
+    h->Complain("dispose of an effect reference that is not live (disposed twice, or never handed out)");
     return PF_Err_BAD_CALLBACK_PARAM;
   }
-  --s.live_effects;
   return 0;
 }
 
@@ -64,7 +63,8 @@ A_Err GetNewEffectStreamByIndex(AEGP_PluginID id, AEGP_EffectRefH effect, PF_Par
   if (!h || !stream) return kNoHost;
   auto& s = h->suite_state();
   if (id != s.plugin_id) h->Complain("stream asked for with a wrong plug-in id");
-  if (!effect || s.live_effects == 0) h->Complain("stream asked for without a live effect reference");
+  if (!h->holdings().Holds("effect reference", reinterpret_cast<uintptr_t>(effect)))
+    h->Complain("stream asked for without a live effect reference");
   if (index < 0 || index >= int(h->params().size())) return PF_Err_INVALID_INDEX;
   uintptr_t ref = s.next_ref++;
   s.live_streams[ref] = index;
@@ -106,13 +106,13 @@ A_Err ReleaseObject(DRAWBOT_ObjectRef object) {
   return 0;
 }
 
-AEGP_UtilitySuite10 MakeUtility() {
-  AEGP_UtilitySuite10 s{};
+AEGP_UtilitySuite4 MakeUtility() {
+  AEGP_UtilitySuite4 s{};
   s.AEGP_RegisterWithAEGP = &RegisterWithAEGP;
   return s;
 }
-PFAppSuite6 MakeApp() {
-  PFAppSuite6 s{};
+PFAppSuite4 MakeApp() {
+  PFAppSuite4 s{};
   s.PF_IsRenderEngine = &IsRenderEngine;
   return s;
 }
@@ -122,8 +122,8 @@ AEGP_PFInterfaceSuite1 MakePFInterface() {
   AddCompositionCalls(&s);
   return s;
 }
-AEGP_StreamSuite7 MakeStream() {
-  AEGP_StreamSuite7 s{};
+AEGP_StreamSuite2 MakeStream() {
+  AEGP_StreamSuite2 s{};
   s.AEGP_GetNewEffectStreamByIndex = &GetNewEffectStreamByIndex;
   s.AEGP_DisposeStream = &DisposeStream;
   AddCompositionCalls(&s);
@@ -147,10 +147,10 @@ DRAWBOT_SupplierSuite1 MakeSupplier() {
 
 }  // namespace
 
-const AEGP_UtilitySuite10 kSimUtilitySuite = MakeUtility();
-const PFAppSuite6 kSimAppSuite = MakeApp();
+const AEGP_UtilitySuite4 kSimUtilitySuite = MakeUtility();
+const PFAppSuite4 kSimAppSuite = MakeApp();
 const AEGP_PFInterfaceSuite1 kSimPFInterfaceSuite = MakePFInterface();
-const AEGP_StreamSuite7 kSimStreamSuite = MakeStream();
+const AEGP_StreamSuite2 kSimStreamSuite = MakeStream();
 const AEGP_DynamicStreamSuite2 kSimDynamicStreamSuite = MakeDynamicStream();
 const AEGP_EffectSuite2 kSimEffectSuite = MakeEffect();
 const DRAWBOT_SupplierSuite1 kSimSupplierSuite = MakeSupplier();

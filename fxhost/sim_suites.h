@@ -2,7 +2,8 @@
 // query, the effect and stream references of the parameter-interface
 // updates, the drawing supplier's release, and what a render asks of the
 // composition (layers, composition, items, camera, lights, mask paths,
-// point values, samplers).
+// point values, samplers). Each suite is filled member by member, so every
+// function sits in the slot the real host gives it (sdk/abi_check.h).
 #pragma once
 
 #include "sdk/host_api.h"
@@ -15,16 +16,16 @@ class SimHost;
 // outside a command.
 SimHost* SuiteHost();
 
-extern const AEGP_UtilitySuite10 kSimUtilitySuite;
-extern const PFAppSuite6 kSimAppSuite;
+extern const AEGP_UtilitySuite4 kSimUtilitySuite;
+extern const PFAppSuite4 kSimAppSuite;
 extern const AEGP_PFInterfaceSuite1 kSimPFInterfaceSuite;
-extern const AEGP_StreamSuite7 kSimStreamSuite;
+extern const AEGP_StreamSuite2 kSimStreamSuite;
 extern const AEGP_DynamicStreamSuite2 kSimDynamicStreamSuite;
 extern const AEGP_EffectSuite2 kSimEffectSuite;
 extern const DRAWBOT_SupplierSuite1 kSimSupplierSuite;
-extern const AEGP_LayerSuite11 kSimLayerSuite;
-extern const AEGP_CompSuite11 kSimCompSuite;
-extern const AEGP_ItemSuite10 kSimItemSuite;
+extern const AEGP_LayerSuite5 kSimLayerSuite;
+extern const AEGP_CompSuite5 kSimCompSuite;
+extern const AEGP_ItemSuite6 kSimItemSuite;
 extern const AEGP_CameraSuite2 kSimCameraSuite;
 extern const AEGP_LightSuite2 kSimLightSuite;
 extern const PF_PathQuerySuite1 kSimPathQuerySuite;
@@ -37,6 +38,6 @@ extern const PF_SamplingFloatSuite1 kSimSamplingFloatSuite;
 // The parts of the PF interface and stream suites that answer from the
 // composition (sim_comp_suites.cpp).
 void AddCompositionCalls(AEGP_PFInterfaceSuite1* suite);
-void AddCompositionCalls(AEGP_StreamSuite7* suite);
+void AddCompositionCalls(AEGP_StreamSuite2* suite);
 
 }  // namespace fxhost

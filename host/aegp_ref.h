@@ -35,7 +35,7 @@ class AegpRef {
 // until it is disposed.
 class AegpStreamValue {
  public:
-  explicit AegpStreamValue(const AEGP_StreamSuite7* streams) : streams_(streams), cleanup_(&Release, this) {}
+  explicit AegpStreamValue(const AEGP_StreamSuite2* streams) : streams_(streams), cleanup_(&Release, this) {}
   ~AegpStreamValue() { Release(this); }
   AegpStreamValue(const AegpStreamValue&) = delete;
   AegpStreamValue& operator=(const AegpStreamValue&) = delete;
@@ -47,7 +47,7 @@ class AegpStreamValue {
     held_ = err == 0;
     return err;
   }
-  const AEGP_StreamVal2& val() const { return value_.val; }
+  const AEGP_StreamVal& val() const { return value_.val; }
   A_Err Reset() {
     if (!held_) return 0;
     held_ = false;
@@ -56,8 +56,8 @@ class AegpStreamValue {
 
  private:
   static void Release(void* self) { static_cast<AegpStreamValue*>(self)->Reset(); }
-  const AEGP_StreamSuite7* streams_;
-  AEGP_StreamValue2 value_{};
+  const AEGP_StreamSuite2* streams_;
+  AEGP_StreamValue value_{};
   bool held_ = false;
   CleanupEntry cleanup_;  // last member: dismissed before the rest goes
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/fixed_point.h"
+#include "engine/render/renderer.h"  // RenderMode, ColorMode
 #include "engine/ui_text.h"
 #include "host/aegp_ref.h"
 #include "host/command_cleanup.h"
@@ -11,6 +13,8 @@
 #include "host/handlers.h"
 #include "host/host_globals.h"
 #include "host/host_memory.h"
+#include "host/render_math/frame_timing.h"
+#include "host/render_math/tracked_lights.h"
 #include "host/suite_handler.h"
 
 namespace {
@@ -65,112 +69,107 @@ constexpr Row Options(int16_t id, int16_t text) {
 constexpr int16_t kLayerText = 38, kCustomLayerText = 61, kSourceLayerText = 66;
 constexpr int16_t kTimeSamplingText = 62, kTimeSamplingChoices = 63;
 
-// In the host's order; row i has host index i + 1.
-constexpr Row kRows[] = {
-    Button(107),
-    Point(1, 3, 30, 30),
-    Float(60, 187, 0, -1000000, 1000000, -1000, 1000, 1, 0.1f),
-    Point(2, 23, 50, 50),
-    Float(3, 4, 100, 0, 1500, 0, 1500, 1, 0.1f),
-    Float(4, 5, 100, 0, 2000, 0, 2000, 1, 0.1f),
-    Check(105, 153, false),
-    Angle(5, 24),
-    Color(6, 6),
-    Popup(94, 213, 2, 214, 1),
-    Angle(73, 194),
-    Check(7, 1, true, 2),
-    Group(8, 25),
-    Popup(9, 26, 5, 27, 1),
-    Group(70, 191),
-    Check(71, 78, false),
-    End(72),
-    Group(10, 28),
-    Popup(11, 29, 3, 30, 1),
-    Popup(12, 31, 11, 32, 1),
-    Check(40, 78, false),
-    Check(13, 33, true),
-    Check(15, 35, true),
-    Check(14, 34, true),
-    Float(16, 36, 100, 0, 100, 0, 100, 1, 0, kPercent),
-    Check(55, 113, false),
-    End(17),
-    Group(41, 91),
-    Mask(42, 92),
-    Angle(43, 93),
-    End(44),
-    Group(45, 101),
-    Layer(49, kSourceLayerText),
-    Popup(74, 201, 3, 202, 1),
-    Float(75, 200, 0, 0, 100, 0, 100, 1, 0, kPercent),
-    Check(47, 102, true),
-    Check(46, 103, true),
-    Check(93, 212, true),
-    End(48),
-    End(18),
-    Group(19, 37, kCollapsed),
-    Group(61, kLayerText, kCollapsed, 1),
-    Layer(20, kSourceLayerText),
-    Popup(67, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(64),
-    Group(62, kLayerText, kCollapsed, 2),
-    Layer(57, kSourceLayerText),
-    Popup(68, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(65),
-    Group(63, kLayerText, kCollapsed, 3),
-    Layer(58, kSourceLayerText),
-    Popup(69, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(66),
-    Group(78, kLayerText, kCollapsed, 4),
-    Layer(76, kSourceLayerText),
-    Popup(82, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(80),
-    Group(79, kLayerText, kCollapsed, 5),
-    Layer(77, kSourceLayerText),
-    Popup(83, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(81),
-    Check(92, 211, false),
-    Popup(21, 39, 4, 40, 1),
-    Float(22, 41, 5, 0, 20, 0, 20, 0),
-    End(23),
-    Group(50, 106, kCollapsed),
-    Popup(59, 170, 2, 171, 1),
-    Float(51, 108, 0, 0, 100, 0, 100, 1),
-    Float(52, 107, 0, 0, 100, 0, 100, 1),
-    Check(53, 109, true),
-    Float(95, 56, 0, 0, 10000, 0, 1000, 0),
-    End(54),
-    Group(26, 65, kCollapsed),
-    Group(31, kCustomLayerText, kCollapsed, 1),
-    Layer(27, kSourceLayerText),
-    Popup(37, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(34),
-    Group(32, kCustomLayerText, kCollapsed, 2),
-    Layer(28, kSourceLayerText),
-    Popup(38, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(35),
-    Group(33, kCustomLayerText, kCollapsed, 3),
-    Layer(29, kSourceLayerText),
-    Popup(39, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(36),
-    Group(86, kCustomLayerText, kCollapsed, 4),
-    Layer(84, kSourceLayerText),
-    Popup(90, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(88),
-    Group(87, kCustomLayerText, kCollapsed, 5),
-    Layer(85, kSourceLayerText),
-    Popup(91, kTimeSamplingText, 2, kTimeSamplingChoices, kCurrentTime),
-    End(89),
-    End(30),
-    Layer(56, 137),
-    Group(96, 219, kCollapsed),
-    Popup(98, 219, 2, 220, 1),
-    Float(99, 221, 5, 2, 24, 2, 24, 0),
-    End(97),
-    Popup(25, 48, 3, 49, 1),
-    Options(24, 17),
+// The list in the host's order (row i has host index i + 1), built once at
+// compile time; the numbered layer groups come from their id tables.
+struct RowList {
+  Row rows[kEffectParamCount - 1];
+  int count;
+  constexpr void Add(const Row& row) { rows[count++] = row; }
+  constexpr void AddLayerGroups(const LayerGroupIds* groups, int n, int16_t text) {
+    for (int k = 0; k < n; ++k) {
+      Add(Group(int16_t(groups[k].group), text, kCollapsed, int8_t(k + 1)));
+      Add(Layer(int16_t(groups[k].layer), kSourceLayerText));
+      Add(Popup(int16_t(groups[k].time_sampling), kTimeSamplingText, 2, kTimeSamplingChoices, kTimeSamplingCurrentTime));
+      Add(End(int16_t(groups[k].end)));
+    }
+  }
 };
-constexpr int kRowCount = int(sizeof kRows / sizeof kRows[0]);
+
+constexpr RowList BuildRows() {
+  RowList l{};
+  l.Add(Button(kIdFlareSetup));
+  l.Add(Point(kIdPositionXY, 3, 30, 30));
+  l.Add(Float(kIdPositionZ, 187, 0, -1000000, 1000000, -1000, 1000, 1, 0.1f));
+  l.Add(Point(kIdCenterPosition, 23, 50, 50));
+  l.Add(Float(kIdBrightness, 4, 100, 0, 1500, 0, 1500, 1, 0.1f));
+  l.Add(Float(kIdScale, 5, 100, 0, 2000, 0, 2000, 1, 0.1f));
+  l.Add(Check(kIdScaleOffset, 153, false));
+  l.Add(Angle(kIdRotationOffset, 24));
+  l.Add(Color(kIdColor, 6));
+  l.Add(Popup(kIdColorMode, 213, 2, 214, 1));
+  l.Add(Angle(kIdEvolution, 194));
+  l.Add(Check(kIdGpu, 1, true, 2));
+  l.Add(Group(kIdPositioningGroup, 25));
+  l.Add(Popup(kIdSourceType, 26, 5, 27, 1));
+  l.Add(Group(kId3DGroup, 191));
+  l.Add(Check(kIdDisablePerspective3D, 78, false));
+  l.Add(End(kId3DGroupEnd));
+  l.Add(Group(kIdTrackLightsGroup, 28));
+  l.Add(Popup(kIdSelectLights, 29, 3, 30, 1));
+  l.Add(Popup(kIdNameStartsWith, 31, 11, 32, 1));
+  l.Add(Check(kIdDisablePerspectiveLights, 78, false));
+  l.Add(Check(kIdUseLightIntensity, 33, true));
+  l.Add(Check(kIdScaleFromIntensity, 35, true));
+  l.Add(Check(kIdUseLightColor, 34, true));
+  l.Add(Float(kIdLightColorMix, 36, 100, 0, 100, 0, 100, 1, 0, kPercent));
+  l.Add(Check(kIdRandomizeLights, 113, false));
+  l.Add(End(kIdTrackLightsGroupEnd));
+  l.Add(Group(kIdMaskGroup, 91));
+  l.Add(Mask(kIdMask, 92));
+  l.Add(Angle(kIdMaskPosition, 93));
+  l.Add(End(kIdMaskGroupEnd));
+  l.Add(Group(kIdLuminanceGroup, 101));
+  l.Add(Layer(kIdLuminanceLayer, kSourceLayerText));
+  l.Add(Popup(kIdLuminanceSampling, 201, 3, 202, 1));
+  l.Add(Float(kIdLuminanceThreshold, 200, 0, 0, 100, 0, 100, 1, 0, kPercent));
+  l.Add(Check(kIdTrackBrightness, 102, true));
+  l.Add(Check(kIdTrackScale, 103, true));
+  l.Add(Check(kIdTrackColor, 212, true));
+  l.Add(End(kIdLuminanceGroupEnd));
+  l.Add(End(kIdPositioningGroupEnd));
+  l.Add(Group(kIdForegroundGroup, 37, kCollapsed));
+  l.AddLayerGroups(kForegroundGroups, kForegroundLayers, kLayerText);
+  l.Add(Check(kIdSampleColor, 211, false));
+  l.Add(Popup(kIdSampleMethod, 39, 4, 40, 1));
+  l.Add(Float(kIdLightRadius, 41, 5, 0, 20, 0, 20, 0));
+  l.Add(End(kIdForegroundGroupEnd));
+  l.Add(Group(kIdFlickerGroup, 106, kCollapsed));
+  l.Add(Popup(kIdFlickerType, 170, 2, 171, 1));
+  l.Add(Float(kIdFlickerSpeed, 108, 0, 0, 100, 0, 100, 1));
+  l.Add(Float(kIdFlickerAmount, 107, 0, 0, 100, 0, 100, 1));
+  l.Add(Check(kIdRandomizeMultiple, 109, true));
+  l.Add(Float(kIdRandomSeed, 56, 0, 0, 10000, 0, 1000, 0));
+  l.Add(End(kIdFlickerGroupEnd));
+  l.Add(Group(kIdCustomGroup, 65, kCollapsed));
+  l.AddLayerGroups(kCustomGroups, kCustomLayerSlots, kCustomLayerText);
+  l.Add(End(kIdCustomGroupEnd));
+  l.Add(Layer(kIdPreviewLayer, 137));
+  l.Add(Group(kIdMotionBlurGroup, 219, kCollapsed));
+  l.Add(Popup(kIdMotionBlur, 219, 2, 220, 1));
+  l.Add(Float(kIdMotionBlurSamples, 221, 5, 2, 24, 2, 24, 0));
+  l.Add(End(kIdMotionBlurGroupEnd));
+  l.Add(Popup(kIdRenderMode, 48, 3, 49, 1));
+  l.Add(Options(kIdOptions, 17));
+  return l;
+}
+constexpr RowList kRowList = BuildRows();
+constexpr const Row* kRows = kRowList.rows;
+constexpr int kRowCount = kRowList.count;
 static_assert(kRowCount + 1 == kEffectParamCount, "the input layer and 101 parameters");
+
+constexpr const Row& RowOf(int32_t id) {
+  for (int i = 0; i < kRowCount; ++i)
+    if (kRows[i].id == id) return kRows[i];
+  return kRows[0];
+}
+
+// Popups whose values the code names: each list is as long as its names.
+static_assert(RowOf(kIdSourceType).choice_count == kSourceLuminance, "Source Type");
+static_assert(RowOf(kIdRenderMode).choice_count == kOverOriginal, "Render Mode");
+static_assert(RowOf(kIdColorMode).choice_count == kColorMultiply, "Color Mode");
+static_assert(RowOf(kIdSelectLights).choice_count == kSelectLightsAll, "Select Lights");
+static_assert(RowOf(kIdNameStartsWith).choice_count == kNameStartsLight, "Name Starts With");
+static_assert(RowOf(kCustomGroups[0].time_sampling).choice_count == kTimeSamplingCurrentTime, "Time Sampling");
 
 constexpr std::array<int32_t, kParamIdLimit> MakeIndexTable() {
   std::array<int32_t, kParamIdLimit> table{};
@@ -178,7 +177,7 @@ constexpr std::array<int32_t, kParamIdLimit> MakeIndexTable() {
   return table;
 }
 
-constexpr PF_Fixed Fixed(float v) { return PF_Fixed(v * PF_FIXED_ONE); }
+constexpr PF_Fixed Fixed(float v) { return PF_Fixed(v * kFixedOne); }
 
 void CopyName(char (&name)[PF_MAX_EFFECT_PARAM_NAME_LEN + 1], const char* text) {
   std::strncpy(name, text, PF_MAX_EFFECT_PARAM_NAME_LEN);
@@ -226,7 +225,9 @@ void FillDefinition(const Row& row, PF_ParamDef& def) {
     }
     case Kind::kCheckbox:
       def.param_type = PF_Param_CHECKBOX;
-      def.u.bd.value = def.u.bd.dephault = PF_ParamValue(row.def);
+      // The default is a single byte in the host's record.
+      def.u.bd.value = PF_ParamValue(row.def);
+      def.u.bd.dephault = PF_Boolean(row.def != 0);
       def.u.bd.u.nameptr = UiText(row.choices);
       break;
     case Kind::kAngle:
@@ -271,9 +272,9 @@ void FillDefinition(const Row& row, PF_ParamDef& def) {
 // host owns the flare once the parameter is added.
 PF_Err AddOptionsParam(PF_InData* in_data, PF_ParamDef& def) {
   CommandMemory memory(in_data);
-  void* flare = nullptr;
-  if (PF_Err err = CreateDefaultFlare(memory.FlareHost(), &flare)) return err;
-  PF_Handle handle = static_cast<PF_Handle>(flare);
+  MemoryHandle flare = nullptr;
+  if (PF_Err err = CreateDefaultFlare(&memory, &flare)) return err;
+  PF_Handle handle = ToHost(flare);
   def.u.arb_d.dephault = handle;
   if (PF_Err err = in_data->inter.add_param(in_data->effect_ref, -1, &def)) {
     DisposeFlareHandle(memory, handle);
@@ -329,7 +330,7 @@ PF_Err UpdateParamsUI(PF_InData* in_data, PF_ParamDef* params[]) {
 
   SuiteHandler suites(in_data->pica_basicP);
   auto* pf_interface = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
-  auto* streams = suites.Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
+  auto* streams = suites.Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
   auto* dynamic = suites.Get<AEGP_DynamicStreamSuite2>(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion);
   auto* effects = suites.Get<AEGP_EffectSuite2>(kAEGPEffectSuite, kAEGPEffectSuiteVersion);
   if (!pf_interface || !streams || !dynamic || !effects) return PF_Err_INTERNAL_STRUCT_DAMAGED;

@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/texture_names.h"  // kCustomLayerSlots
 #include "sdk/host_api.h"
 
 // Stable ids (the host's parameter ids; also the check-out ids of layers).
+// Every id of the list is named here or in the layer group tables below;
+// the parameter rows, the readers and the simulated host use these names.
 enum ParamId : int32_t {
   kIdPositionXY = 1,
   kIdCenterPosition = 2,
@@ -34,6 +37,8 @@ enum ParamId : int32_t {
   kIdForegroundGroupEnd = 23,
   kIdOptions = 24,
   kIdRenderMode = 25,
+  kIdCustomGroup = 26,
+  kIdCustomGroupEnd = 30,
   kIdDisablePerspectiveLights = 40,
   kIdMaskGroup = 41,
   kIdMask = 42,
@@ -44,9 +49,11 @@ enum ParamId : int32_t {
   kIdTrackBrightness = 47,
   kIdLuminanceLayer = 49,
   kIdLuminanceGroupEnd = 48,
+  kIdFlickerGroup = 50,
   kIdFlickerSpeed = 51,
   kIdFlickerAmount = 52,
   kIdRandomizeMultiple = 53,
+  kIdFlickerGroupEnd = 54,
   kIdRandomizeLights = 55,
   kIdPreviewLayer = 56,
   kIdFlickerType = 59,
@@ -61,6 +68,8 @@ enum ParamId : int32_t {
   kIdTrackColor = 93,
   kIdColorMode = 94,
   kIdRandomSeed = 95,
+  kIdMotionBlurGroup = 96,
+  kIdMotionBlurGroupEnd = 97,
   kIdMotionBlur = 98,
   kIdMotionBlurSamples = 99,
   kIdScaleOffset = 105,
@@ -69,18 +78,25 @@ enum ParamId : int32_t {
 
 constexpr int kParamIdLimit = 108;   // ids are 1..107
 constexpr int kEffectParamCount = 102;  // the input layer and 101 parameters
-constexpr A_short kOptionsArbitraryId = 24;
+constexpr A_short kOptionsArbitraryId = kIdOptions;
 
-// The five foreground layers and the five custom layers, by layer number;
-// also the order in which they are checked out and handed to the renderer.
-constexpr int32_t kForegroundLayerIds[5] = {20, 57, 58, 76, 77};
-constexpr int32_t kForegroundTimeSamplingIds[5] = {67, 68, 69, 82, 83};
-constexpr int32_t kCustomLayerIds[5] = {27, 28, 29, 84, 85};
-constexpr int32_t kCustomTimeSamplingIds[5] = {37, 38, 39, 90, 91};
+// One numbered layer group of the list ("Foreground Layer 3", "Custom
+// Layer 5"): the ids of its group start, source layer, time sampling popup
+// and group end.
+struct LayerGroupIds {
+  int32_t group, layer, time_sampling, end;
+};
+constexpr int kForegroundLayers = 5;
 
-// Popup choice numbers (1-based, as the host delivers them).
+// The five foreground and the five custom layer groups; also the order in
+// which the layers are checked out and handed to the renderer.
+constexpr LayerGroupIds kForegroundGroups[kForegroundLayers] = {
+    {61, 20, 67, 64}, {62, 57, 68, 65}, {63, 58, 69, 66}, {78, 76, 82, 80}, {79, 77, 83, 81}};
+constexpr LayerGroupIds kCustomGroups[kCustomLayerSlots] = {
+    {31, 27, 37, 34}, {32, 28, 38, 35}, {33, 29, 39, 36}, {86, 84, 90, 88}, {87, 85, 91, 89}};
+
+// "Source Type" choices (1-based, as the host delivers popup values).
 enum SourceType : int32_t { kSource2D = 1, kSource3D = 2, kSourceTrackLights = 3, kSourceMask = 4, kSourceLuminance = 5 };
-enum TimeSampling : int32_t { kStillFrame = 1, kCurrentTime = 2 };
 
 // Host parameter index of each id (0 for ids not in the list). Constant:
 // it holds the list's indices from the start, and parameter set-up writes

@@ -6,6 +6,7 @@
 
 #include "host/crash_guard.h"
 #include "host/handlers.h"
+#include "sdk/abi_check.h"  // the plug-in is built only if its records match the host's
 
 namespace {
 

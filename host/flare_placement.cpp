@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/fixed_point.h"
 #include "engine/render/flare_render.h"
 #include "host/command_cleanup.h"
 #include "host/effect_params.h"
@@ -15,16 +16,17 @@
 #include "host/render_math/tracked_lights.h"
 #include "host/suite_handler.h"
 
-uint32_t FlickerSeed = 0;
-
 namespace {
 
 using render_math_detail::TruncSaturated;
 
-PF_Fixed ToFixed(double pixels) { return TruncSaturated(pixels * 65536.0); }
+PF_Fixed ToFixed(double pixels) { return TruncSaturated(pixels * kFixedOne); }
 
-// One flare as the engine draws it.
-struct PlacedFlare {
+// A mask path checked out from the host, checked in unchanged when this
+// goes (also after a fault).
+// One flare as placement works on it, before it becomes the engine's
+// PlacedFlare.
+struct LightFlare {
   Point2F position;
   float brightness;
   float scale;
@@ -33,8 +35,6 @@ struct PlacedFlare {
   int32_t seed_offset;
 };
 
-// A mask path checked out from the host, checked in unchanged when this
-// goes (also after a fault).
 class PathCheckout {
  public:
   PathCheckout(const PF_PathQuerySuite1* query, PF_ProgPtr effect_ref)
@@ -195,8 +195,7 @@ class Placer {
  private:
   PF_Err Flicker(uint32_t seed, float* offset) {
     *offset = 0.0f;
-    FlickerSeed = seed;
-    return ComputeFlicker(c_.in_data, offset);
+    return ComputeFlicker(c_.in_data, seed, offset);
   }
 
   PF_Err Occlude(const OcclusionLight& light, float* brightness, float* scale, PF_Pixel* color) {
@@ -204,17 +203,25 @@ class Placer {
                                      c_.bit_depth, light, width_, height_, brightness, scale, color);
   }
 
-  void Draw(const PlacedFlare& f) {
-    RenderFlare(c_.renderer, c_.flare, Float2{f.position.x, f.position.y},
-                Float2{c_.geometry.center.x, c_.geometry.center.y}, p_.rotation, f.brightness, f.scale,
-                p_.scale_offset, static_cast<float>(f.perspective), f.color, f.seed_offset);
+  void Draw(const LightFlare& f) {
+    PlacedFlare placed;
+    placed.lightPosition = {f.position.x, f.position.y};
+    placed.center = {c_.geometry.center.x, c_.geometry.center.y};
+    placed.rotation = p_.rotation;
+    placed.brightness = f.brightness;
+    placed.scale = f.scale;
+    placed.offsetBlend = p_.scale_offset;
+    placed.perspective = static_cast<float>(f.perspective);
+    placed.lightColor = {f.color.alpha, f.color.red, f.color.green, f.color.blue};
+    placed.seedOffset = f.seed_offset;
+    RenderFlare(c_.renderer, c_.flare, placed);
   }
 
   // One flare at a position on the layer: the 2D point and the mask.
   PF_Err PlaceFlat(Point2F position) {
     float offset;
     if (PF_Err err = Flicker(static_cast<uint32_t>(p_.random_seed), &offset)) return err;
-    PlacedFlare f{position, p_.brightness + offset, p_.scale, 1.0, p_.color, 0};
+    LightFlare f{position, p_.brightness + offset, p_.scale, 1.0, p_.color, 0};
     const OcclusionLight light{position, position.x * width_, position.y * height_, 0.0f, false};
     if (PF_Err err = Occlude(light, &f.brightness, &f.scale, p_.sample_color ? &f.color : nullptr)) return err;
     Draw(f);
@@ -228,7 +235,7 @@ class Placer {
     if (!ProjectThroughCamera(point, c_.view.camera, &seen)) return PF_Err_NONE;  // behind the camera
     float offset;
     if (PF_Err err = Flicker(static_cast<uint32_t>(p_.random_seed), &offset)) return err;
-    PlacedFlare f{{seen.x, seen.y}, p_.brightness + offset, p_.scale,
+    LightFlare f{{seen.x, seen.y}, p_.brightness + offset, p_.scale,
                   p_.disable_perspective_3d ? 1.0 : seen.perspective, p_.color, 0};
     const OcclusionLight occluded{f.position, float(point.x), float(point.y), p_.position_z, true};
     if (PF_Err err = Occlude(occluded, &f.brightness, &f.scale, p_.sample_color ? &f.color : nullptr)) return err;
@@ -259,9 +266,9 @@ class Placer {
   }
 
   PF_Err PlaceLights() {
-    layers_ = c_.suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
+    layers_ = c_.suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
     lights_ = c_.suites.Get<AEGP_LightSuite2>(kAEGPLightSuite, kAEGPLightSuiteVersion);
-    auto* streams = c_.suites.Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
+    auto* streams = c_.suites.Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion);
     if (!layers_ || !lights_ || !streams) return PF_Err_INTERNAL_STRUCT_DAMAGED;
     const A_Time& now = c_.view.comp_time;
     A_long count = 0;
@@ -271,7 +278,8 @@ class Placer {
     float offset = 0.0f;
     for (A_long i = 0; i < count; ++i) {
       AEGP_LayerH layer = nullptr;
-      if (layers_->AEGP_GetCompLayerByIndex(c_.view.comp, i, &layer) != 0 || !layer) continue;  // no such layer
+      if (A_Err err = layers_->AEGP_GetCompLayerByIndex(c_.view.comp, i, &layer)) return err;
+      if (!layer) continue;  // no such layer
       char name[AEGP_MAX_LAYER_NAME_SIZE] = {};
       LightLayerFacts facts{};
       bool is_light = false;
@@ -285,7 +293,7 @@ class Placer {
       if (!ProjectThroughCamera(world, c_.view.camera, &seen)) continue;  // behind the camera
 
       PF_Pixel color = p_.color;
-      AEGP_StreamVal2 value{};
+      AEGP_StreamVal value{};
       if (p_.use_light_color) {
         if (A_Err err = streams->AEGP_GetLayerStreamValue(layer, AEGP_LayerStream_COLOR, AEGP_LTimeMode_CompTime,
                                                           &now, false, &value, nullptr))
@@ -358,7 +366,7 @@ class Placer {
     });
     const std::vector<LuminanceRegion> regions = err ? std::vector<LuminanceRegion>() : FindLuminanceRegions(grid, map, cells);
     for (const LuminanceRegion& region : regions) {
-      PlacedFlare f{region.position, 0.0f, LuminanceRegionScale(region, grid, p_.scale, p_.track_scale), 1.0,
+      LightFlare f{region.position, 0.0f, LuminanceRegionScale(region, grid, p_.scale, p_.track_scale), 1.0,
                     p_.color, 0};
       const double x = double(width_) * region.position.x, y = double(height_) * region.position.y;
       if (p_.track_color && (err = sampler.Track(x, y, radius, &f.color)) != PF_Err_NONE) break;
@@ -377,7 +385,7 @@ class Placer {
   const PlacementContext& c_;
   const FrameSnapshot& p_;
   const int32_t width_, height_;  // the layer at the current resolution
-  const AEGP_LayerSuite11* layers_ = nullptr;
+  const AEGP_LayerSuite5* layers_ = nullptr;
   const AEGP_LightSuite2* lights_ = nullptr;
 };
 
@@ -385,7 +393,7 @@ class Placer {
 
 PF_Err FetchCompositionView(PF_InData* in, SuiteHandler& suites, CompositionView* view) {
   auto* pf = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
-  auto* layers = suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
+  auto* layers = suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
   auto* cameras = suites.Get<AEGP_CameraSuite2>(kAEGPCameraSuite, kAEGPCameraSuiteVersion);
   if (!pf || !layers || !cameras) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   AEGP_LayerH effect_layer = nullptr, camera = nullptr;
@@ -407,8 +415,8 @@ PF_Err FetchCompositionView(PF_InData* in, SuiteHandler& suites, CompositionView
   } else {
     // The matrix the host reports without a camera carries the
     // composition's pixel aspect ratio.
-    auto* comps = suites.Get<AEGP_CompSuite11>(kAEGPCompSuite, kAEGPCompSuiteVersion);
-    auto* items = suites.Get<AEGP_ItemSuite10>(kAEGPItemSuite, kAEGPItemSuiteVersion);
+    auto* comps = suites.Get<AEGP_CompSuite5>(kAEGPCompSuite, kAEGPCompSuiteVersion);
+    auto* items = suites.Get<AEGP_ItemSuite6>(kAEGPItemSuite, kAEGPItemSuiteVersion);
     if (!comps || !items) return PF_Err_INTERNAL_STRUCT_DAMAGED;
     AEGP_ItemH item = nullptr;
     if (A_Err err = comps->AEGP_GetItemFromComp(view->comp, &item)) return err;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/pixel_format.h"
 #include "engine/flare_document.h"
 #include "engine/render/frame.h"
 #include "engine/render/gpu_seam.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-constexpr int32_t kElementSpeedId = 108;   // animation controls "Speed"
-constexpr int32_t kElementAmountId = 109;  // animation controls "Amount"
-constexpr int32_t kShapeTypeId = 11;
-
-int32_t BytesPerPixel(int16_t depth) { return depth == 16 ? 8 : depth == 32 ? 16 : 4; }
 
 // The world's rows can be written as the depth says.
 bool Writable(const PF_EffectWorld* w, int16_t depth) {
@@ -64,16 +60,17 @@ void UpdateSequenceRecord(SequenceData* seq, const Flare& flare, const FlareRend
   const int32_t element_list = static_cast<int32_t>(renderer.elementTextures.size());
   for (const auto& element : flare.elements) {
     if (!element) continue;
-    if (NonZeroFloat(FindParam(element.get(), kElementSpeedId)) && NonZeroFloat(FindParam(element.get(), kElementAmountId)))
+    if (NonZeroFloat(FindParam(element.get(), pid::kAnimationSpeed)) &&
+        NonZeroFloat(FindParam(element.get(), pid::kAnimationAmount)))
       seq->self_animated = 1;
-    const FlareParam* shape = FindParam(element.get(), kShapeTypeId);
-    const FlareParam* texture = FindParam(element.get(), kTextureParamId);
+    const FlareParam* shape = FindParam(element.get(), pid::kShapeType);
+    const FlareParam* texture = FindParam(element.get(), pid::kTextureImage);
     if (shape && shape->kind == kParamChoice && texture && texture->kind == kParamTexture) {
       const int32_t slot = ElementCustomSlot(element->type, shape->value.index, texture->value.texture.index, element_list);
       if (slot >= 0 && slot < kCustomLayerSlots) seq->custom_slot_used[slot] = 1;
     }
   }
-  const FlareParam* lens = FindParam(&flare, kTextureParamId);
+  const FlareParam* lens = FindParam(&flare, pid::kTextureImage);
   if (lens && lens->kind == kParamTexture) {
     const int32_t slot =
         CustomSlotOfTexture(lens->value.texture.index, static_cast<int32_t>(renderer.lensTextures.size()));
@@ -83,6 +80,28 @@ void UpdateSequenceRecord(SequenceData* seq, const Flare& flare, const FlareRend
     seq->custom_layer_present[k] = layers.custom[k] != nullptr;
     seq->foreground_present[k] = layers.foreground[k] != nullptr;
   }
+}
+
+FrameRequest FrameRequestFor(const FrameCall& call, const FrameSnapshot& params, const FrameGeometry& geometry,
+                             uint32_t flags, float weight) {
+  const PF_EffectWorld* out = call.layers.output;
+  FrameRequest q;
+  q.outputPixels = out->data;
+  q.bufferWidth = out->width;
+  q.bufferHeight = out->height;
+  q.outputRowBytes = out->rowbytes;
+  q.bitDepth = call.bit_depth;
+  q.layerWidth = geometry.layer_width;
+  q.layerHeight = geometry.layer_height;
+  q.originOffset = {geometry.output_origin.x, geometry.output_origin.y};
+  q.renderMode = params.render_mode;
+  q.colorMode = params.color_mode;
+  q.evolutionDegrees = params.evolution;
+  q.timeSeconds = geometry.time_seconds;
+  q.gpuWish = params.gpu != 0;
+  q.flags = flags;
+  q.weight = weight;
+  return q;
 }
 
 }  // namespace
@@ -140,18 +159,24 @@ PF_Err RenderFrame(const FrameCall& call, uint32_t flags, float weight, uint8_t*
   PF_Err err = PF_Err_NONE;
   try {
     *frame_begun = 1;
-    PF_EffectWorld* out = layers.output;
-    err = BeginFrame(renderer, in, out->data, out->width, out->height, out->rowbytes, geometry.layer_width,
-                     geometry.layer_height, Float2{geometry.output_origin.x, geometry.output_origin.y},
-                     call.bit_depth, params.render_mode, params.color_mode, params.evolution, geometry.time_seconds,
-                     params.gpu, flags, weight);
-    if (!err && (flags & kSubFrameFirst)) err = SetCustomLayerTextures(renderer, in, layers.custom);
+    err = BeginFrame(renderer, FrameRequestFor(call, params, geometry, flags, weight));
+    if (!err && (flags & kSubFrameFirst)) {
+      LayerPixels custom[kCustomLayerSlots];
+      const LayerPixels* present[kCustomLayerSlots] = {};
+      for (int k = 0; k < kCustomLayerSlots; ++k) {
+        if (const PF_EffectWorld* w = layers.custom[k]) {
+          custom[k] = {w->data, w->width, w->height, w->rowbytes};
+          present[k] = &custom[k];
+        }
+      }
+      err = SetCustomLayerTextures(renderer, present);
+    }
     if (!err) err = PlaceFlares(placement);
     if (!err && (flags & kSubFrameLast)) err = FinishFrame(renderer);
   } catch (...) {
-    if (!renderer->gpuContextOpen) throw;
+    if (!renderer->gpu.contextOpen) throw;
     ReleaseGpu(renderer);
-    renderer->gpuStatus = kGpuHostRenderException;
+    renderer->gpu.status = kGpuHostRenderException;
     *redo_on_cpu = true;
     err = PF_Err_NONE;
   }

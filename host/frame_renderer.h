@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/texture_names.h"
 #include "sdk/host_api.h"
 
 class SuiteHandler;
@@ -15,7 +16,7 @@ struct FrameLayers {
   PF_EffectWorld* input = nullptr;
   PF_EffectWorld* output = nullptr;
   PF_EffectWorld* foreground[5] = {};
-  PF_EffectWorld* custom[5] = {};
+  PF_EffectWorld* custom[kCustomLayerSlots] = {};
   PF_EffectWorld* luminance = nullptr;
 };
 

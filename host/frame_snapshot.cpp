@@ -1,5 +1,6 @@
 #include "host/frame_snapshot.h"
 
+#include "common/fixed_point.h"
 #include "host/param_checkout.h"
 #include "host/render_math/frame_values.h"
 #include "host/render_math/numeric.h"
@@ -22,14 +23,14 @@ PF_Err Read(PF_InData* in_data, int32_t id, Take&& take) {
 float Float(const PF_ParamDef& p) { return static_cast<float>(p.u.fs_d.value); }
 uint8_t Check(const PF_ParamDef& p) { return p.u.bd.value != 0; }
 int32_t Popup(const PF_ParamDef& p) { return p.u.pd.value; }
-double Degrees(const PF_ParamDef& p) { return p.u.ad.value / 65536.0; }
+double Degrees(const PF_ParamDef& p) { return FixedToDouble(p.u.ad.value); }
 int32_t Rounded(const PF_ParamDef& p) { return TruncSaturated(p.u.fs_d.value + 0.5); }
 
 // "Position XY" without the fixed-point rounding when the host offers the
 // point suite (taken and given back around this one read).
 void PositionOf(PF_InData* in_data, const PF_ParamDef& p, FrameSnapshot* s) {
-  s->position_x = p.u.td.x_value / 65536.0;
-  s->position_y = p.u.td.y_value / 65536.0;
+  s->position_x = FixedToDouble(p.u.td.x_value);
+  s->position_y = FixedToDouble(p.u.td.y_value);
   SuiteHandler suites(in_data->pica_basicP);
   auto* points = suites.Get<PF_PointParamSuite1>(kPFPointParamSuite, kPFPointParamSuiteVersion);
   A_FloatPoint exact{};

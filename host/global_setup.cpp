@@ -17,12 +17,12 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data) {
   out_data->out_flags2 |= LV_OUT_FLAGS2;
 
   SuiteHandler suites(in_data->pica_basicP);
-  auto* utility = suites.Get<AEGP_UtilitySuite10>(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion);
+  auto* utility = suites.Get<AEGP_UtilitySuite4>(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion);
   if (!utility) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   if (A_Err err = utility->AEGP_RegisterWithAEGP(nullptr, "Lumivane", &AegpPluginId)) return err;
 
   PF_Boolean render_engine = false;
-  auto* app = suites.Get<PFAppSuite6>(kPFAppSuite, kPFAppSuiteVersion);
+  auto* app = suites.Get<PFAppSuite4>(kPFAppSuite, kPFAppSuiteVersion);
   if (!app) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   if (PF_Err err = app->PF_IsRenderEngine(&render_engine)) return err;
   HostIsRenderEngine = render_engine != 0;

@@ -1,17 +1,7 @@
 #include "host/host_memory.h"
 
-namespace {
-
-void* FlareNew(void* context, uint64_t size) { return static_cast<CommandMemory*>(context)->New(size); }
-void* FlareLock(void* context, void* h) { return static_cast<CommandMemory*>(context)->Lock(static_cast<PF_Handle>(h)); }
-void FlareUnlock(void* context, void* h) { static_cast<CommandMemory*>(context)->Unlock(static_cast<PF_Handle>(h)); }
-void FlareDispose(void* context, void* h) { static_cast<CommandMemory*>(context)->Dispose(static_cast<PF_Handle>(h)); }
-
-}  // namespace
-
 CommandMemory::CommandMemory(const PF_InData* in_data)
     : utils_(in_data ? in_data->utils : nullptr),
-      flare_host_{this, &FlareNew, &FlareLock, &FlareUnlock, &FlareDispose},
       cleanup_(&GiveBackOf, this) {}
 
 CommandMemory::Tracked* CommandMemory::Find(PF_Handle h) {
@@ -88,4 +78,24 @@ PF_Err DisposeFlareHandle(CommandMemory& memory, PF_Handle h) {
   memory.Unlock(h);
   memory.Dispose(h);
   return PF_Err_NONE;
+}
+
+void HostHandleMemory::Adopt(const PF_InData* in_data) {
+  callbacks_ = in_data && in_data->utils ? *in_data->utils : PF_UtilCallbacks{};
+}
+
+MemoryHandle HostHandleMemory::NewHandle(uint64_t bytes) {
+  return callbacks_.host_new_handle ? ToEngine(callbacks_.host_new_handle(bytes)) : nullptr;
+}
+
+void* HostHandleMemory::LockHandle(MemoryHandle h) {
+  return h && callbacks_.host_lock_handle ? callbacks_.host_lock_handle(ToHost(h)) : nullptr;
+}
+
+void HostHandleMemory::UnlockHandle(MemoryHandle h) {
+  if (h && callbacks_.host_unlock_handle) callbacks_.host_unlock_handle(ToHost(h));
+}
+
+void HostHandleMemory::DisposeHandle(MemoryHandle h) {
+  if (h && callbacks_.host_dispose_handle) callbacks_.host_dispose_handle(ToHost(h));
 }

@@ -11,13 +11,12 @@
 #include "sdk/host_api.h"
 #include "host/render_math/frame_values.h"
 
-// The flicker's random state: set by the caller before every ComputeFlicker
-// call and advanced by it. Process-wide; used only under RenderMutex.
-extern uint32_t FlickerSeed;
-
-// The brightness offset in percent at the input record's current time.
-// Returns 0 or a host error (then `offset` is left as it was).
-PF_Err ComputeFlicker(PF_InData* in_data, float* offset);
+// The brightness offset in percent at the input record's current time,
+// drawn from a random sequence that starts at `seed` ("Random Seed", or for
+// tracked lights light index x 1000 + "Random Seed"), so every render of a
+// frame gets the same flicker. Returns 0 or a host error (then `offset` is
+// left as it was).
+PF_Err ComputeFlicker(PF_InData* in_data, uint32_t seed, float* offset);
 
 // Where the light is, for the occlusion.
 struct OcclusionLight {

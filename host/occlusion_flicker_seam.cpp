@@ -1,7 +1,7 @@
 // Flicker and occlusion that change nothing, until they are built.
 #include "host/occlusion_flicker.h"
 
-PF_Err ComputeFlicker(PF_InData*, float* offset) {
+PF_Err ComputeFlicker(PF_InData*, uint32_t, float* offset) {
   *offset = 0.0f;
   return PF_Err_NONE;
 }

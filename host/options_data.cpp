@@ -15,9 +15,9 @@ namespace {
 // A new default flare stored through `out` and handed to the host.
 PF_Err NewDefaultFlare(CommandMemory& memory, PF_ArbitraryH* out) {
   if (!out) return PF_Err_BAD_CALLBACK_PARAM;
-  void* flare = nullptr;
-  if (PF_Err err = CreateDefaultFlare(memory.FlareHost(), &flare)) return err;
-  *out = static_cast<PF_ArbitraryH>(flare);
+  MemoryHandle flare = nullptr;
+  if (PF_Err err = CreateDefaultFlare(&memory, &flare)) return err;
+  *out = ToHost(flare);
   memory.Keep(*out);
   return PF_Err_NONE;
 }

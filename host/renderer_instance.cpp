@@ -6,9 +6,13 @@
 
 #include "engine/render/renderer.h"
 #include "host/global_setup_seams.h"
+#include "host/host_memory.h"
 
 namespace {
 FlareRenderer* g_renderer = nullptr;
+// The renderer's handles come from the host's handle callbacks, which stay
+// the same for the life of the process; they are taken from global set-up.
+HostHandleMemory g_memory;
 }
 
 FlareRenderer* TheRenderer() { return g_renderer; }
@@ -22,12 +26,14 @@ PF_Err StartRenderer(PF_InData* in_data, const std::string& data_folder) {
   }
   // The editor's global preferences (GPU switches, presets folder) are read
   // into the renderer here once the preferences file exists.
-  return InitRenderer(g_renderer, in_data, data_folder.c_str());
+  g_memory.Adopt(in_data);
+  return InitRenderer(g_renderer, &g_memory, data_folder.c_str());
 }
 
 PF_Err StopRenderer(PF_InData* in_data) {
   if (!g_renderer) return PF_Err_NONE;
-  PF_Err err = ReleaseRenderer(g_renderer, in_data);
+  (void)in_data;
+  PF_Err err = ReleaseRenderer(g_renderer);
   delete g_renderer;
   g_renderer = nullptr;
   return err;

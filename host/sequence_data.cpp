@@ -7,6 +7,7 @@
 #include "host/handlers.h"
 #include "host/host_memory.h"
 #include "host/param_checkout.h"
+#include "host/render_math/frame_timing.h"
 
 std::mutex RenderMutex;
 
@@ -43,12 +44,13 @@ namespace {
 
 // Sets the wide-time-input flag when a layer that counts is sampled at the
 // current time; `counts[k]` tells whether layer k+1 counts.
-PF_Err CheckTimeSampling(PF_InData* in_data, PF_OutData* out_data, const int32_t (&ids)[5], const bool (&counts)[5]) {
+PF_Err CheckTimeSampling(PF_InData* in_data, PF_OutData* out_data, const LayerGroupIds (&groups)[5],
+                         const bool (&counts)[5]) {
   for (int k = 0; k < 5; ++k) {
     if (!counts[k]) continue;
-    ParamCheckout sampling(in_data, ids[k]);
+    ParamCheckout sampling(in_data, groups[k].time_sampling);
     if (PF_Err err = sampling.CheckOut()) return err;
-    if (sampling.param().u.pd.value == kCurrentTime) {
+    if (sampling.param().u.pd.value == kTimeSamplingCurrentTime) {
       out_data->out_flags |= PF_OutFlag_WIDE_TIME_INPUT;
       break;
     }
@@ -61,9 +63,12 @@ PF_Err CheckTimeSampling(PF_InData* in_data, PF_OutData* out_data, const int32_t
 PF_Err QueryDynamicFlags(PF_InData* in_data, PF_OutData* out_data) {
   if (!in_data->sequence_data)
     if (PF_Err err = SequenceSetup(in_data, out_data)) return err;
-  SequenceData none{};
-  const SequenceData* seq = InstanceSequenceData(in_data);
-  if (!seq) seq = &none;
+  // The record is used through its master pointer, without a lock, and the
+  // host may move an unlocked block whenever it has control, at any of the
+  // check-outs below: its bytes are copied before the first one.
+  SequenceData record{};
+  if (const SequenceData* live = InstanceSequenceData(in_data)) record = *live;
+  const SequenceData* seq = &record;
 
   {
     ParamCheckout source(in_data, kIdSourceType);
@@ -88,8 +93,8 @@ PF_Err QueryDynamicFlags(PF_InData* in_data, PF_OutData* out_data) {
     custom[k] = seq->custom_slot_used[k] && seq->custom_layer_present[k];
     foreground[k] = seq->foreground_present[k] != 0;
   }
-  if (PF_Err err = CheckTimeSampling(in_data, out_data, kCustomTimeSamplingIds, custom)) return err;
-  if (PF_Err err = CheckTimeSampling(in_data, out_data, kForegroundTimeSamplingIds, foreground)) return err;
+  if (PF_Err err = CheckTimeSampling(in_data, out_data, kCustomGroups, custom)) return err;
+  if (PF_Err err = CheckTimeSampling(in_data, out_data, kForegroundGroups, foreground)) return err;
 
   if (seq->self_animated) {
     out_data->out_flags |= PF_OutFlag_NON_PARAM_VARY;

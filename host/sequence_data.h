@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/texture_names.h"
 #include "host/command_cleanup.h"
 #include "sdk/host_api.h"
 
@@ -33,8 +34,8 @@ class RenderMutexLock {
 struct SequenceData {
   int32_t marker;                  // -1 after set-up; nothing reads it
   uint8_t reserved0;
-  uint8_t custom_layer_present[5];  // custom layer k+1 had a source layer
-  uint8_t custom_slot_used[5];      // the flare uses custom layer k+1's texture slot
+  uint8_t custom_layer_present[kCustomLayerSlots];  // custom layer k+1 had a source layer
+  uint8_t custom_slot_used[kCustomLayerSlots];    // the flare uses custom layer k+1's texture slot
   uint8_t foreground_present[5];    // foreground layer k+1 had a source layer
   uint8_t self_animated;            // an element animates by itself
   uint8_t reserved1[3];

@@ -29,11 +29,16 @@ struct LayerSlot {
   int32_t time_sampling_id;
 };
 constexpr LayerSlot kSlots[10] = {
-    {kCustomLayerIds[0], kCustomTimeSamplingIds[0]},         {kCustomLayerIds[1], kCustomTimeSamplingIds[1]},
-    {kCustomLayerIds[2], kCustomTimeSamplingIds[2]},         {kCustomLayerIds[3], kCustomTimeSamplingIds[3]},
-    {kCustomLayerIds[4], kCustomTimeSamplingIds[4]},         {kForegroundLayerIds[0], kForegroundTimeSamplingIds[0]},
-    {kForegroundLayerIds[1], kForegroundTimeSamplingIds[1]}, {kForegroundLayerIds[2], kForegroundTimeSamplingIds[2]},
-    {kForegroundLayerIds[3], kForegroundTimeSamplingIds[3]}, {kForegroundLayerIds[4], kForegroundTimeSamplingIds[4]},
+    {kCustomGroups[0].layer, kCustomGroups[0].time_sampling},
+    {kCustomGroups[1].layer, kCustomGroups[1].time_sampling},
+    {kCustomGroups[2].layer, kCustomGroups[2].time_sampling},
+    {kCustomGroups[3].layer, kCustomGroups[3].time_sampling},
+    {kCustomGroups[4].layer, kCustomGroups[4].time_sampling},
+    {kForegroundGroups[0].layer, kForegroundGroups[0].time_sampling},
+    {kForegroundGroups[1].layer, kForegroundGroups[1].time_sampling},
+    {kForegroundGroups[2].layer, kForegroundGroups[2].time_sampling},
+    {kForegroundGroups[3].layer, kForegroundGroups[3].time_sampling},
+    {kForegroundGroups[4].layer, kForegroundGroups[4].time_sampling},
 };
 
 bool IsEmpty(const PF_LRect& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -64,9 +69,9 @@ struct SlotRequest {
 // What pre-render needs to look at the slots' chosen layers.
 struct SlotReader {
   PF_InData* in;
-  const AEGP_LayerSuite11* layers;
-  const AEGP_ItemSuite10* items;
-  const AEGP_StreamSuite7* streams;
+  const AEGP_LayerSuite5* layers;
+  const AEGP_ItemSuite6* items;
+  const AEGP_StreamSuite2* streams;
   AEGP_CompH comp;
   AEGP_EffectRefH effect;
   A_Time comp_time;
@@ -111,18 +116,17 @@ struct SlotReader {
 // that would have finished it.
 class OpenFrameGuard {
  public:
-  OpenFrameGuard(FlareRenderer* renderer, PF_InData* in) : renderer_(renderer), in_(in), cleanup_(&ReleaseOf, this) {}
+  explicit OpenFrameGuard(FlareRenderer* renderer) : renderer_(renderer), cleanup_(&ReleaseOf, this) {}
   ~OpenFrameGuard() { Release(); }
   OpenFrameGuard(const OpenFrameGuard&) = delete;
   OpenFrameGuard& operator=(const OpenFrameGuard&) = delete;
 
  private:
   void Release() {
-    if (renderer_->frameOpen || renderer_->buffersLocked) ReleaseFrameBuffers(renderer_, in_);
+    if (renderer_->frame.open || renderer_->cpu.locked) ReleaseFrameBuffers(renderer_);
   }
   static void ReleaseOf(void* self) { static_cast<OpenFrameGuard*>(self)->Release(); }
   FlareRenderer* renderer_;
-  PF_InData* in_;
   CleanupEntry cleanup_;  // last member: dismissed before the rest goes
 };
 
@@ -148,8 +152,8 @@ class FrameTime {
 // motion-blur switches and the shutter angle.
 PF_Err PlanSubFrames(PF_InData* in, SuiteHandler& suites, MotionBlurPlan* plan) {
   auto* pf = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
-  auto* layers = suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
-  auto* comps = suites.Get<AEGP_CompSuite11>(kAEGPCompSuite, kAEGPCompSuiteVersion);
+  auto* layers = suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion);
+  auto* comps = suites.Get<AEGP_CompSuite5>(kAEGPCompSuite, kAEGPCompSuiteVersion);
   if (!pf || !layers || !comps) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
@@ -201,9 +205,9 @@ PF_Err SmartPreRender(PF_InData* in, void* extra_record) {
   auto* pf = suites.Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion);
   auto* effects = suites.Get<AEGP_EffectSuite2>(kAEGPEffectSuite, kAEGPEffectSuiteVersion);
   SlotReader reader{in,
-                    suites.Get<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion),
-                    suites.Get<AEGP_ItemSuite10>(kAEGPItemSuite, kAEGPItemSuiteVersion),
-                    suites.Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion),
+                    suites.Get<AEGP_LayerSuite5>(kAEGPLayerSuite, kAEGPLayerSuiteVersion),
+                    suites.Get<AEGP_ItemSuite6>(kAEGPItemSuite, kAEGPItemSuiteVersion),
+                    suites.Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion),
                     nullptr,
                     nullptr,
                     {}};
@@ -242,10 +246,10 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, void* extra_record, HGLRC hos
 
   FrameLayers layers;
   if (PF_Err err = Pixels(in, cb, 0, &layers.input)) return err;
-  for (int k = 0; k < 5; ++k)
-    if (PF_Err err = Pixels(in, cb, kForegroundLayerIds[k], &layers.foreground[k])) return err;
-  for (int k = 0; k < 5; ++k)
-    if (PF_Err err = Pixels(in, cb, kCustomLayerIds[k], &layers.custom[k])) return err;
+  for (int k = 0; k < kForegroundLayers; ++k)
+    if (PF_Err err = Pixels(in, cb, kForegroundGroups[k].layer, &layers.foreground[k])) return err;
+  for (int k = 0; k < kCustomLayerSlots; ++k)
+    if (PF_Err err = Pixels(in, cb, kCustomGroups[k].layer, &layers.custom[k])) return err;
   if (PF_Err err = Pixels(in, cb, kIdLuminanceLayer, &layers.luminance)) return err;
   if (PF_Err err = cb->checkout_output(in->effect_ref, &layers.output)) return err;
   if (!layers.input || !layers.output) return PF_Err_INTERNAL_STRUCT_DAMAGED;
@@ -257,7 +261,7 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, void* extra_record, HGLRC hos
   MotionBlurPlan plan;
   if (PF_Err err = PlanSubFrames(in, suites, &plan)) return err;
 
-  OpenFrameGuard frame(renderer, in);
+  OpenFrameGuard frame(renderer);
   FrameTime time(in);
   const FrameCall call{in, out, extra->input->bitdepth, layers, suites};
   uint8_t frame_begun = 0;

@@ -8,7 +8,8 @@ cd "$ROOT"
 
 # folder prefix  |  include prefixes it must not use
 RULES=(
-  "sdk/|engine/ host/ editor/ wintk/ twsdk/ installer/ fxhost/"
+  "sdk/|engine/ host/ editor/ wintk/ twsdk/ installer/ fxhost/ common/"
+  "common/|engine/ host/ editor/ wintk/ twsdk/ installer/ fxhost/ sdk/"
   "twsdk/ui/|engine/ host/ editor/ wintk/ installer/ fxhost/ sdk/"
   "engine/|host/ editor/ wintk/ installer/ fxhost/ sdk/"
   "wintk/|engine/ host/ editor/ installer/ fxhost/ sdk/"
@@ -20,7 +21,7 @@ RULES=(
 
 # Portable folders: no Windows header, except in a platform file (a name
 # ending in _win32, or a folder named platform/ or gpu/).
-PORTABLE=(sdk/ engine/ twsdk/ui/ installer/ host/render_math/ tools/)
+PORTABLE=(sdk/ common/ engine/ twsdk/ui/ installer/ host/render_math/ tools/)
 WIN_HEADERS='#[[:space:]]*include[[:space:]]*<(windows|winbase|wingdi|winuser|winreg|shlobj|shellapi|objbase|ole2|commctrl|gdiplus|d2d1|dwrite|wincodec|dbghelp|imm|GL/gl|GL/glew|GL/wglew)[^>]*>'
 
 fail=0

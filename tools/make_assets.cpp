@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/png_io.h"
 #include "engine/element_factory.h"
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
-#include "engine/render/png_io.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,10 @@
 // lv_packer FOLDER OUTPUT
 // Packs every folder and regular file below FOLDER into an install package
-// (zlib level 9), in name order, with the files' times. Refuses names the
-// installer would refuse, links, and anything that does not fit the format.
+// (zlib level 9), in name order, with the files' times. Refuses whatever the
+// installer's extractor would refuse, by the extractor's own rules: unsafe
+// names, names that land on one file of a case-insensitive file system
+// ("a.lvp" and "A.lvp"), more output than a package may declare; and links,
+// and anything that does not fit the format.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,8 +15,11 @@
 #include <iostream>
 #include <iterator>
 
-#include "installer/package_paths.h"
+#include "installer/package/package.h"
 #include "tools/package_writer.h"
+#include "twsdk/ui/core/file_names.h"
+#include "twsdk/ui/core/file_system.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace fs = std::filesystem;
 
@@ -58,9 +64,15 @@ bool pack_folder(const fs::path& root, lv_tools::PackageContents& contents, std:
         error = "cannot read " + root.string() + ": " + ec.message();
         return false;
     }
+    // Each name is checked on its own first: a backslash inside a name here
+    // would become a separator in the package.
     auto relative = [&](const fs::path& p) {
-        std::string name = p.lexically_relative(root).generic_string();
-        std::replace(name.begin(), name.end(), '/', '\\');
+        std::string name;
+        for (const fs::path& part : p.lexically_relative(root)) {
+            if (!twsdk::ui::is_safe_file_name(part.string()) && error.empty())
+                error = "name the installer would refuse: " + p.lexically_relative(root).string();
+            name += (name.empty() ? "" : "\\") + part.string();
+        }
         return name;
     };
     std::sort(directories.begin(), directories.end());
@@ -79,11 +91,28 @@ bool pack_folder(const fs::path& root, lv_tools::PackageContents& contents, std:
         const Times times = file_times(file);
         contents.files.push_back(lv_tools::MakePackedFile(relative(file), bytes, times.created, times.modified));
     }
-    for (const std::string& name : contents.directories)
-        if (!installer::IsSafeEntryPath(name)) error = "name the installer would refuse: " + name;
-    for (const auto& file : contents.files)
-        if (!installer::IsSafeEntryPath(file.name)) error = "name the installer would refuse: " + file.name;
-    return error.empty();
+    if (!error.empty()) return false;
+    installer::PackageIndex index;
+    for (const std::string& name : contents.directories) index.directories.push_back(twsdk::ui::to_utf16(name));
+    for (const auto& file : contents.files) index.files.push_back({twsdk::ui::to_utf16(file.name)});
+    if (const auto clash = installer::FindEntryClash(index, twsdk::ui::native_file_system())) {
+        error = "entries that land on one file on Windows: " + twsdk::ui::to_utf8(clash->first) + " and " +
+                twsdk::ui::to_utf8(clash->second);
+        return false;
+    }
+    return true;
+}
+
+// The finished package read back as the extractor reads it: whatever it
+// refuses is never shipped.
+bool check_package(const std::vector<std::uint8_t>& package, std::string& error) {
+    installer::PackageIndex index;
+    const std::int32_t status = installer::ReadPackageIndex(package.data(), package.size(), index);
+    if (status == installer::PackageOk) return true;
+    error = "the installer would refuse this package (status " + std::to_string(status) + ")";
+    if (installer::DeclaredOutputBytes(index) > installer::kMaxPackageOutputBytes)
+        error += ": more than " + std::to_string(installer::kMaxPackageOutputBytes >> 20) + " MiB to unpack";
+    return false;
 }
 
 bool write_output(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
@@ -107,6 +136,7 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(root)) error = "not a folder: " + root.string();
     if (error.empty()) pack_folder(root, contents, error);
     if (error.empty()) lv_tools::SerializePackage(contents, package, error);
+    if (error.empty()) check_package(package, error);
     if (error.empty() && !write_output(output, package)) error = "cannot write " + output.string();
     if (!error.empty()) {
         std::error_code ignored;

@@ -6,15 +6,28 @@
 
 #include "engine/render/after_passes.h"
 #include "engine/render/fast_math.h"
+#include "common/pixel_format.h"
 #include "engine/render/frame.h"
 
 namespace {
+
+// The caller's pixel layouts: alpha, red, green, blue.
+template <class Channel>
+struct OutputPixel {
+  Channel alpha, red, green, blue;
+};
+using Pixel8 = OutputPixel<uint8_t>;
+using Pixel16 = OutputPixel<uint16_t>;
+using PixelFloat = OutputPixel<float>;
+static_assert(sizeof(Pixel8) == BytesPerPixel(8) && sizeof(Pixel16) == BytesPerPixel(16) &&
+                  sizeof(PixelFloat) == BytesPerPixel(32),
+              "pixel layouts match the bytes per pixel");
 
 // Each pixel is worked on as four lanes: red, green, blue and alpha (the
 // frame's fourth channel is replaced by the output's alpha on the way).
 
 // The output pixel as floats in lane order red, green, blue, alpha.
-inline __m128 LoadPixel(const PF_Pixel8& px) {
+inline __m128 LoadPixel(const Pixel8& px) {
   int32_t word;
   std::memcpy(&word, &px, sizeof word);
   const __m128i zero = _mm_setzero_si128();
@@ -22,21 +35,21 @@ inline __m128 LoadPixel(const PF_Pixel8& px) {
   return _mm_cvtepi32_ps(_mm_shuffle_epi32(argb, _MM_SHUFFLE(0, 3, 2, 1)));
 }
 
-inline __m128 LoadPixel(const PF_Pixel16& px) {
+inline __m128 LoadPixel(const Pixel16& px) {
   const __m128i argb = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&px)), _mm_setzero_si128());
   return _mm_cvtepi32_ps(_mm_shuffle_epi32(argb, _MM_SHUFFLE(0, 3, 2, 1)));
 }
 
 // Stores lanes red, green, blue, alpha, each already inside the channel's
 // range, as the output pixel.
-inline void StorePixel(PF_Pixel8& px, __m128 rgba) {
+inline void StorePixel(Pixel8& px, __m128 rgba) {
   __m128i v = _mm_shuffle_epi32(_mm_cvttps_epi32(rgba), _MM_SHUFFLE(2, 1, 0, 3));
   v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
   const int32_t word = _mm_cvtsi128_si32(v);
   std::memcpy(&px, &word, sizeof word);
 }
 
-inline void StorePixel(PF_Pixel16& px, __m128 rgba) {
+inline void StorePixel(Pixel16& px, __m128 rgba) {
   // 0..65535 through the signed pack: shifted down by 32768 and back.
   __m128i v = _mm_shuffle_epi32(_mm_cvttps_epi32(rgba), _MM_SHUFFLE(2, 1, 0, 3));
   v = _mm_packs_epi32(_mm_sub_epi32(v, _mm_set1_epi32(32768)), v);
@@ -62,10 +75,10 @@ void ComposeInteger(const FlareRenderer& r, const float* src) {
   const __m128 m = _mm_set1_ps(static_cast<float>(M));
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128 top = _mm_set1_ps(static_cast<float>(std::numeric_limits<Channel>::max()));
-  auto* row = static_cast<unsigned char*>(r.outputPixels);
-  for (int32_t y = 0; y < r.bufferHeight; ++y, row += r.outputRowBytes) {
+  auto* row = static_cast<unsigned char*>(r.frame.outputPixels);
+  for (int32_t y = 0; y < r.frame.bufferHeight; ++y, row += r.frame.outputRowBytes) {
     Pixel* out = reinterpret_cast<Pixel*>(row);
-    for (int32_t x = 0; x < r.bufferWidth; ++x, src += 4) {
+    for (int32_t x = 0; x < r.frame.bufferWidth; ++x, src += 4) {
       const __m128 c = _mm_max_ps(_mm_loadu_ps(src), _mm_setzero_ps());
       const __m128 old = LoadPixel(out[x]);
       __m128 result;
@@ -94,13 +107,13 @@ void ComposeInteger(const FlareRenderer& r, const float* src) {
 // Float outputs keep the values as drawn, except NaN.
 template <int Mode>
 void ComposeFloat(const FlareRenderer& r, const float* src) {
-  auto* row = static_cast<unsigned char*>(r.outputPixels);
-  for (int32_t y = 0; y < r.bufferHeight; ++y, row += r.outputRowBytes) {
-    PF_PixelFloat* out = reinterpret_cast<PF_PixelFloat*>(row);
-    for (int32_t x = 0; x < r.bufferWidth; ++x, src += 4) {
+  auto* row = static_cast<unsigned char*>(r.frame.outputPixels);
+  for (int32_t y = 0; y < r.frame.bufferHeight; ++y, row += r.frame.outputRowBytes) {
+    PixelFloat* out = reinterpret_cast<PixelFloat*>(row);
+    for (int32_t x = 0; x < r.frame.bufferWidth; ++x, src += 4) {
       alignas(16) float c[4];
       _mm_store_ps(c, lvmath::NanToZero(_mm_loadu_ps(src)));
-      PF_PixelFloat& px = out[x];
+      PixelFloat& px = out[x];
       if constexpr (Mode == kOnBlack) {
         px.red = c[0], px.green = c[1], px.blue = c[2];
       } else if constexpr (Mode == kOnTransparent) {
@@ -117,9 +130,9 @@ void ComposeFloat(const FlareRenderer& r, const float* src) {
 
 template <template <int> class Compose>
 void ByMode(const FlareRenderer& r, const float* src) {
-  if (r.renderMode == kOnBlack)
+  if (r.frame.renderMode == kOnBlack)
     Compose<kOnBlack>::Run(r, src);
-  else if (r.renderMode == kOnTransparent)
+  else if (r.frame.renderMode == kOnTransparent)
     Compose<kOnTransparent>::Run(r, src);
   else
     Compose<kOverOriginal>::Run(r, src);
@@ -127,11 +140,11 @@ void ByMode(const FlareRenderer& r, const float* src) {
 
 template <int Mode>
 struct Compose8 {
-  static void Run(const FlareRenderer& r, const float* s) { ComposeInteger<PF_Pixel8, 255, Mode>(r, s); }
+  static void Run(const FlareRenderer& r, const float* s) { ComposeInteger<Pixel8, 255, Mode>(r, s); }
 };
 template <int Mode>
 struct Compose16 {
-  static void Run(const FlareRenderer& r, const float* s) { ComposeInteger<PF_Pixel16, 32768, Mode>(r, s); }
+  static void Run(const FlareRenderer& r, const float* s) { ComposeInteger<Pixel16, 32768, Mode>(r, s); }
 };
 template <int Mode>
 struct Compose32 {
@@ -145,10 +158,10 @@ void ComposeOutput(FlareRenderer* r, float* pixels) {
   ApplyChromaticAberration(r, pixels);
   ApplyColorCorrection(r, pixels);
   DrawTriggerPreview(r, pixels);
-  if (r->pixelCount == 0 || r->outputPixels == nullptr) return;
-  if (r->bitDepth == 32)
+  if (r->frame.pixelCount == 0 || r->frame.outputPixels == nullptr) return;
+  if (r->frame.bitDepth == 32)
     ByMode<Compose32>(*r, pixels);
-  else if (r->bitDepth == 16)
+  else if (r->frame.bitDepth == 16)
     ByMode<Compose16>(*r, pixels);
   else
     ByMode<Compose8>(*r, pixels);

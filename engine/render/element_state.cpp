@@ -54,11 +54,11 @@ void ComputeTriggerState(const FlareElement* e, ElementState* s) {
 }  // namespace
 
 void ComputeElementState(const FlareRenderer* r, const FlareElement* e, ElementState* s) {
-  const Flare* flare = r->currentFlare;
+  const Flare* flare = r->flare.flare;
   s->element = e;
   const float globalScale = ParamFloat(flare, pid::kGlobalScale) / 100.0f;
-  const float f = ParamOn(e, pid::kIgnoreGlobalScale) ? 1.0f : r->dadovAcale;
-  const float p = ParamOn(e, pid::kIgnorePerspective) ? 1.0f : r->perspectiveScale;
+  const float f = ParamOn(e, pid::kIgnoreGlobalScale) ? 1.0f : r->flare.scale;
+  const float p = ParamOn(e, pid::kIgnorePerspective) ? 1.0f : r->flare.perspectiveScale;
   const float uniform = globalScale * f * p;
   const ParamXY stretch = ParamPoint(e, pid::kStretch);
   s->uniformScaleX = s->uniformScaleY = uniform;
@@ -69,16 +69,16 @@ void ComputeElementState(const FlareRenderer* r, const FlareElement* e, ElementS
   const ParamXY distance = ParamPoint(e, pid::kDistance);
   s->distanceX = distance.x / 100.0f;
   s->distanceY = distance.y / 100.0f;
-  s->aspect = ParamFloat(e, pid::kAspectRatio) * r->layerAspect * ParamFloat(flare, pid::kAspectRatio);
-  s->brightness = ParamOn(e, pid::kIgnoreGlobalBrightness) ? 1.0f : r->flareBrightness;
+  s->aspect = ParamFloat(e, pid::kAspectRatio) * r->frame.layerAspect * ParamFloat(flare, pid::kAspectRatio);
+  s->brightness = ParamOn(e, pid::kIgnoreGlobalBrightness) ? 1.0f : r->flare.brightness;
   s->startRangeOffset = ParamFloat(e, pid::kStartRangeOffset) / 100.0f;
   s->gradientLoops = ParamFloat(e, pid::kGradientLoops);
   s->gradientOffset = ParamFloat(e, pid::kGradientOffset) * 0.0027777778f + 0.083333336f;
-  s->offsetScale = r->offsetScaleBlend * r->dadovAcale * globalScale + (1.0f - r->offsetScaleBlend);
+  s->offsetScale = r->flare.offsetScaleBlend * r->flare.scale * globalScale + (1.0f - r->flare.offsetScaleBlend);
 
   const int32_t source = ParamChoice(e, pid::kColorSource);
   if (source == 0) {
-    std::copy(r->globalColor, r->globalColor + 3, s->color1);
+    std::copy(r->flare.globalColor, r->flare.globalColor + 3, s->color1);
   } else {
     UnpackColor(ParamColor(e, pid::kColor), s->color1);
   }
@@ -89,16 +89,16 @@ void ComputeElementState(const FlareRenderer* r, const FlareElement* e, ElementS
 
   ComputeTriggerState(e, s);
 
-  if (r->colorMode == kColorMultiply) {
+  if (r->frame.colorMode == kColorMultiply) {
     for (int i = 0; i < 3; ++i) {
-      s->color1[i] *= r->flareColor[i];
-      s->color2[i] *= r->flareColor[i];
+      s->color1[i] *= r->flare.color[i];
+      s->color2[i] *= r->flare.color[i];
     }
   }
 }
 
 Float2 ElementPosition(const FlareRenderer* r, const ElementState& s) {
-  const Float2 L = r->lightPosition, C = r->flareCenter, O = r->originOffset;
+  const Float2 L = r->flare.lightPosition, C = r->flare.center, O = r->frame.originOffset;
   const float t = s.distanceX, t2 = s.distanceY;
   const FlareElement* e = s.element;
   const int32_t translation = ParamChoice(e, pid::kTranslation);
@@ -135,12 +135,12 @@ Float2 ElementPosition(const FlareRenderer* r, const ElementState& s) {
 }
 
 float MatteFade(const FlareRenderer* r, float extraStart) {
-  const float x = 2.0f * r->lightPosition.x - 1.0f;
-  const float y = 2.0f * r->lightPosition.y - 1.0f;
-  const float r0 = std::max(r->matteStartRange + extraStart, 0.0f);
-  const float fade = r->matteFadeAmount;
+  const float x = 2.0f * r->flare.lightPosition.x - 1.0f;
+  const float y = 2.0f * r->flare.lightPosition.y - 1.0f;
+  const float r0 = std::max(r->flare.matteStartRange + extraStart, 0.0f);
+  const float fade = r->flare.matteFadeAmount;
   float e;
-  switch (r->matteShape) {
+  switch (r->flare.matteShape) {
     case 0:
       return 1.0f;
     case 1: {  // Box: distance from the square [-r, r]^2

@@ -3,13 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/pixel_format.h"
 #include "engine/render/fast_math.h"
 #include "engine/render/gpu_seam.h"
-#include "engine/render/host_memory.h"
 
 namespace {
-
-int32_t OutputBytesPerPixel(int16_t bitDepth) { return bitDepth == 16 ? 8 : bitDepth == 32 ? 16 : 4; }
 
 template <class T>
 T* Aligned16(void* block) {
@@ -19,190 +17,193 @@ T* Aligned16(void* block) {
 
 // Unlocks what an open CPU frame holds locked.
 void UnlockFrame(FlareRenderer* r) {
-  if (!r->buffersLocked) return;
-  HostUnlock(r->inData, r->flareBufferHandle);
-  HostUnlock(r->inData, r->frameBufferHandle);
-  HostUnlock(r->inData, r->scratchHandle);
+  if (!r->cpu.locked) return;
+  r->memory->UnlockHandle(r->cpu.flareBufferHandle);
+  r->memory->UnlockHandle(r->cpu.frameBufferHandle);
+  r->memory->UnlockHandle(r->cpu.scratchHandle);
   UnlockFrameTextures(r);
-  r->flareBuffer = r->frameBuffer = nullptr;
-  r->scratchVertices = nullptr;
-  r->buffersLocked = false;
+  r->cpu.flareBuffer = r->cpu.frameBuffer = nullptr;
+  r->cpu.scratchVertices = nullptr;
+  r->cpu.locked = false;
 }
 
-void CloseFrame(FlareRenderer* r, int32_t status) {
+void CloseFrame(FlareRenderer* r, EngineStatus status) {
   UnlockFrame(r);
-  r->frameOpen = false;
-  r->frameStatus = status;
+  r->frame.open = false;
+  r->frame.status = status;
 }
 
-int32_t FailFrame(FlareRenderer* r, int32_t status) {
+int32_t FailFrame(FlareRenderer* r, EngineStatus status) {
   CloseFrame(r, status);
-  return status;
+  return HostStatus(status);
 }
 
-void DisposeBuffers(FlareRenderer* r, PF_InData* in) {
-  HostDispose(in, r->flareBufferHandle);
-  HostDispose(in, r->frameBufferHandle);
-  r->flareBufferHandle = r->frameBufferHandle = nullptr;
-  r->bufferCapacity = 0;
+void DisposeBuffers(FlareRenderer* r) {
+  if (r->memory != nullptr) {
+    r->memory->DisposeHandle(r->cpu.flareBufferHandle);
+    r->memory->DisposeHandle(r->cpu.frameBufferHandle);
+  }
+  r->cpu.flareBufferHandle = r->cpu.frameBufferHandle = nullptr;
+  r->cpu.capacity = 0;
 }
 
 // Makes sure both buffers hold `needed` bytes of pixels and the scratch
-// memory exists; returns 0 or 4.
-int32_t ReserveBuffers(FlareRenderer* r, uint64_t needed) {
-  if (r->scratchHandle == nullptr) {
-    r->scratchHandle = HostNew(r->inData, kScratchBytes);
-    if (r->scratchHandle == nullptr) return kRenderOutOfMemory;
+// memory exists.
+EngineStatus ReserveBuffers(FlareRenderer* r, uint64_t needed) {
+  if (r->cpu.scratchHandle == nullptr) {
+    r->cpu.scratchHandle = r->memory->NewHandle(kScratchBytes);
+    if (r->cpu.scratchHandle == nullptr) return EngineStatus::kOutOfMemory;
   }
-  if (r->bufferCapacity >= needed) return kRenderOk;
-  DisposeBuffers(r, r->inData);
-  r->flareZeroOffset = -1;
-  r->flareBufferHandle = HostNew(r->inData, needed + 16);
-  r->frameBufferHandle = r->flareBufferHandle != nullptr ? HostNew(r->inData, needed + 16) : nullptr;
-  if (r->frameBufferHandle == nullptr) {
-    DisposeBuffers(r, r->inData);
-    return kRenderOutOfMemory;
+  if (r->cpu.capacity >= needed) return EngineStatus::kOk;
+  DisposeBuffers(r);
+  r->cpu.flareZeroOffset = -1;
+  r->cpu.flareBufferHandle = r->memory->NewHandle(needed + 16);
+  r->cpu.frameBufferHandle = r->cpu.flareBufferHandle != nullptr ? r->memory->NewHandle(needed + 16) : nullptr;
+  if (r->cpu.frameBufferHandle == nullptr) {
+    DisposeBuffers(r);
+    return EngineStatus::kOutOfMemory;
   }
-  r->bufferCapacity = needed;
-  return kRenderOk;
+  r->cpu.capacity = needed;
+  return EngineStatus::kOk;
 }
 
-// Locks both buffers and the scratch memory; all three or none. 0 or 512.
+// Locks both buffers and the scratch memory; all three or none.
 // `flareOffset`: where the flare pixels start inside their block.
-int32_t LockBuffers(FlareRenderer* r, int32_t* flareOffset) {
-  void* flare = HostLock(r->inData, r->flareBufferHandle);
-  void* frame = flare != nullptr ? HostLock(r->inData, r->frameBufferHandle) : nullptr;
-  void* scratch = frame != nullptr ? HostLock(r->inData, r->scratchHandle) : nullptr;
+EngineStatus LockBuffers(FlareRenderer* r, int32_t* flareOffset) {
+  HandleMemory* m = r->memory;
+  void* flare = m->LockHandle(r->cpu.flareBufferHandle);
+  void* frame = flare != nullptr ? m->LockHandle(r->cpu.frameBufferHandle) : nullptr;
+  void* scratch = frame != nullptr ? m->LockHandle(r->cpu.scratchHandle) : nullptr;
   if (scratch == nullptr) {
-    if (frame != nullptr) HostUnlock(r->inData, r->frameBufferHandle);
-    if (flare != nullptr) HostUnlock(r->inData, r->flareBufferHandle);
-    return kRenderFailed;
+    if (frame != nullptr) m->UnlockHandle(r->cpu.frameBufferHandle);
+    if (flare != nullptr) m->UnlockHandle(r->cpu.flareBufferHandle);
+    return EngineStatus::kHandleNotLocked;
   }
-  r->flareBuffer = Aligned16<float>(flare);
-  *flareOffset = static_cast<int32_t>(reinterpret_cast<char*>(r->flareBuffer) - static_cast<char*>(flare));
-  r->frameBuffer = Aligned16<float>(frame);
-  r->scratchVertices = Aligned16<RasterVertex>(scratch);
-  r->buffersLocked = true;
-  return kRenderOk;
+  r->cpu.flareBuffer = Aligned16<float>(flare);
+  *flareOffset = static_cast<int32_t>(reinterpret_cast<char*>(r->cpu.flareBuffer) - static_cast<char*>(flare));
+  r->cpu.frameBuffer = Aligned16<float>(frame);
+  r->cpu.scratchVertices = Aligned16<RasterVertex>(scratch);
+  r->cpu.locked = true;
+  return EngineStatus::kOk;
 }
 
 // The flare buffer is left all zero by every ColorizeFlare, so it is cleared
 // only when that is not known: a new block, a flare that was drawn but never
 // merged, or a block the host moved to where the pixels start elsewhere.
 void ClearBuffers(FlareRenderer* r, int32_t flareOffset) {
-  const IntRect& d = r->flareDirty;
-  if (r->flareZeroOffset != flareOffset || (d.xmin < d.xmax && d.ymin < d.ymax)) {
-    std::memset(r->flareBuffer, 0, static_cast<size_t>(r->bufferCapacity));
-    r->flareZeroOffset = flareOffset;
+  const IntRect& d = r->cpu.flareDirty;
+  if (r->cpu.flareZeroOffset != flareOffset || (d.xmin < d.xmax && d.ymin < d.ymax)) {
+    std::memset(r->cpu.flareBuffer, 0, static_cast<size_t>(r->cpu.capacity));
+    r->cpu.flareZeroOffset = flareOffset;
   }
-  float* p = r->frameBuffer;
+  float* p = r->cpu.frameBuffer;
   const __m128 empty = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
-  for (uint32_t i = 0; i < r->pixelCount; ++i, p += 4) _mm_store_ps(p, empty);
-  r->flareDirty = {0, 0, 0, 0};
+  for (uint32_t i = 0; i < r->frame.pixelCount; ++i, p += 4) _mm_store_ps(p, empty);
+  r->cpu.flareDirty = {0, 0, 0, 0};
 }
 
 bool BeginGpuFrame(FlareRenderer* r) {
   try {
     return GpuBeginFrame(r);
   } catch (...) {
-    r->gpuStatus = kGpuFrameSetupException;
+    r->gpu.status = kGpuFrameSetupException;
     return false;
   }
 }
 
 }  // namespace
 
-int32_t BeginFrame(FlareRenderer* r, PF_InData* inData, void* outputPixels, int32_t bufferWidth, int32_t bufferHeight,
-                   int32_t outputRowBytes, int32_t layerWidth, int32_t layerHeight, Float2 originOffset,
-                   int16_t bitDepth, int32_t renderMode, int32_t colorMode, float evolutionDegrees, float timeSeconds,
-                   uint8_t gpuWish, uint32_t flags, float weight) {
+int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
+  int32_t bufferWidth = q.bufferWidth, bufferHeight = q.bufferHeight;
   if (bufferWidth <= 0 || bufferHeight <= 0) bufferWidth = bufferHeight = 0;
   const uint64_t pixels = static_cast<uint64_t>(bufferWidth) * static_cast<uint64_t>(bufferHeight);
+  FrameState& f = r->frame;
   const bool continues =
-      (flags & kFrameBegin) == 0 && r->frameOpen && r->bufferWidth == bufferWidth && r->bufferHeight == bufferHeight;
+      (q.flags & kFrameBegin) == 0 && f.open && f.bufferWidth == bufferWidth && f.bufferHeight == bufferHeight;
 
-  // Unlocked through the host record that locked it.
   if (!continues) UnlockFrame(r);
-  r->inData = inData;
-  r->outputPixels = outputPixels;
-  r->bufferWidth = bufferWidth;
-  r->bufferHeight = bufferHeight;
-  r->pixelCount = pixels <= UINT32_MAX ? static_cast<uint32_t>(pixels) : 0;
-  r->outputRowBytes = outputRowBytes;
-  r->layerWidth = layerWidth;
-  r->layerHeight = layerHeight;
-  r->layerAspect = static_cast<float>(layerHeight) / static_cast<float>(layerWidth);
-  r->originOffset = originOffset;
-  r->bitDepth = bitDepth;
-  r->renderMode = renderMode;
-  r->colorMode = colorMode;
-  r->evolution = evolutionDegrees * 0.1f;
-  r->frameTime = timeSeconds;
+  f.outputPixels = q.outputPixels;
+  f.bufferWidth = bufferWidth;
+  f.bufferHeight = bufferHeight;
+  f.pixelCount = pixels <= UINT32_MAX ? static_cast<uint32_t>(pixels) : 0;
+  f.outputRowBytes = q.outputRowBytes;
+  f.layerWidth = q.layerWidth;
+  f.layerHeight = q.layerHeight;
+  f.layerAspect = static_cast<float>(q.layerHeight) / static_cast<float>(q.layerWidth);
+  f.originOffset = q.originOffset;
+  f.bitDepth = q.bitDepth;
+  f.renderMode = q.renderMode;
+  f.colorMode = q.colorMode;
+  f.evolution = q.evolutionDegrees * 0.1f;
+  f.time = q.timeSeconds;
   // A further sub-frame draws where the frame began.
-  if (!continues) r->gpuActive = gpuWish != 0 && r->gpuStatus == kGpuReady && r->gpuContextOpen != 0;
-  r->frameWeight = weight;
-  r->orbSeed = -1;
-  r->lightPositions.clear();
-  r->lightBrightness.clear();
-  r->saturation = r->contrast = 1.0f;
+  if (!continues) f.gpuActive = q.gpuWish && r->gpu.status == kGpuReady && r->gpu.contextOpen != 0;
+  f.weight = q.weight;
+  f.orbSeed = -1;
+  f.lightPositions.clear();
+  f.lightBrightness.clear();
+  r->flare.saturation = r->flare.contrast = 1.0f;
 
-  if (!HasHostMemory(inData)) return FailFrame(r, kRenderFailed);
-  if (pixels > UINT32_MAX) return FailFrame(r, kRenderOutOfMemory);
-  if (pixels > 0 && (outputPixels == nullptr || static_cast<int64_t>(outputRowBytes) <
-                                                    static_cast<int64_t>(bufferWidth) * OutputBytesPerPixel(bitDepth)))
-    return FailFrame(r, kRenderFailed);
+  if (r->memory == nullptr) return FailFrame(r, EngineStatus::kNoRendererMemory);
+  if (pixels > UINT32_MAX) return FailFrame(r, EngineStatus::kOutOfMemory);
+  if (pixels > 0 && q.outputPixels == nullptr) return FailFrame(r, EngineStatus::kNoOutputPixels);
+  if (pixels > 0 &&
+      static_cast<int64_t>(q.outputRowBytes) < static_cast<int64_t>(bufferWidth) * BytesPerPixel(q.bitDepth))
+    return FailFrame(r, EngineStatus::kOutputRowsTooShort);
 
   if (continues) return kRenderOk;
 
-  r->frameOpen = false;
-  if (r->gpuActive) {
+  r->frame.open = false;
+  if (r->frame.gpuActive) {
     if (BeginGpuFrame(r)) {
-      r->frameOpen = true;
-      r->frameStatus = kRenderOk;
+      r->frame.open = true;
+      r->frame.status = EngineStatus::kOk;
       return kRenderOk;
     }
     ReleaseGpu(r);
-    r->gpuActive = 0;
+    r->frame.gpuActive = 0;
   }
 
-  r->fullRect = {0, 0, bufferWidth, bufferHeight};
-  r->clipRect = r->fullRect;
-  r->rasterFlags = 1;
+  r->cpu.fullRect = {0, 0, bufferWidth, bufferHeight};
+  r->cpu.clipRect = r->cpu.fullRect;
+  r->cpu.rasterFlags = 1;
   if (pixels > 0) {
-    const int32_t reserved = ReserveBuffers(r, pixels * 16);
-    if (reserved != kRenderOk) return FailFrame(r, reserved);
+    const EngineStatus reserved = ReserveBuffers(r, pixels * 16);
+    if (reserved != EngineStatus::kOk) return FailFrame(r, reserved);
     int32_t flareOffset = 0;
-    const int32_t locked = LockBuffers(r, &flareOffset);
-    if (locked != kRenderOk) return FailFrame(r, locked);
+    const EngineStatus locked = LockBuffers(r, &flareOffset);
+    if (locked != EngineStatus::kOk) return FailFrame(r, locked);
     ClearBuffers(r, flareOffset);
   }
-  r->frameOpen = true;
-  r->frameStatus = kRenderOk;
+  r->frame.open = true;
+  r->frame.status = EngineStatus::kOk;
   return kRenderOk;
 }
 
 int32_t FinishFrame(FlareRenderer* r) {
-  if (!r->frameOpen) return r->frameStatus != kRenderOk ? r->frameStatus : kRenderFailed;
-  if (r->gpuActive) {
+  if (!r->frame.open) {
+    return HostStatus(r->frame.status != EngineStatus::kOk ? r->frame.status : EngineStatus::kNoOpenFrame);
+  }
+  if (r->frame.gpuActive) {
     const int32_t status = GpuFinishFrame(r);
-    CloseFrame(r, kRenderFailed);
+    CloseFrame(r, EngineStatus::kNoOpenFrame);
     return status;
   }
-  float* p = r->frameBuffer;
-  const size_t floats = static_cast<size_t>(r->pixelCount) * 4;
-  if (r->frameWeight != 1.0f) {
-    const float w = r->frameWeight;
+  float* p = r->cpu.frameBuffer;
+  const size_t floats = static_cast<size_t>(r->frame.pixelCount) * 4;
+  if (r->frame.weight != 1.0f) {
+    const float w = r->frame.weight;
     for (size_t i = 0; i < floats; ++i) p[i] *= w;
   }
-  if (r->blendMode == 1) {
+  if (r->flare.blendMode == 1) {
     for (size_t i = 0; i < floats; ++i) p[i] = 0.6f * std::log(2.0f * p[i] + 1.0f);
   }
   ComposeOutput(r, p);
-  CloseFrame(r, kRenderFailed);
+  CloseFrame(r, EngineStatus::kNoOpenFrame);
   return kRenderOk;
 }
 
-void ReleaseFrameBuffers(FlareRenderer* r, PF_InData* inData) {
-  CloseFrame(r, kRenderFailed);
-  DisposeBuffers(r, inData);
+void ReleaseFrameBuffers(FlareRenderer* r) {
+  CloseFrame(r, EngineStatus::kNoOpenFrame);
+  DisposeBuffers(r);
 }

@@ -9,19 +9,37 @@
 // Bit 0 of BeginFrame's flags: begin a new frame. Other bits are the caller's.
 constexpr uint32_t kFrameBegin = 1;
 
+// What a caller asks of a frame.
+struct FrameRequest {
+  // The caller's pixels: alpha, red, green, blue per pixel at bitDepth
+  // (8, 16 or 32) bits per channel, rows outputRowBytes apart.
+  void* outputPixels = nullptr;
+  int32_t bufferWidth = 0, bufferHeight = 0;
+  int32_t outputRowBytes = 0;
+  int16_t bitDepth = 8;
+  // The layer that normalised positions refer to, and where the output
+  // buffer's origin lies on it (in layer units).
+  int32_t layerWidth = 0, layerHeight = 0;
+  Float2 originOffset = {0, 0};
+  int32_t renderMode = kOnBlack;
+  int32_t colorMode = kColorTint;
+  float evolutionDegrees = 0;
+  float timeSeconds = 0;
+  bool gpuWish = false;
+  uint32_t flags = kFrameBegin;
+  float weight = 1;  // FinishFrame scales the frame by it
+};
+
 // Opens a frame (flags bit 0) or continues the open one with another
 // motion-blur sub-frame (bit 0 clear: the buffers keep what earlier
 // sub-frames drew). A continuation without an open frame of the same buffer
 // size begins a new frame instead.
-// Returns 0; 4 when the CPU buffers cannot be allocated; 512 when a host
-// handle cannot be locked or the arguments cannot describe a frame (no host
-// memory callbacks, no output pixels, row bytes shorter than a row). After a
+// Returns 0; 4 when the CPU buffers cannot be allocated; 512 when a handle
+// cannot be locked or the request cannot describe a frame (a renderer
+// without memory, no output pixels, row bytes shorter than a row). After a
 // failure nothing is drawn and FinishFrame leaves the output untouched and
 // returns the same code.
-int32_t BeginFrame(FlareRenderer* renderer, PF_InData* inData, void* outputPixels, int32_t bufferWidth,
-                   int32_t bufferHeight, int32_t outputRowBytes, int32_t layerWidth, int32_t layerHeight,
-                   Float2 originOffset, int16_t bitDepth, int32_t renderMode, int32_t colorMode, float evolutionDegrees,
-                   float timeSeconds, uint8_t gpuWish, uint32_t flags, float weight);
+int32_t BeginFrame(FlareRenderer* renderer, const FrameRequest& request);
 
 // Scales by the sub-frame weight, applies the screen blend, composes into the
 // output and closes the frame. Returns 0, the failed BeginFrame's code, or
@@ -34,4 +52,5 @@ void ComposeOutput(FlareRenderer* renderer, float* pixels);
 
 // Unlocks the frame's buffers, scratch memory and textures if a frame holds
 // them, then disposes the buffer handles.
-void ReleaseFrameBuffers(FlareRenderer* renderer, PF_InData* inData);
+void ReleaseFrameBuffers(FlareRenderer* renderer);
+

@@ -2,15 +2,14 @@
 
 #include "engine/render/renderer.h"
 
-int32_t InitGpuContext(FlareRenderer* renderer, PF_InData* inData) {
-  (void)inData;
-  renderer->gpuContextOpen = 1;
+int32_t InitGpuContext(FlareRenderer* renderer) {
+  renderer->gpu.contextOpen = 1;
   return kGpuSwitchedOff;
 }
 
 int32_t ReleaseGpu(FlareRenderer* renderer) {
-  if (renderer->gpuContextOpen == 0) return 0;
-  renderer->gpuContextOpen = 0;
+  if (renderer->gpu.contextOpen == 0) return 0;
+  renderer->gpu.contextOpen = 0;
   return 0;
 }
 

@@ -6,15 +6,13 @@
 #pragma once
 #include <cstdint>
 
-#include "sdk/host_api.h"
-
 struct FlareRenderer;
 struct IntRect;
 struct Float2;
 struct GlowState;
 
 // Makes the renderer's own context and programs; returns the GPU status.
-int32_t InitGpuContext(FlareRenderer* renderer, PF_InData* inData);
+int32_t InitGpuContext(FlareRenderer* renderer);
 // Deletes everything GPU-side; safe to call at any time. Returns 0.
 int32_t ReleaseGpu(FlareRenderer* renderer);
 

@@ -133,22 +133,22 @@ void DrawTriangle(Target& t, const RasterVertex& v0, const RasterVertex& v1, con
 }  // namespace
 
 void RasterizeSpans(FlareRenderer* r, int32_t count, int32_t mode, SpanShader shadeSpan, void* shader) {
-  if (r->flareBuffer == nullptr || r->scratchVertices == nullptr) return;
+  if (r->cpu.flareBuffer == nullptr || r->cpu.scratchVertices == nullptr) return;
   count = std::min(count, kScratchVertexCapacity);
   if (count < 3) return;
-  RasterVertex* v = r->scratchVertices;
-  const float lw = static_cast<float>(r->layerWidth), lh = static_cast<float>(r->layerHeight);
+  RasterVertex* v = r->cpu.scratchVertices;
+  const float lw = static_cast<float>(r->frame.layerWidth), lh = static_cast<float>(r->frame.layerHeight);
   for (int32_t i = 0; i < count; ++i) {
     v[i].x *= lw;
     v[i].y *= lh;
   }
-  const IntRect clip = {std::max(r->clipRect.xmin, 0), std::max(r->clipRect.ymin, 0),
-                        std::min(r->clipRect.xmax, r->bufferWidth), std::min(r->clipRect.ymax, r->bufferHeight)};
-  Target t = {r->flareBuffer,
-              r->bufferWidth,
-              r->bufferHeight,
+  const IntRect clip = {std::max(r->cpu.clipRect.xmin, 0), std::max(r->cpu.clipRect.ymin, 0),
+                        std::min(r->cpu.clipRect.xmax, r->frame.bufferWidth), std::min(r->cpu.clipRect.ymax, r->frame.bufferHeight)};
+  Target t = {r->cpu.flareBuffer,
+              r->frame.bufferWidth,
+              r->frame.bufferHeight,
               clip,
-              (r->rasterFlags & kRasterBothOrientations) != 0,
+              (r->cpu.rasterFlags & kRasterBothOrientations) != 0,
               shadeSpan,
               shader,
               {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}};
@@ -171,7 +171,7 @@ void RasterizeSpans(FlareRenderer* r, int32_t count, int32_t mode, SpanShader sh
       break;
   }
   if (t.touched.xmin >= t.touched.xmax) return;
-  IntRect& d = r->flareDirty;
+  IntRect& d = r->cpu.flareDirty;
   if (d.xmin >= d.xmax || d.ymin >= d.ymax) {
     d = t.touched;
   } else {

@@ -1,5 +1,6 @@
 #include "host/render_math/frame_values.h"
 
+#include "common/fixed_point.h"
 #include "host/render_math/numeric.h"
 
 namespace {
@@ -25,12 +26,12 @@ FrameGeometry DeriveFrameGeometry(const FrameGeometryInput& in) {
   g.layer_height = Downsampled(in.height, in.downsample_y);
   g.output_origin = NormalizeToLayer(in.output_origin_x, in.output_origin_y, g.layer_width, g.layer_height);
   g.light = NormalizeToLayer(in.position_x, in.position_y, g.layer_width, g.layer_height);
-  g.center = NormalizeToLayer(in.center_x / 65536.0, in.center_y / 65536.0, g.layer_width, g.layer_height);
+  g.center = NormalizeToLayer(FixedToDouble(in.center_x), FixedToDouble(in.center_y), g.layer_width, g.layer_height);
   g.time_seconds = in.time_scale != 0 ? static_cast<float>(in.current_time) / static_cast<float>(in.time_scale) : 0.0f;
   return g;
 }
 
 float RotationOffsetRadians(PF_Fixed degrees) {
-  const int32_t turn = 360 * 65536;
-  return static_cast<float>(degrees % turn) * 3.14159265358979323846f / (180.0f * 65536.0f);
+  const int32_t turn = 360 * kFixedOne;
+  return static_cast<float>(degrees % turn) * 3.14159265358979323846f / (180.0f * kFixedOne);
 }

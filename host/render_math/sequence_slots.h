@@ -5,8 +5,7 @@
 #pragma once
 #include <cstdint>
 
-// The five custom-layer slots stand at the end of each texture list.
-constexpr int32_t kCustomLayerSlots = 5;
+#include "engine/texture_names.h"  // kCustomLayerSlots
 
 // "Shape Type" value that draws the element's objects with its texture.
 constexpr int32_t kShapeTypeTexture = 2;

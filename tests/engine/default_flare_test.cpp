@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "doc_test_util.h"
 #include "engine/element_factory.h"
@@ -88,6 +89,112 @@ TEST(DefaultFlare, TableValues) {
   EXPECT_EQ(F(e(8), 65), 6.5f);
 }
 
+namespace {
+
+// One value of the default flare that differs from the factory's, by the
+// parameter's name: a float, a point, or an integer (choice index, colour).
+struct Changed {
+  const char* name;
+  float x, y;
+  int32_t i;
+  bool exception = false;  // "as element N, except": may restore a default
+};
+Changed V(const char* name, float x) { return {name, x, 0, 0}; }
+Changed P(const char* name, float x, float y) { return {name, x, y, 0}; }
+Changed I(const char* name, int32_t i) { return {name, 0, 0, i}; }
+
+FlareParam* Named(FlareElement* e, const char* name) {
+  for (FlareParam& p : e->params)
+    if (p.kind != kParamGroup && std::strcmp(p.name, name) == 0) return &p;
+  return nullptr;
+}
+
+void Set(FlareParam* p, const Changed& c) {
+  if (p->kind == kParamFloat) p->value.f = c.x;
+  if (p->kind == kParamPoint) p->value.point.x = c.x, p->value.point.y = c.y;
+  if (p->kind == kParamChoice) p->value.index = c.i;
+  if (p->kind == kParamColor) p->value.color.color = c.i;
+}
+
+}  // namespace
+
+// The default flare is the factory's elements with exactly these values
+// changed, written here from its description rather than from the code
+// that builds it: every listed value differs from the factory default, and
+// the whole flare equals, byte for byte once flattened, the factory flare
+// with the listed changes (an "as element N, except" value may put a
+// default back).
+TEST(DefaultFlare, DiffersFromTheFactoryInExactlyTheListedValues) {
+  const std::vector<Changed> iris4 = {
+      V("Brightness", 50),        V("Scale", 38.5f),        I("Color Source", 1),       I("Color 1", 0x7C4409),
+      V("Color Random", 48),      V("Spread Random", 40),   V("Number of Objects", 20), V("Scale Random", 50),
+      V("Brightness Random", 50), V("Random Seed", 5015.004f), I("Shape Type", 1),      V("Shape Orientation", 0),
+      V("Polygon Sides", 5),      V("Smoothness", 100)};
+  const std::vector<Changed> iris6 = {
+      V("Brightness", 203.5f),  V("Scale", 11.5f),    P("Distance", 99.5f, 0), I("Color Source", 1),
+      I("Color 1", 0x5A8339),   V("Color Random", 0), V("Spread", 22),         V("Spread Random", 0),
+      V("Number of Objects", 5), V("Scale Random", 50), V("Brightness Random", 50), V("Random Seed", 5004.401f),
+      I("Shape Type", 1),       V("Shape Orientation", 0), V("Polygon Sides", 5), V("Smoothness", 60)};
+  const auto except = [](std::vector<Changed> base, std::vector<Changed> changes) {
+    for (Changed c : changes) {
+      c.exception = true;
+      for (Changed& b : base)
+        if (std::strcmp(b.name, c.name) == 0) b = c;
+    }
+    return base;
+  };
+  const struct {
+    int32_t type;
+    std::vector<Changed> changed;
+  } stack[] = {
+      {kElementGlint, {V("Complexity", 18.199999f), V("Length", 100), V("Thickness", 23.5f), V("Spacing Random", 50)}},
+      {kElementGlow, {V("Brightness", 100), V("Scale", 6), V("Gamma", 0.40000004f)}},
+      {kElementGlow, {V("Brightness", 139.5f), V("Scale", 15), I("Color Source", 1), I("Color 1", 0x5F4C3D)}},
+      {kElementMultiIris, iris4},
+      {kElementMultiIris, except(iris4, {V("Scale", 107), V("Random Seed", 5003.4023f)})},
+      {kElementMultiIris, iris6},
+      {kElementMultiIris, except(iris6, {V("Brightness", 224.5f), V("Scale", 9.5f), P("Distance", 303.5f, 0),
+                                         I("Color 1", 0xCF6082), V("Random Seed", 5000)})},
+      {kElementMultiIris, except(iris6, {V("Brightness", 126), V("Scale", 20.5f), P("Distance", 82.5f, 0),
+                                         I("Color 1", 0x684226), V("Random Seed", 5000)})},
+      {kElementSpikeBall,
+       {V("Brightness", 100), V("Rotation", 153.5f), I("Color Source", 1), I("Color 1", 0x342821),
+        I("Color 2", 0x47210B), V("Complexity", 19.199993f), V("Length", 146), V("Length Random", 68),
+        V("Thickness", 100), V("Thickness Random", 71.5f), V("Brightness Random", 25), V("Spacing Random", 6.5f)}},
+  };
+
+  Flare expected;
+  FindParam(&expected, pid::kColor)->value.color.color = 0xB8B0A1;
+  for (const auto& row : stack) {
+    FlareElement* e = AddElement(&expected, row.type);
+    ASSERT_NE(e, nullptr);
+    Flare fresh;
+    const FlareElement* factory = AddElement(&fresh, row.type);
+    for (const Changed& c : row.changed) {
+      FlareParam* p = Named(e, c.name);
+      ASSERT_NE(p, nullptr) << e->name << " has no \"" << c.name << "\"";
+      Set(p, c);
+      const FlareParam* before = FindParam(factory, p->id);
+      if (!c.exception)
+        EXPECT_NE(std::memcmp(p->value.bytes, before->value.bytes, sizeof p->value.bytes), 0)
+            << e->name << " \"" << c.name << "\" is listed but equals the factory default";
+    }
+  }
+
+  Flare built;
+  ASSERT_EQ(BuildDefaultFlare(&built), kFlareOk);
+  ASSERT_EQ(built.elements.size(), expected.elements.size());
+  for (size_t k = 0; k < built.elements.size(); ++k) {
+    const FlareElement& a = *built.elements[k];
+    const FlareElement& b = *expected.elements[k];
+    ASSERT_EQ(a.params.size(), b.params.size()) << k;
+    for (size_t j = 0; j < a.params.size(); ++j)
+      EXPECT_EQ(std::memcmp(a.params[j].value.bytes, b.params[j].value.bytes, sizeof(FlareValue)), 0)
+          << "element " << k + 1 << " \"" << a.params[j].name << "\" differs from the listed default flare";
+  }
+  EXPECT_EQ(lvtest::Flatten(built), lvtest::Flatten(expected)) << "the records, byte for byte";
+}
+
 TEST(DefaultFlare, RoundTripsThroughTheByteFormat) {
   Flare f, g;
   ASSERT_EQ(BuildDefaultFlare(&f), kFlareOk);
@@ -97,67 +204,59 @@ TEST(DefaultFlare, RoundTripsThroughTheByteFormat) {
 
 namespace {
 
-// A stand-in for the host's handle callbacks, counting what happens.
-struct FakeHost {
+// A stand-in for a host's handle memory, counting what happens.
+struct FakeHost final : HandleMemory {
   bool refuseNew = false, refuseLock = false;
   int newCalls = 0, locks = 0, unlocks = 0, disposes = 0;
   void* block = nullptr;
 
-  static void* New(void* c, uint64_t size) {
-    auto* h = static_cast<FakeHost*>(c);
-    ++h->newCalls;
-    if (h->refuseNew) return nullptr;
-    h->block = std::malloc(size);
-    return h->block;
+  MemoryHandle NewHandle(uint64_t size) override {
+    ++newCalls;
+    if (refuseNew) return nullptr;
+    block = std::malloc(size);
+    return static_cast<MemoryHandle>(block);
   }
-  static void* Lock(void* c, void* handle) {
-    auto* h = static_cast<FakeHost*>(c);
-    ++h->locks;
-    return h->refuseLock ? nullptr : handle;
+  void* LockHandle(MemoryHandle handle) override {
+    ++locks;
+    return refuseLock ? nullptr : handle;
   }
-  static void Unlock(void* c, void*) { ++static_cast<FakeHost*>(c)->unlocks; }
-  static void Dispose(void* c, void* handle) {
-    ++static_cast<FakeHost*>(c)->disposes;
+  void UnlockHandle(MemoryHandle) override { ++unlocks; }
+  void DisposeHandle(MemoryHandle handle) override {
+    ++disposes;
     std::free(handle);
   }
-  FlareHostMemory Callbacks() { return {this, New, Lock, Unlock, Dispose}; }
 };
 
 }  // namespace
 
 TEST(DefaultFlare, CreateInHostMemory) {
   FakeHost host;
-  FlareHostMemory cb = host.Callbacks();
-  void* handle = nullptr;
-  ASSERT_EQ(CreateDefaultFlare(&cb, &handle), kFlareOk);
-  ASSERT_EQ(handle, host.block);
+  MemoryHandle handle = nullptr;
+  ASSERT_EQ(CreateDefaultFlare(&host, &handle), kFlareOk);
+  ASSERT_EQ(static_cast<void*>(handle), host.block);
   EXPECT_EQ(host.locks, 1);
   EXPECT_EQ(host.unlocks, 1);
-  Flare* f = std::launder(static_cast<Flare*>(handle));
+  Flare* f = std::launder(static_cast<Flare*>(static_cast<void*>(handle)));
   EXPECT_EQ(f->elements.size(), 9u);
   EXPECT_EQ(f->params.size(), 26u);
   DestroyFlare(f);  // what the host layer does before disposing
-  FakeHost::Dispose(&host, handle);
+  host.DisposeHandle(handle);
 }
 
 TEST(DefaultFlare, CreateFailures) {
-  void* handle = reinterpret_cast<void*>(1);
+  const MemoryHandle untouched = reinterpret_cast<MemoryHandle>(1);
+  MemoryHandle handle = untouched;
   FakeHost refused;
   refused.refuseNew = true;
-  FlareHostMemory cb = refused.Callbacks();
-  EXPECT_EQ(CreateDefaultFlare(&cb, &handle), kFlareOutOfMemory);
-  EXPECT_EQ(handle, reinterpret_cast<void*>(1));
+  EXPECT_EQ(CreateDefaultFlare(&refused, &handle), kFlareOutOfMemory);
+  EXPECT_EQ(handle, untouched);
 
   FakeHost locked;
   locked.refuseLock = true;
-  cb = locked.Callbacks();
-  EXPECT_EQ(CreateDefaultFlare(&cb, &handle), kFlareError);
+  EXPECT_EQ(CreateDefaultFlare(&locked, &handle), kFlareError);
   EXPECT_EQ(locked.disposes, 1);  // the handle is given back
-  EXPECT_EQ(handle, reinterpret_cast<void*>(1));
+  EXPECT_EQ(handle, untouched);
 
   EXPECT_EQ(CreateDefaultFlare(nullptr, &handle), kFlareError);
-  EXPECT_EQ(CreateDefaultFlare(&cb, nullptr), kFlareError);
-  FlareHostMemory partial = cb;
-  partial.lockHandle = nullptr;
-  EXPECT_EQ(CreateDefaultFlare(&partial, &handle), kFlareError);
+  EXPECT_EQ(CreateDefaultFlare(&locked, nullptr), kFlareError);
 }

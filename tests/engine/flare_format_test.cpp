@@ -43,11 +43,14 @@ uint32_t ExpectedSize(const Flare& f) {
 
 std::vector<uint8_t> Bytes(const Image& image) { return image.bytes(); }
 
-// The reader must fail and leave the flare exactly as it was.
-void ExpectRejected(const std::vector<uint8_t>& image, const char* what) {
+// The reader must fail for the expected reason, answer the host 512 and
+// leave the flare exactly as it was.
+void ExpectRejected(const std::vector<uint8_t>& image, EngineStatus why, const char* what) {
   Flare f;
   FillRich(&f);
   const std::vector<uint8_t> before = lvtest::Flatten(f);
+  EXPECT_EQ(ReadFlareImage(&f, image.data(), image.size(), nullptr), why) << what;
+  EXPECT_EQ(lvtest::Flatten(f), before) << what;
   EXPECT_EQ(UnflattenFlare(&f, image.data(), image.size(), nullptr), kFlareError) << what;
   EXPECT_EQ(lvtest::Flatten(f), before) << what;
 }
@@ -360,14 +363,15 @@ TEST(FlareFormat, LongerTextureNameWinsOverTheFallback) {
 }
 
 TEST(FlareFormat, BadHeadersAreRejected) {
-  ExpectRejected({}, "empty");
-  ExpectRejected({'L', 'V', 'P'}, "3 bytes");
-  ExpectRejected({'L', 'V', 'X', 3}, "magic");
-  ExpectRejected({'l', 'v', 'p', 3}, "magic case");
-  ExpectRejected({'L', 'V', 'P', 2}, "version 2");
-  ExpectRejected({'L', 'V', 'P', 4}, "version 4");
+  ExpectRejected({}, EngineStatus::kImageTooShort, "empty");
+  ExpectRejected({'L', 'V', 'P'}, EngineStatus::kImageTooShort, "3 bytes");
+  ExpectRejected({'L', 'V', 'X', 3}, EngineStatus::kNotAFlareImage, "magic");
+  ExpectRejected({'l', 'v', 'p', 3}, EngineStatus::kNotAFlareImage, "magic case");
+  ExpectRejected({'L', 'V', 'P', 2}, EngineStatus::kUnknownVersion, "version 2");
+  ExpectRejected({'L', 'V', 'P', 4}, EngineStatus::kUnknownVersion, "version 4");
   Flare f;
   EXPECT_EQ(UnflattenFlare(&f, nullptr, 10, nullptr), kFlareError);
+  EXPECT_EQ(ReadFlareImage(&f, nullptr, 10, nullptr), EngineStatus::kBadArgument);
 }
 
 TEST(FlareFormat, TruncatedRecordsAreRejected) {
@@ -393,15 +397,17 @@ TEST(FlareFormat, TruncatedRecordsAreRejected) {
     } else {
       ++cuts;
       ASSERT_EQ(status, kFlareError) << cut;
+      const EngineStatus why = ReadFlareImage(&g, part.data(), part.size(), nullptr);
+      EXPECT_TRUE(why == EngineStatus::kRecordHeaderPastEnd || why == EngineStatus::kRecordPayloadPastEnd) << cut;
       ASSERT_EQ(g.elements.size(), 1u) << cut;
       EXPECT_EQ(g.elements[0]->type, kElementHoop);
     }
   }
   EXPECT_GT(cuts, 100u);
 
-  ExpectRejected({'L', 'V', 'P', 3, 1, 0, 4}, "header cut short");
-  ExpectRejected({'L', 'V', 'P', 3, 1, 0, 4, 0, 1, 0, 0}, "payload past the end");
-  ExpectRejected({'L', 'V', 'P', 3, 0xB8, 0x0B, 0xFF, 0xFF, 0}, "length 65535");
+  ExpectRejected({'L', 'V', 'P', 3, 1, 0, 4}, EngineStatus::kRecordHeaderPastEnd, "header cut short");
+  ExpectRejected({'L', 'V', 'P', 3, 1, 0, 4, 0, 1, 0, 0}, EngineStatus::kRecordPayloadPastEnd, "payload past the end");
+  ExpectRejected({'L', 'V', 'P', 3, 0xB8, 0x0B, 0xFF, 0xFF, 0}, EngineStatus::kRecordPayloadPastEnd, "length 65535");
 }
 
 TEST(FlareFormat, PayloadsShorterThanTheirFieldAreRejected) {
@@ -412,7 +418,8 @@ TEST(FlareFormat, PayloadsShorterThanTheirFieldAreRejected) {
     Image image;
     image.Element(kElementGlow).Int(50, 0).Int(51, 0);
     image.Record(c.tag, zeros, c.length).EndElement();
-    ExpectRejected(Bytes(image), ("tag " + std::to_string(c.tag) + " length " + std::to_string(c.length)).c_str());
+    ExpectRejected(Bytes(image), EngineStatus::kFieldTooShort,
+                   ("tag " + std::to_string(c.tag) + " length " + std::to_string(c.length)).c_str());
   }
   // Longer payloads are fine: the field is taken from their start.
   uint8_t longer[40] = {};
@@ -438,6 +445,9 @@ TEST(FlareFormat, ElementCountIsBounded) {
   Flare g;
   AddElement(&g, kElementGlow);
   EXPECT_EQ(lvtest::Read(&g, tooMany.bytes()), kFlareError);
+  EXPECT_EQ(g.elements.size(), 1u);
+  const std::vector<uint8_t> bytes = tooMany.bytes();
+  EXPECT_EQ(ReadFlareImage(&g, bytes.data(), bytes.size(), nullptr), EngineStatus::kTooManyElements);
   EXPECT_EQ(g.elements.size(), 1u);
 }
 

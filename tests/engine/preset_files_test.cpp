@@ -18,6 +18,7 @@
 #include "doc_test_util.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "engine/preset_files.h"
 
 namespace fs = std::filesystem;
 
@@ -112,7 +113,8 @@ TEST_F(PresetFiles, UnsafeNamesAreRefused) {
                        ".",       "..",       ".hidden",  "trailing.", " lead",    "trail ",   "CON",
                        "con",     "NUL",      "Aux",      "prn",      "COM1",      "lpt9",     "CON.backup",
                        "nul .x",  "CONIN$",   "a*b",      "a?b",      "a\"b",      "a<b",      "a>b",
-                       "a|b",     "\xff\xfe", "\xc3",     "\xed\xa0\x80"};
+                       "a|b",     "\xff\xfe", "\xc3",     "\xed\xa0\x80", "CLOCK$",  "clock$.lvp", "COM\xc2\xb9",
+                       "lpt\xc2\xb3.x"};
   for (const char* name : bad) {
     EXPECT_FALSE(IsValidPresetName(name)) << name;
     EXPECT_EQ(SaveFlareFile(&flare_, Root().c_str(), name, nullptr), kFlareError) << name;

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
 
+#include "dump_folder.h"
 #include "effect_fixture.h"
 #include "fxhost/dialog_closer.h"
 
@@ -25,38 +27,16 @@ class CrashTest : public EffectTest {
  protected:
   void SetUp() override {
     // A temporary folder of this test's own, without a Tarnwell folder yet.
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    root_ = std::wstring(temp) + L"lv-crash-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(root_.c_str(), nullptr);
-    for (const wchar_t* name : {L"TMP", L"TEMP"}) {
-      wchar_t old[MAX_PATH + 1] = L"";
-      GetEnvironmentVariableW(name, old, MAX_PATH + 1);
-      saved_env_.emplace_back(name, old);
-      SetEnvironmentVariableW(name, root_.c_str());
-    }
+    dumps_ = std::make_unique<DumpFolder>();
     EffectTest::SetUp();
   }
   void TearDown() override {
     EffectTest::TearDown();
-    for (const auto& [name, value] : saved_env_) SetEnvironmentVariableW(name.c_str(), value.c_str());
-    for (const std::wstring& d : Dumps()) DeleteFileW((Folder() + L"\\" + d).c_str());
-    RemoveDirectoryW(Folder().c_str());
-    RemoveDirectoryW((root_ + L"\\Tarnwell").c_str());
-    RemoveDirectoryW(root_.c_str());
+    dumps_.reset();
   }
 
-  std::wstring Folder() const { return root_ + L"\\Tarnwell\\Error Logs"; }
-  std::vector<std::wstring> Dumps() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((Folder() + L"\\*.dmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(found.cFileName);
-    while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-  }
+  std::wstring Folder() const { return dumps_->Folder(); }
+  std::vector<std::wstring> Dumps() const { return dumps_->Dumps(); }
   // `count` dumps (two in one second share a name), each named for this
   // product, this process and this thread, and not empty.
   void ExpectDumpsOfThisThread(size_t count = 1) {
@@ -83,8 +63,7 @@ class CrashTest : public EffectTest {
     return true;
   }
 
-  std::wstring root_;
-  std::vector<std::pair<std::wstring, std::wstring>> saved_env_;
+  std::unique_ptr<DumpFolder> dumps_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fxhost/sim_handles.h"
+#include "gl_context.h"
 #include "plugin_fixture.h"
 
 using fxhost::HandleTable;
@@ -39,56 +40,34 @@ TEST_F(PluginTest, SequenceSetdownDisposesTheRecordAndCopesWithNone) {
   EXPECT_FALSE(HandleTable::Instance().IsLive(seq));
 }
 
-namespace {
 
-// A hidden window with its own OpenGL context, standing in for the host's.
-struct GlContext {
-  HWND window = nullptr;
-  HDC dc = nullptr;
-  HGLRC rc = nullptr;
-
-  GlContext() {
-    WNDCLASSW wc{};
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"LvTestGl";
-    RegisterClassW(&wc);
-    window = CreateWindowW(L"LvTestGl", L"", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-    dc = GetDC(window);
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
-    rc = wglCreateContext(dc);
-  }
-  ~GlContext() {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc) wglDeleteContext(rc);
-    if (dc) ReleaseDC(window, dc);
-    if (window) DestroyWindow(window);
-  }
-};
-
-}  // namespace
-
-TEST_F(PluginTest, TheHostsOpenGlContextIsCurrentAgainAfterEveryCommand) {
-  GlContext gl;
-  ASSERT_NE(gl.rc, nullptr);
+// The host draws with OpenGL too: inside its own calls it makes its own
+// context current. Whatever was current when a command began is current
+// again when it returns, also when that was none.
+TEST_F(PluginTest, TheOpenGlContextCurrentAtACommandsStartIsCurrentAgainAfterIt) {
+  GlContext callers, hosts_own;
+  ASSERT_NE(callers.rc, nullptr);
+  ASSERT_NE(hosts_own.rc, nullptr);
+  host.SwitchContextInCalls(hosts_own.dc, hosts_own.rc);
   for (bool with_context : {true, false}) {
-    SCOPED_TRACE(with_context ? "host context current" : "no context current");
-    ASSERT_TRUE(with_context ? wglMakeCurrent(gl.dc, gl.rc) : wglMakeCurrent(nullptr, nullptr));
-    for (PF_Cmd cmd : {PF_Cmd_GLOBAL_SETUP, PF_Cmd_PARAMS_SETUP, PF_Cmd_SEQUENCE_SETUP,
-                       PF_Cmd_SEQUENCE_SETDOWN, PF_Cmd_QUERY_DYNAMIC_FLAGS, PF_Cmd_GLOBAL_SETDOWN}) {
+    SCOPED_TRACE(with_context ? "a context current" : "no context current");
+    for (PF_Cmd cmd : {PF_Cmd_GLOBAL_SETUP, PF_Cmd_PARAMS_SETUP, PF_Cmd_QUERY_DYNAMIC_FLAGS,
+                       PF_Cmd_SEQUENCE_SETDOWN, PF_Cmd_SEQUENCE_SETUP, PF_Cmd_GLOBAL_SETDOWN}) {
       SCOPED_TRACE(cmd);
+      if (with_context) {
+        ASSERT_TRUE(wglMakeCurrent(callers.dc, callers.rc));
+      } else {
+        wglMakeCurrent(nullptr, nullptr);  // fails when none is current: that is fine
+      }
+      ASSERT_EQ(wglGetCurrentContext(), with_context ? callers.rc : nullptr);
+      const int calls = host.callback_count();
       host.Call(cmd);
-      EXPECT_EQ(wglGetCurrentContext(), with_context ? gl.rc : nullptr);
-      EXPECT_EQ(wglGetCurrentDC(), with_context ? gl.dc : nullptr);
+      EXPECT_GT(host.callback_count(), calls) << "the command made no host call that could switch";
+      EXPECT_EQ(wglGetCurrentContext(), with_context ? callers.rc : nullptr);
+      EXPECT_EQ(wglGetCurrentDC(), with_context ? callers.dc : nullptr);
     }
   }
+  host.SwitchContextInCalls(nullptr, nullptr);
+  host.ClearParams();
   wglMakeCurrent(nullptr, nullptr);
 }

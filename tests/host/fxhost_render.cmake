@@ -15,12 +15,23 @@ function(run_render expect_rc expect_text)
 endfunction()
 
 run_render(0 "wrote default.png \\(64x36\\)" --size 64x36 --depth 16 --out default.png)
+run_render(0 "wrote float.png \\(64x36\\)" --size 64x36 --depth 32 --out float.png)
+run_render(0 "wrote eight.png \\(64x36\\)" --size 64x36 --out eight.png)
 run_render(0 "wrote preset.png \\(64x36\\)" --preset ${SOURCE_DIR}/fuzz/corpus/unflatten/one-glow.lvp
            --size 64x36 --mode over-original --source 3d --light 0.5,0.5 --out preset.png)
-foreach(picture default.png preset.png)
-  file(READ ${work}/${picture} head LIMIT 8 HEX)
+# A PNG's bit depth is byte 24 (after the signature, the IHDR length, type,
+# width and height): deep renders are written with 16 bits, 8-bit ones with 8.
+foreach(picture default.png:10 float.png:10 eight.png:08 preset.png:08)
+  string(REPLACE ":" ";" parts ${picture})
+  list(GET parts 0 name)
+  list(GET parts 1 bits)
+  file(READ ${work}/${name} head LIMIT 8 HEX)
   if(NOT head STREQUAL "89504e470d0a1a0a")
-    message(FATAL_ERROR "${picture} is not a PNG file")
+    message(FATAL_ERROR "${name} is not a PNG file")
+  endif()
+  file(READ ${work}/${name} depth OFFSET 24 LIMIT 1 HEX)
+  if(NOT depth STREQUAL bits)
+    message(FATAL_ERROR "${name} has ${depth} bits per channel (hex), wanted ${bits}")
   endif()
 endforeach()
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fxhost/sim_host.h"
+#include "gl_context.h"
 #include "host/host_globals.h"
 #include "host/text_search.h"
 #include "recording_seams.h"
@@ -31,6 +32,8 @@ class GlobalSetupTest : public ::testing::Test {
 TEST_F(GlobalSetupTest, SetUpWritesTheIdentityRegistersAndStartsTheRenderer) {
   host.out_data().out_flags = PF_OutFlag_I_EXPAND_BUFFER;  // what the host passed stays
   host.out_data().out_flags2 = PF_OutFlag2_I_AM_THREADSAFE;
+  // Values no display has, so only set-up's reading can replace them.
+  ScreenDpiX = ScreenDpiY = -1;
   ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
   EXPECT_EQ(host.out_data().my_version, 0x986A8u);
   EXPECT_EQ(host.out_data().out_flags, 0x06008406 | PF_OutFlag_I_EXPAND_BUFFER);
@@ -40,8 +43,10 @@ TEST_F(GlobalSetupTest, SetUpWritesTheIdentityRegistersAndStartsTheRenderer) {
   EXPECT_EQ(host.suite_state().registered_name, "Lumivane");
   EXPECT_EQ(AegpPluginId, host.suite_state().plugin_id);
   EXPECT_EQ(HostMainWindow, host.main_window());
-  EXPECT_GT(ScreenDpiX, 0);
-  EXPECT_GT(ScreenDpiY, 0);
+  HDC dc = GetDC(host.main_window());
+  EXPECT_EQ(ScreenDpiX, GetDeviceCaps(dc, LOGPIXELSX));
+  EXPECT_EQ(ScreenDpiY, GetDeviceCaps(dc, LOGPIXELSY));
+  ReleaseDC(host.main_window(), dc);
   EXPECT_FALSE(HostIsRenderEngine);
 
   EXPECT_EQ(g_seams.splashes_shown, 1);
@@ -57,6 +62,26 @@ TEST_F(GlobalSetupTest, SetUpWritesTheIdentityRegistersAndStartsTheRenderer) {
 
   EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
   EXPECT_EQ(g_seams.renderer_stops, 1);
+}
+
+// Starting the renderer makes its own context current; the host's is
+// current again when set-up returns, on success and on failure alike.
+TEST_F(GlobalSetupTest, SetUpThatSwitchesTheOpenGlContextGivesTheHostsBack) {
+  GlContext hosts, renderers;
+  ASSERT_TRUE(hosts.rc && renderers.rc);
+  g_seams.switch_dc = renderers.dc;
+  g_seams.switch_context = renderers.rc;
+  for (PF_Err start : {PF_Err_NONE, PF_Err_OUT_OF_MEMORY}) {
+    SCOPED_TRACE(start);
+    g_seams.renderer_exists = false;
+    g_seams.start_result = start;
+    ASSERT_TRUE(wglMakeCurrent(hosts.dc, hosts.rc));
+    EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), start);
+    EXPECT_EQ(g_seams.renderer_starts, start ? 2 : 1) << "the renderer's start did not run";
+    EXPECT_EQ(wglGetCurrentContext(), hosts.rc);
+    EXPECT_EQ(wglGetCurrentDC(), hosts.dc);
+  }
+  wglMakeCurrent(nullptr, nullptr);
 }
 
 TEST_F(GlobalSetupTest, ARenderNodeGetsNoSplash) {

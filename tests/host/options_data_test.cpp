@@ -2,6 +2,7 @@
 // project stores must come back as it was, damaged data must not hurt, and
 // no request may leave a handle locked, leaked or written past its end.
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "fxhost/sim_handles.h"
@@ -48,7 +49,7 @@ class OptionsTest : public PluginTest {
 }  // namespace
 
 TEST_F(OptionsTest, AStoredFlareComesBackByteForByte) {
-  HandleTable::Instance().SetMoveOnUnlock(true);  // no pointer may outlive its lock
+  ASSERT_TRUE(HandleTable::Instance().moving()) << "no pointer may outlive its lock";
   std::vector<char> first = DefaultFlat();
   ASSERT_GT(first.size(), 4u);
   EXPECT_EQ(std::memcmp(first.data(), "LVP\x03", 4), 0);
@@ -60,7 +61,6 @@ TEST_F(OptionsTest, AStoredFlareComesBackByteForByte) {
   PF_Handle copy = nullptr;
   ASSERT_EQ(host.ArbCopy(reread, &copy), PF_Err_NONE);
   EXPECT_EQ(Flat(Own(copy)), first);
-  HandleTable::Instance().SetMoveOnUnlock(false);
 }
 
 TEST_F(OptionsTest, NothingStoredGivesTheDefaultFlare) {
@@ -134,4 +134,47 @@ TEST_F(OptionsTest, RequestsOnHandlesThatCannotBeUsedFailCleanly) {
   PF_ArbParamsExtra other{};
   other.which_function = PF_Arbitrary_COMPARE_FUNC;
   EXPECT_EQ(host.Call(PF_Cmd_ARBITRARY_CALLBACK, &other), PF_Err_NONE);
+}
+
+// The host refuses one lock of a request's flare: a copy then reports no
+// memory, the others damaged data, and nothing is left locked or owned by
+// nobody.
+TEST_F(OptionsTest, AFlareTheHostWillNotLockFailsTheRequestCleanly) {
+  PF_Handle source = nullptr;
+  ASSERT_EQ(host.ArbNew(&source), PF_Err_NONE);
+  Own(source);
+  const std::vector<char> flat = Flat(source);
+  PF_Handle made = nullptr;
+  A_u_long size = 0;
+  std::vector<char> buffer(flat.size());
+  struct Case {
+    const char* what;
+    int refused_lock;  // 1 = the request's first lock
+    std::function<PF_Err()> request;
+    PF_Err expected;
+  } cases[] = {
+      // The copy locks the new default first, then the source, then the new
+      // destination again.
+      {"copy, source", 2, [&] { return host.ArbCopy(source, &made); }, PF_Err_OUT_OF_MEMORY},
+      {"copy, destination", 3, [&] { return host.ArbCopy(source, &made); }, PF_Err_OUT_OF_MEMORY},
+      {"copy, new default", 1, [&] { return host.ArbCopy(source, &made); }, PF_Err_INTERNAL_STRUCT_DAMAGED},
+      {"flat size", 1, [&] { return host.ArbFlatSize(source, &size); }, PF_Err_INTERNAL_STRUCT_DAMAGED},
+      {"flatten", 1, [&] { return host.ArbFlatten(source, buffer.data(), A_u_long(buffer.size())); },
+       PF_Err_INTERNAL_STRUCT_DAMAGED},
+      {"unflatten", 2, [&] { return host.ArbUnflatten(flat.data(), A_u_long(flat.size()), &made); },
+       PF_Err_INTERNAL_STRUCT_DAMAGED},
+      {"dispose", 1, [&] { return host.ArbDispose(source); }, PF_Err_INTERNAL_STRUCT_DAMAGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    made = nullptr;
+    HandleTable::Instance().FailLock(c.refused_lock);
+    EXPECT_EQ(c.request(), c.expected);
+    HandleTable::Instance().FailLock(0);
+    Own(made);  // a handle stored for the host is the host's
+    EXPECT_TRUE(HandleTable::Instance().LockedHandles().empty());
+    EXPECT_TRUE(HandleTable::Instance().IsLive(source)) << "the host's flare is still there";
+    for (const std::string& complaint : host.TakeComplaints()) ADD_FAILURE() << complaint;
+  }
+  EXPECT_EQ(Flat(source), flat) << "the source is unchanged";
 }

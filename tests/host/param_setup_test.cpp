@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fixed_point.h"
 #include "effect_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string Describe(const PF_ParamDef& d) {
     case PF_Param_NO_DATA:
       return head + "BUTTON" + name + f(" ui=0x%X %dx%d", unsigned(d.ui_flags), d.ui_width, d.ui_height) + Flags(d);
     case PF_Param_POINT:
-      return head + "POINT" + name + f(" %g,%g", d.u.td.x_dephault / 65536.0, d.u.td.y_dephault / 65536.0) +
+      return head + "POINT" + name + f(" %g,%g", FixedToDouble(d.u.td.x_dephault), FixedToDouble(d.u.td.y_dephault)) +
              (d.u.td.restrict_bounds ? " restricted" : "") + Flags(d);
     case PF_Param_FLOAT_SLIDER: {
       const PF_FloatSliderDef& s = d.u.fs_d;
@@ -50,7 +51,7 @@ std::string Describe(const PF_ParamDef& d) {
       return head + "CHECK" + name + (d.u.bd.dephault ? " on" : " off") + " label='" +
              (d.u.bd.u.nameptr ? d.u.bd.u.nameptr : "") + "'" + Flags(d);
     case PF_Param_ANGLE:
-      return head + "ANGLE" + name + f(" %g", d.u.ad.dephault / 65536.0) + Flags(d);
+      return head + "ANGLE" + name + f(" %g", FixedToDouble(d.u.ad.dephault)) + Flags(d);
     case PF_Param_COLOR: {
       const PF_Pixel& c = d.u.cd.dephault;
       return head + "COLOR" + name + f(" %d,%d,%d,%d", c.red, c.green, c.blue, c.alpha) + Flags(d);

@@ -1,5 +1,7 @@
 #include "recording_seams.h"
 
+#include <windows.h>
+
 #include "host/global_setup_seams.h"
 #include "host/renderer_instance.h"
 
@@ -22,6 +24,8 @@ PF_Err StartRenderer(PF_InData*, const std::string& data_folder) {
   ++g_seams.renderer_starts;
   g_seams.start_data_folder = data_folder;
   g_seams.renderer_exists = true;
+  if (g_seams.switch_context)
+    wglMakeCurrent(static_cast<HDC>(g_seams.switch_dc), static_cast<HGLRC>(g_seams.switch_context));
   return g_seams.start_result;
 }
 PF_Err StopRenderer(PF_InData*) {

@@ -15,6 +15,10 @@ struct SeamLog {
   PF_Err start_result = PF_Err_NONE;
   std::string start_data_folder;
   void* host_window = nullptr;
+  // When set, starting the renderer makes this OpenGL context current, as
+  // the renderer's own set-up does with its context.
+  void* switch_dc = nullptr;
+  void* switch_context = nullptr;
 };
 
 // Reset by every test that reads it.

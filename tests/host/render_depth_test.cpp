@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 #include "render_fixture.h"
 
 TEST_F(RenderTest, TheDefaultFlareAgreesAtEveryDepthAndMatchesItsGoldenImage) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/fixed_point.h"
 #include "effect_fixture.h"
 #include "engine/flare_format.h"
 
@@ -25,7 +26,8 @@ class RenderTest : public EffectTest {
   }
 
   // One frame; a host error fails the test and gives null.
-  std::unique_ptr<fxhost::SimWorld> Render(int16_t depth = 8, A_long time = 0, A_long row_padding = 0) {
+  std::unique_ptr<fxhost::SimWorld> Render(int16_t depth = 8, A_long time = 0,
+                                         A_long row_padding = fxhost::RenderJob{}.row_padding) {
     fxhost::RenderJob job;
     job.depth = depth;
     job.time = time;
@@ -39,11 +41,11 @@ class RenderTest : public EffectTest {
   void SetPopup(A_long id, A_long value) { Param(id).u.pd.value = value; }
   void SetFloat(A_long id, double value) { Param(id).u.fs_d.value = value; }
   void SetCheck(A_long id, bool on) { Param(id).u.bd.value = on; }
-  void SetAngle(A_long id, double degrees) { Param(id).u.ad.value = PF_Fixed(std::lround(degrees * 65536)); }
+  void SetAngle(A_long id, double degrees) { Param(id).u.ad.value = DoubleToFixed(degrees); }
   // "Position XY" in layer pixels.
   void SetLight(double x, double y) {
-    Param(1).u.td.x_value = PF_Fixed(std::lround(x * 65536));
-    Param(1).u.td.y_value = PF_Fixed(std::lround(y * 65536));
+    Param(1).u.td.x_value = DoubleToFixed(x);
+    Param(1).u.td.y_value = DoubleToFixed(y);
   }
   // Motion blur on in the composition and on the effect's layer, "Motion
   // Blur" following the composition, with this many "Samples".

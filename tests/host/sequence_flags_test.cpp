@@ -72,9 +72,10 @@ TEST_F(EffectTest, DynamicFlagsFollowTheRecordAndTheParameters) {
       {"self-animated flare", 1, {{20, 1}}, {}, 0, 0, false, false, false, true},
   };
   ASSERT_EQ(host.Call(PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
-  uint8_t* record = RecordBytes(host.in_data().sequence_data);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Through the master pointer each time: the host moves the record.
+    uint8_t* record = RecordBytes(host.in_data().sequence_data);
     std::memcpy(record, kFreshRecord, 24);
     for (auto [offset, value] : c.record) record[offset] = value;
     for (A_long id : {37, 38, 39, 90, 91, 67, 68, 69, 82, 83}) Param(id).u.pd.value = 2;

@@ -232,20 +232,21 @@ TEST_F(RenderTest, AFrameRecordsTheLayersItHadAndWhetherTheFlareAnimatesItself) 
   speed->value.f = 10;  // its "Amount" is not zero by default
   UseFlare(flare);
   ASSERT_NE(Render(), nullptr);
-  const uint8_t* record = static_cast<const uint8_t*>(*host.in_data().sequence_data);
+  // Read through the master pointer each time: the host moves the record.
+  const auto record = [this] { return static_cast<const uint8_t*>(*host.in_data().sequence_data); };
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(record[5 + k], k == 1) << "custom layer " << k + 1;
-    EXPECT_EQ(record[10 + k], 0) << "no texture slot is used";
-    EXPECT_EQ(record[15 + k], k == 3) << "foreground layer " << k + 1;
+    EXPECT_EQ(record()[5 + k], k == 1) << "custom layer " << k + 1;
+    EXPECT_EQ(record()[10 + k], 0) << "no texture slot is used";
+    EXPECT_EQ(record()[15 + k], k == 3) << "foreground layer " << k + 1;
   }
-  EXPECT_EQ(record[20], 1);
+  EXPECT_EQ(record()[20], 1);
 
   host.SetLayerParam(28, 0);
   host.SetLayerParam(76, 0);
   speed->value.f = 0;
   UseFlare(flare);
   ASSERT_NE(Render(), nullptr);
-  for (int at = 5; at <= 20; ++at) EXPECT_EQ(record[at], 0) << "byte " << at;
+  for (int at = 5; at <= 20; ++at) EXPECT_EQ(record()[at], 0) << "byte " << at;
 }
 
 TEST_F(RenderTest, ARenderWithoutSequenceDataMakesItWithoutWaitingForItself) {
@@ -260,4 +261,21 @@ TEST_F(RenderTest, ARenderWithoutSequenceDataMakesItWithoutWaitingForItself) {
   ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the render waits for itself";
   EXPECT_EQ(result.get(), PF_Err_NONE);
   EXPECT_NE(host.in_data().sequence_data, nullptr);
+}
+
+// The host refuses to lock the flare document: the frame reports no memory
+// before drawing anything, keeps nothing, and the next frame draws.
+TEST_F(RenderTest, AFlareDocumentTheHostWillNotLockFailsTheFrame) {
+  const auto reference = Render();
+  const uint64_t locks = HandleTable::Instance().LockCalls();
+  HandleTable::Instance().FailLock(1);
+  RenderOutcome o;
+  EXPECT_EQ(host.Render(RenderJob{}, &o), PF_Err_OUT_OF_MEMORY);
+  HandleTable::Instance().FailLock(0);
+  EXPECT_EQ(HandleTable::Instance().LockCalls(), locks + 1) << "the document's lock was the only one tried";
+  for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << c;
+
+  const auto after = Render();
+  ASSERT_TRUE(reference && after);
+  EXPECT_EQ(LargestDifference(*reference, *after), 0.0f);
 }

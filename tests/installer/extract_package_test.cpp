@@ -1,17 +1,19 @@
-#include "installer/package.h"
+#include "installer/package/package.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "installer/file_system.h"
-#include "installer/package_paths.h"
+#include "installer/package/package_paths.h"
 #include "scratch_folder.h"
 #include "tools/package_writer.h"
+#include "twsdk/ui/core/file_system.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -150,7 +152,7 @@ TEST_F(ExtractTest, AnEmptyPackageCreatesNothing) {
     EXPECT_EQ(scratch.listing(), std::vector<std::string>());
 }
 
-TEST_F(ExtractTest, ExtremeTimesAndSizeTotalsAreClamped) {
+TEST_F(ExtractTest, ExtremeTimesAreClampedAndHugeSizeTotalsRefused) {
     PackageContents contents;
     contents.directories = {"t"};
     contents.files = {
@@ -159,15 +161,24 @@ TEST_F(ExtractTest, ExtremeTimesAndSizeTotalsAreClamped) {
         MakePackedFile("t\\late", bytes_of("b"), std::numeric_limits<std::int64_t>::max(),
                        std::numeric_limits<std::int64_t>::max()),
     };
-    // Declared sizes only bound the output; two near-4 GiB ones overflow 32 bits.
-    contents.files[0].unpacked_size = 0xFFFFFFF0u;
-    contents.files[1].unpacked_size = 0xFFFFFFF0u;
     std::vector<std::uint32_t> totals;
     ASSERT_EQ(extract(serialize(contents), destination,
                       [&](std::uint32_t, std::uint32_t bytes) { totals.push_back(bytes); }),
               PackageOk);
-    EXPECT_EQ(totals, (std::vector<std::uint32_t>{0xFFFFFFF0u, 0xFFFFFFFFu}));
+    EXPECT_EQ(totals, (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(lv_test::read_bytes(dest("t/late")), bytes_of("b"));
+
+    // Declared sizes bound the output; two near-4 GiB ones, which would
+    // overflow a 32-bit total, are far beyond what a package may declare.
+    contents.files[0].unpacked_size = 0xFFFFFFF0u;
+    contents.files[1].unpacked_size = 0xFFFFFFF0u;
+    lv_test::fs::remove_all(dest());
+    totals.clear();
+    EXPECT_EQ(extract(serialize(contents), destination,
+                      [&](std::uint32_t, std::uint32_t bytes) { totals.push_back(bytes); }),
+              PackageBadFileEntry);
+    EXPECT_TRUE(totals.empty());
+    EXPECT_EQ(scratch.listing(), std::vector<std::string>());
 }
 
 // Malformed tables are refused before anything is written.
@@ -238,6 +249,46 @@ TEST_F(ExtractTest, MalformedTablesAreRefusedAndWriteNothing) {
         cases.push_back({name, with_file(name), PackageBadFileEntry});
     cases.push_back({"duplicate files", with_file("OK/F"), PackageBadFileEntry});
     cases.push_back({"a file named like a folder", with_file("ok"), PackageBadFileEntry});
+    // Case folds for all of Unicode, as the file systems of Windows fold it.
+    {
+        PackageContents c;
+        c.directories = {"ok"};
+        c.files = {MakePackedFile("ok\\xC3\x84.lvp", bytes_of("A"), 0, 0),
+                   MakePackedFile("ok/\xC3\xA4.LVP", bytes_of("a"), 0, 0)};
+        cases.push_back({"files differing in the case of a letter beyond ASCII", serialize(c), PackageBadFileEntry});
+        c.directories = {"\xD0\x94ir", "\xD0\xB4IR"};  // Cyrillic De
+        c.files.clear();
+        cases.push_back({"folders differing in case beyond ASCII", serialize(c), PackageBadDirectoryEntry});
+    }
+    // A file that another entry needs as its folder, listed before or after it.
+    cases.push_back({"a file that is the folder of another file", with_file("ok\\F\\g"), PackageBadFileEntry});
+    {
+        PackageContents c;
+        c.directories = {"ok", "ok\\f\\sub"};
+        c.files = {MakePackedFile("ok\\f", bytes_of("data"), 0, 0)};
+        cases.push_back({"a file that is the parent of a folder", serialize(c), PackageBadFileEntry});
+        c.directories = {"ok"};
+        c.files = {MakePackedFile("ok\\f-1", bytes_of("x"), 0, 0), MakePackedFile("ok\\f\\x", bytes_of("x"), 0, 0),
+                   MakePackedFile("ok\\f", bytes_of("x"), 0, 0)};
+        cases.push_back({"a file that is a folder, a sibling sorting between", serialize(c), PackageBadFileEntry});
+    }
+    // Entries sharing one stream: a few bytes declaring far more output than
+    // any package needs.
+    {
+        PackageContents c;
+        c.directories = {"ok"};
+        for (int i = 0; i < 3; ++i)
+            c.files.push_back(MakePackedFile("ok\\bomb" + std::to_string(i), bytes_of("x"), 0, 0));
+        std::vector<std::size_t> at;
+        auto p = serialize(c, &at);
+        const std::size_t shared_offset_field = fields_of(at[0], 8).offset;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const EntryFields e = fields_of(at[i], 8);
+            put_u32(p, e.unpacked, static_cast<std::uint32_t>(kMaxPackageOutputBytes / 3 + 1));
+            std::copy(p.begin() + shared_offset_field, p.begin() + shared_offset_field + 4, p.begin() + e.offset);
+        }
+        cases.push_back({"more output declared than the limit", p, PackageBadFileEntry});
+    }
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,50 +400,80 @@ TEST_F(ExtractTest, TheDestinationItselfMayBeALink) {
 }
 #endif
 
+#ifdef _WIN32
+// A symbolic link planted inside the destination is refused on Windows too
+// (junctions and symbolic links are the only reparse points refused).
+TEST_F(ExtractTest, SymbolicLinksInsideTheDestinationAreNotFollowed) {
+    lv_test::fs::create_directories(dest());
+    lv_test::fs::create_directories(scratch.at("outside"));
+    const std::wstring link = scratch.wide("dest/Tarnwell");
+    if (!CreateSymbolicLinkW(link.c_str(), scratch.wide("outside").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
+        GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveDirectoryW(link.c_str());
+        GTEST_SKIP() << "this system's symbolic links are no reparse points (Wine)";
+    }
+    EXPECT_EQ(twsdk::ui::native_file_system().probe(link), twsdk::ui::path_kind::linked_directory);
+    PackageContents with_folder;
+    with_folder.directories = {"Tarnwell\\Lumivane"};
+    EXPECT_EQ(extract(serialize(with_folder), destination), PackageDirectoryFailed);
+    EXPECT_TRUE(lv_test::fs::is_empty(scratch.at("outside")));
+    RemoveDirectoryW(link.c_str());
+}
+#endif
+
 // A file system that fails on demand, over the real one.
-class FailingFileSystem : public FileSystem {
+class FailingFileSystem : public twsdk::ui::file_system {
 public:
     enum class Fault { None, CreateFails, DiskFullAfter, CloseFails, ReplaceFails };
     Fault fault = Fault::None;
     std::size_t room = 0;  // bytes that fit before the disk is full
+    std::optional<std::uint64_t> free;  // what the volume reports as free; the real answer when unset
+    std::vector<std::wstring> created;  // every file made
 
-    MakeDirectoryResult MakeDirectory(const std::wstring& p) override { return real().MakeDirectory(p); }
-    PathKind Probe(const std::wstring& p) override { return real().Probe(p); }
-    std::unique_ptr<OutputFile> CreateNew(const std::wstring& p, bool& exists) override {
+    twsdk::ui::make_directory_result make_directory(const std::wstring& p) override { return real().make_directory(p); }
+    twsdk::ui::path_kind probe(const std::wstring& p) override { return real().probe(p); }
+    std::unique_ptr<twsdk::ui::output_file> create_new(const std::wstring& p, bool& exists) override {
+        created.push_back(p);
         if (fault == Fault::CreateFails) {
             exists = false;
             return nullptr;
         }
-        auto inner = real().CreateNew(p, exists);
+        auto inner = real().create_new(p, exists);
         if (!inner) return nullptr;
         return std::make_unique<File>(std::move(inner), *this);
     }
-    bool Replace(const std::wstring& from, const std::wstring& to) override {
-        return fault != Fault::ReplaceFails && real().Replace(from, to);
+    bool replace(const std::wstring& from, const std::wstring& to) override {
+        return fault != Fault::ReplaceFails && real().replace(from, to);
     }
-    void Remove(const std::wstring& p) override { real().Remove(p); }
-    bool IsAbsolute(const std::wstring& p) const override { return NativeFileSystem().IsAbsolute(p); }
+    void remove(const std::wstring& p) override { real().remove(p); }
+    bool is_absolute(const std::wstring& p) const override { return twsdk::ui::native_file_system().is_absolute(p); }
+    std::optional<std::uint64_t> free_bytes(const std::wstring& folder) override {
+        return free ? free : real().free_bytes(folder);
+    }
 
 private:
-    static FileSystem& real() { return NativeFileSystem(); }
+    static twsdk::ui::file_system& real() { return twsdk::ui::native_file_system(); }
 
-    class File : public OutputFile {
+    class File : public twsdk::ui::output_file {
     public:
-        File(std::unique_ptr<OutputFile> inner, FailingFileSystem& owner) : inner_(std::move(inner)), owner_(owner) {}
-        bool Write(const std::uint8_t* bytes, std::size_t count) override {
+        File(std::unique_ptr<twsdk::ui::output_file> inner, FailingFileSystem& owner)
+            : inner_(std::move(inner)), owner_(owner) {}
+        bool write(const std::uint8_t* bytes, std::size_t count) override {
             if (owner_.fault == Fault::DiskFullAfter) {
                 const std::size_t fits = std::min(count, owner_.room);
                 owner_.room -= fits;
-                inner_->Write(bytes, fits);
+                inner_->write(bytes, fits);
                 return fits == count;
             }
-            return inner_->Write(bytes, count);
+            return inner_->write(bytes, count);
         }
-        void SetTimes(std::int64_t c, std::int64_t m) override { inner_->SetTimes(c, m); }
-        bool Close() override { return inner_->Close() && owner_.fault != Fault::CloseFails; }
+        void set_times(std::int64_t c, std::int64_t m) override { inner_->set_times(c, m); }
+        bool close() override { return inner_->close() && owner_.fault != Fault::CloseFails; }
 
     private:
-        std::unique_ptr<OutputFile> inner_;
+        std::unique_ptr<twsdk::ui::output_file> inner_;
         FailingFileSystem& owner_;
     };
 };
@@ -427,6 +508,23 @@ TEST_F(ExtractTest, WriteFailuresAreErrorsNeverTruncatedFiles) {
         EXPECT_EQ(lv_test::read_bytes(local.at("dest/d/f")), bytes_of("previous version"));
         EXPECT_EQ(local.listing(), (std::vector<std::string>{"dest", "dest/d", "dest/d/f"}));
     }
+}
+
+// A package that declares more than the destination's volume has free is
+// refused before the first folder is made; one that fits is written.
+TEST_F(ExtractTest, RefusesAPackageLargerThanTheFreeSpace) {
+    PackageContents contents = one_file("d", "d\\f", std::string(1000, 'x'));
+    contents.files.push_back(MakePackedFile("d\\g", bytes_of(std::string(500, 'y')), 0, 0));
+    const auto package = serialize(contents);
+    FailingFileSystem fs;
+    fs.free = 1499;
+    EXPECT_EQ(ExtractPackage(package.data(), package.size(), destination, nullptr, fs), PackageOutputFailed);
+    EXPECT_EQ(scratch.listing(), std::vector<std::string>());
+    EXPECT_TRUE(fs.created.empty());
+
+    fs.free = 1500;
+    EXPECT_EQ(ExtractPackage(package.data(), package.size(), destination, nullptr, fs), PackageOk);
+    EXPECT_EQ(lv_test::read_bytes(dest("d/g")), bytes_of(std::string(500, 'y')));
 }
 
 TEST_F(ExtractTest, TemporaryNamesNeverReplaceAnotherEntry) {

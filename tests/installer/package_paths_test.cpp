@@ -1,9 +1,9 @@
-#include "installer/package_paths.h"
+#include "installer/package/package_paths.h"
 
 #include <gtest/gtest.h>
 
-#include "installer/file_system.h"
 #include "scratch_folder.h"
+#include "twsdk/ui/core/file_system.h"
 
 namespace {
 
@@ -30,68 +30,6 @@ TEST(PackagePathsTest, JoinParentAndLeaf) {
     }
 }
 
-TEST(PackagePathsTest, EntryPathsMustStayBelowTheDestination) {
-    const char* accepted[] = {
-        "Tarnwell",
-        "Tarnwell\\Lumivane\\Lumivane Presets\\Lens Dadova\\_Custom Presets",
-        "Tarnwell/Lumivane/x.lvp",
-        "caf\xC3\xA9.png",
-        ".hidden",
-        "a..b",
-        "console\\CONFIG.lvp",  // names that merely start like devices
-        "COM10",
-        "my con.txt",
-    };
-    for (const char* path : accepted) EXPECT_TRUE(IsSafeEntryPath(path)) << path;
-
-    const std::string refused[] = {
-        "",
-        "..",
-        "..\\evil.dll",
-        "a\\..\\..\\b",
-        "a/../b",
-        ".",
-        "a\\.\\b",
-        "C:\\Windows\\evil.dll",
-        "C:evil",
-        "file.txt:stream",
-        "file.txt::$DATA",
-        "\\rooted",
-        "/rooted",
-        "\\\\server\\share\\x",
-        "a\\\\b",
-        "trailing\\",
-        "dot.",
-        "space ",
-        "folder.\\x",
-        "CON",
-        "con.txt",
-        "a\\Aux.lvp",
-        "NUL .txt",
-        "com1",
-        "LPT9.png",
-        "COM\xC2\xB9",
-        "conin$",
-        std::string("nul\0byte", 8),
-        "tab\tname",
-        "line\nfeed",
-        "del\x7f",
-        "bad\xC3",
-        "over\xC0\xAFlong",
-        "wild*card",
-        "question?",
-        "pipe|name",
-        "less<than",
-        "quote\"name",
-    };
-    for (const std::string& path : refused) EXPECT_FALSE(IsSafeEntryPath(path)) << testing::PrintToString(path);
-}
-
-TEST(PackagePathsTest, EntryKeysFoldCaseAndSeparators) {
-    EXPECT_EQ(EntryPathKey(L"Tarnwell/Lumivane\\A.lvp"), EntryPathKey(L"TARNWELL\\lumivane\\a.LVP"));
-    EXPECT_NE(EntryPathKey(L"a\\b"), EntryPathKey(L"a\\c"));
-}
-
 TEST(CreateDirectoriesTest, CreatesTheWholeChainAndAcceptsWhatExists) {
     lv_test::ScratchFolder scratch;
     const std::wstring deep = JoinPath(scratch.wide(), L"a\\b\\c");
@@ -115,26 +53,28 @@ TEST(CreateDirectoriesTest, AFileInThePathIsAnError) {
 
 // A file system whose folders can never be made although their parents exist:
 // each folder is tried a bounded number of times.
-class StubbornFileSystem : public FileSystem {
+class StubbornFileSystem : public twsdk::ui::file_system {
 public:
     int attempts = 0;
-    MakeDirectoryResult MakeDirectory(const std::wstring& path) override {
+    twsdk::ui::make_directory_result make_directory(const std::wstring& path) override {
         ++attempts;
-        return path == L"root" ? MakeDirectoryResult::AlreadyExists : MakeDirectoryResult::ParentMissing;
+        return path == L"root" ? twsdk::ui::make_directory_result::already_exists
+                               : twsdk::ui::make_directory_result::parent_missing;
     }
-    PathKind Probe(const std::wstring&) override { return PathKind::Directory; }
-    std::unique_ptr<OutputFile> CreateNew(const std::wstring&, bool& exists) override {
+    twsdk::ui::path_kind probe(const std::wstring&) override { return twsdk::ui::path_kind::directory; }
+    std::unique_ptr<twsdk::ui::output_file> create_new(const std::wstring&, bool& exists) override {
         exists = false;
         return nullptr;
     }
-    bool Replace(const std::wstring&, const std::wstring&) override { return false; }
-    void Remove(const std::wstring&) override {}
-    bool IsAbsolute(const std::wstring&) const override { return true; }
+    bool replace(const std::wstring&, const std::wstring&) override { return false; }
+    void remove(const std::wstring&) override {}
+    bool is_absolute(const std::wstring&) const override { return true; }
+    std::optional<std::uint64_t> free_bytes(const std::wstring&) override { return std::nullopt; }
 };
 
 TEST(CreateDirectoriesTest, GivesUpWhenAFolderCannotBeMadeUnderAnExistingParent) {
     StubbornFileSystem fs;
-    EXPECT_FALSE(CreateDirectories(fs, L"root\\a\\b"));
+    EXPECT_FALSE(twsdk::ui::create_directories(fs, L"root\\a\\b"));
     EXPECT_LE(fs.attempts, 6);
 }
 

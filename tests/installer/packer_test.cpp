@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "installer/package.h"
+#include "installer/package/package.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -79,12 +80,32 @@ TEST(PackerTest, PacksAFolderThatExtractsToTheSameTree) {
               source_time);
 }
 
-TEST(PackerTest, RefusesNamesTheInstallerWouldRefuse) {
+// Whatever the extractor would refuse is refused when packing, so a broken
+// package never ships.
+TEST(PackerTest, RefusesWhatTheInstallerWouldRefuse) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"a device name", {"ok/aux.lvp"}},
+        {"a backslash inside a name", {"ok/a\\b.lvp"}},
+        {"names differing in ASCII case", {"ok/a.lvp", "ok/A.lvp"}},
+        {"names differing in case beyond ASCII", {"ok/\xC3\x84.lvp", "ok/\xC3\xA4.lvp"}},
+        {"folders differing in case", {"ok/Glass/x.png", "ok/glass/y.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv_test::ScratchFolder scratch;
+        for (const std::string& file : c.files) {
+            const path at = scratch.root() / "assets" / lv_test::fs::u8path(file);  // backslashes kept
+            lv_test::fs::create_directories(at.parent_path());
+            lv_test::write_bytes(at, "x");
+        }
+        EXPECT_NE(run_packer(scratch.at("assets"), scratch.at("assets.pkg")), 0);
+        EXPECT_FALSE(lv_test::fs::exists(scratch.at("assets.pkg")));
+    }
     lv_test::ScratchFolder scratch;
-    lv_test::fs::create_directories(scratch.at("assets/ok"));
-    lv_test::write_bytes(scratch.at("assets/ok/aux.lvp"), "x");
-    EXPECT_NE(run_packer(scratch.at("assets"), scratch.at("assets.pkg")), 0);
-    EXPECT_FALSE(lv_test::fs::exists(scratch.at("assets.pkg")));
     EXPECT_NE(run_packer(scratch.at("missing"), scratch.at("assets.pkg")), 0);
 }
 

@@ -2,10 +2,10 @@
 // every preset and texture in it reads back with the plug-in's own readers.
 #include <gtest/gtest.h>
 
+#include "common/png_io.h"
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
-#include "engine/render/png_io.h"
-#include "installer/package.h"
+#include "installer/package/package.h"
 #include "scratch_folder.h"
 
 TEST(StockAssets, PackageExtractsIntoTheDataFolderLayout) {

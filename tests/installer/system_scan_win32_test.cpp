@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/system.h"
+#include "installer/app/system.h"
 
 namespace {
 

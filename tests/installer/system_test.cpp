@@ -1,4 +1,4 @@
-#include "installer/system.h"
+#include "installer/app/system.h"
 
 #include <gtest/gtest.h>
 

@@ -96,7 +96,7 @@ TEST_P(ComposeTable, ComposesOnePixel) {
   OutputBuffer out(1, 1, c.depth);
   for (int k = 0; k < 4; ++k) out.Set(0, 0, k, c.existing[k]);
   ASSERT_EQ(Begin(out, c.mode), 0);
-  float* px = r.frameBuffer;
+  float* px = r.cpu.frameBuffer;
   for (int k = 0; k < 3; ++k) px[k] = c.source[k];
   ASSERT_EQ(FinishFrame(&r), 0);
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(out.Get(0, 0, k), c.expected[k]) << c.what << ", channel " << k;
@@ -134,9 +134,9 @@ TEST_F(RenderTest, ComposesEveryRowWithAndWithoutRowGap) {
     for (int16_t depth : {8, 16, 32}) {
       OutputBuffer out(3, 4, depth, gap);
       ASSERT_EQ(Begin(out, kOnBlack), 0);
-      for (uint32_t i = 0; i < r.pixelCount; ++i) r.frameBuffer[i * 4] = 1.0f;
+      for (uint32_t i = 0; i < r.frame.pixelCount; ++i) r.cpu.frameBuffer[i * 4] = 1.0f;
       ASSERT_EQ(FinishFrame(&r), 0);
-      const float white = depth == 32 ? 1.0f : depth == 16 ? 32768.0f : 255.0f;
+      const float white = ChannelFullScale(depth);
       for (int32_t y = 0; y < 4; ++y) {
         for (int32_t x = 0; x < 3; ++x) ASSERT_EQ(out.Get(x, y, 1), white) << depth << "-bit, gap " << gap;
         for (int32_t b = 0; b < gap; ++b)

@@ -58,7 +58,7 @@ TEST_F(RenderTest, ScreenBlendMapsOneToLogCurve) {
   OutputBuffer out(2, 1, 32);
   ASSERT_EQ(Begin(out), 0);
   Render(flare);  // an empty stack only records the flare's blend mode
-  r.frameBuffer[0] = r.frameBuffer[1] = r.frameBuffer[2] = 1.0f;
+  r.cpu.frameBuffer[0] = r.cpu.frameBuffer[1] = r.cpu.frameBuffer[2] = 1.0f;
   ASSERT_EQ(FinishFrame(&r), 0);
   EXPECT_NEAR(out.Get(0, 0, 1), 0.659167f, 1e-5f);  // 0.6 ln 3
   EXPECT_EQ(out.Get(1, 0, 1), 0.0f);
@@ -67,9 +67,9 @@ TEST_F(RenderTest, ScreenBlendMapsOneToLogCurve) {
 TEST_F(RenderTest, ContinuationKeepsWhatEarlierSubFramesDrew) {
   OutputBuffer out(4, 2, 32);
   ASSERT_EQ(Begin(out, kOnBlack, 1), 0);
-  r.frameBuffer[0] = 0.25f;
+  r.cpu.frameBuffer[0] = 0.25f;
   ASSERT_EQ(Begin(out, kOnBlack, 2), 0);
-  EXPECT_EQ(r.frameBuffer[0], 0.25f);
+  EXPECT_EQ(r.cpu.frameBuffer[0], 0.25f);
   ASSERT_EQ(FinishFrame(&r), 0);
   EXPECT_EQ(out.Get(0, 0, 1), 0.25f);
 }
@@ -79,8 +79,8 @@ TEST_F(RenderTest, ContinuationWithoutOpenFrameOfThatSizeStartsAFreshFrame) {
   ASSERT_EQ(Begin(small, kOnBlack, 1), 0);
   // A different size cannot continue the small frame's buffers.
   ASSERT_EQ(Begin(large, kOnBlack, 0), 0);
-  ASSERT_NE(r.frameBuffer, nullptr);
-  EXPECT_EQ(r.frameBuffer[(40 * 20 - 1) * 4 + 3], 1.0f);
+  ASSERT_NE(r.cpu.frameBuffer, nullptr);
+  EXPECT_EQ(r.cpu.frameBuffer[(40 * 20 - 1) * 4 + 3], 1.0f);
   ASSERT_EQ(FinishFrame(&r), 0);
   // After FinishFrame nothing is open: a continuation begins anew.
   ASSERT_EQ(Begin(small, kOnBlack, 0), 0);
@@ -97,14 +97,14 @@ TEST_F(RenderTest, EachFrameStartsFromEmptyBuffers) {
   Render(flare);
   ASSERT_EQ(FinishFrame(&r), 0);
   ASSERT_EQ(Begin(out), 0);
-  for (int i = 0; i < 4; ++i) r.scratchVertices[i] = {i < 2 ? 1.0f : -1.0f, i == 0 || i == 3 ? 1.0f : -1.0f, {}};
+  for (int i = 0; i < 4; ++i) r.cpu.scratchVertices[i] = {i < 2 ? 1.0f : -1.0f, i == 0 || i == 3 ? 1.0f : -1.0f, {}};
   AddOneShader shader;
   RasterizeTriangles(&r, shader, 0, 4, kRasterFan);
-  ASSERT_GT(r.flareBuffer[0], 0.0f);
+  ASSERT_GT(r.cpu.flareBuffer[0], 0.0f);
   ASSERT_EQ(Begin(out), 0);  // abandons the drawn flare
-  for (uint32_t i = 0; i < r.pixelCount * 4; ++i) {
-    ASSERT_EQ(r.flareBuffer[i], 0.0f) << "flare float " << i;
-    ASSERT_EQ(r.frameBuffer[i], i % 4 == 3 ? 1.0f : 0.0f) << "frame float " << i;
+  for (uint32_t i = 0; i < r.frame.pixelCount * 4; ++i) {
+    ASSERT_EQ(r.cpu.flareBuffer[i], 0.0f) << "flare float " << i;
+    ASSERT_EQ(r.cpu.frameBuffer[i], i % 4 == 3 ? 1.0f : 0.0f) << "frame float " << i;
   }
   ASSERT_EQ(FinishFrame(&r), 0);
 }
@@ -139,6 +139,7 @@ struct FailureCase {
   int failAllocation;
   int failLock;
   int32_t expected;
+  EngineStatus why;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
@@ -155,6 +156,7 @@ TEST_P(FrameFailure, FailsCleanlyAndRecovers) {
   host.FailAllocation(c.failAllocation);
   host.FailLock(c.failLock);
   EXPECT_EQ(Begin(out), c.expected) << c.what;
+  EXPECT_EQ(r.frame.status, c.why) << c.what;
   Render(flare);
   EXPECT_EQ(FinishFrame(&r), c.expected) << c.what;
   EXPECT_EQ(out.bytes, before) << c.what;
@@ -173,30 +175,35 @@ TEST_P(FrameFailure, FailsCleanlyAndRecovers) {
 
 INSTANTIATE_TEST_SUITE_P(
     BufferFailures, FrameFailure,
-    ::testing::Values(FailureCase{"FlareBufferNotAllocated", "first buffer not allocated", 1, 0, 4},
-                      FailureCase{"FrameBufferNotAllocated", "second buffer not allocated", 2, 0, 4},
-                      FailureCase{"FlareBufferNotLocked", "first buffer not locked", 0, 1, 512},
-                      FailureCase{"FrameBufferNotLocked", "second buffer not locked", 0, 2, 512},
-                      FailureCase{"ScratchNotLocked", "scratch memory not locked", 0, 3, 512}),
+    ::testing::Values(
+        FailureCase{"FlareBufferNotAllocated", "first buffer not allocated", 1, 0, 4, EngineStatus::kOutOfMemory},
+        FailureCase{"FrameBufferNotAllocated", "second buffer not allocated", 2, 0, 4, EngineStatus::kOutOfMemory},
+        FailureCase{"FlareBufferNotLocked", "first buffer not locked", 0, 1, 512, EngineStatus::kHandleNotLocked},
+        FailureCase{"FrameBufferNotLocked", "second buffer not locked", 0, 2, 512, EngineStatus::kHandleNotLocked},
+        FailureCase{"ScratchNotLocked", "scratch memory not locked", 0, 3, 512, EngineStatus::kHandleNotLocked}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, FramesThatCannotBeDescribedFail) {
   OutputBuffer out(8, 4, 16);
-  PF_InData noCallbacks{};
   const struct {
     const char* what;
-    PF_InData* in;
+    HandleMemory* memory;
     void* pixels;
     int32_t rowBytes;
+    EngineStatus why;
   } cases[] = {
-      {"no host memory callbacks", &noCallbacks, out.data(), out.rowBytes},
-      {"no output pixels", host.in_data(), nullptr, out.rowBytes},
-      {"rows shorter than a row of pixels", host.in_data(), out.data(), out.rowBytes - 1},
+      {"a renderer without memory", nullptr, out.data(), out.rowBytes, EngineStatus::kNoRendererMemory},
+      {"no output pixels", &host, nullptr, out.rowBytes, EngineStatus::kNoOutputPixels},
+      {"rows shorter than a row of pixels", &host, out.data(), out.rowBytes - 1, EngineStatus::kOutputRowsTooShort},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(
-        BeginFrame(&r, c.in, c.pixels, 8, 4, c.rowBytes, 8, 4, {0, 0}, 16, kOnBlack, kColorTint, 0, 0, 0, 3, 1.0f), 512)
-        << c.what;
+    FrameRequest q = RequestFor(out);
+    q.outputPixels = c.pixels;
+    q.outputRowBytes = c.rowBytes;
+    r.memory = c.memory;
+    EXPECT_EQ(BeginFrame(&r, q), 512) << c.what;
+    EXPECT_EQ(r.frame.status, c.why) << c.what;
+    r.memory = &host;
     EXPECT_EQ(FinishFrame(&r), 512) << c.what;
   }
 }
@@ -206,39 +213,40 @@ TEST_F(RenderTest, ZeroSizedFrameDrawsAndWritesNothing) {
   AddTestGlow(&flare);
   OutputBuffer out(4, 4, 8);
   const std::vector<uint8_t> before = out.bytes;
-  ASSERT_EQ(BeginFrame(&r, host.in_data(), out.data(), 0, -3, out.rowBytes, 4, 4, {0, 0}, 8, kOnBlack, kColorTint, 0, 0,
-                       0, 3, 1.0f),
-            0);
+  FrameRequest q = RequestFor(out);
+  q.bufferWidth = 0;
+  q.bufferHeight = -3;
+  ASSERT_EQ(BeginFrame(&r, q), 0);
   Render(flare);
   EXPECT_EQ(FinishFrame(&r), 0);
   EXPECT_EQ(out.bytes, before);
 }
 
 TEST(RendererStartTest, ScratchMemoryFailureIsReported) {
-  HeapHost host;
+  HeapMemory host;
   FlareRenderer r;
   host.FailAllocation(1);
-  EXPECT_EQ(InitRenderer(&r, host.in_data(), ""), 4);
-  ReleaseRenderer(&r, host.in_data());
+  EXPECT_EQ(InitRenderer(&r, &host, ""), 4);
+  ReleaseRenderer(&r);
   EXPECT_EQ(host.live_handles(), 0);
 }
 
 TEST(RendererStartTest, StartsOnTheCpuPathAndReleasesEverything) {
   for (uint8_t disabled : {0, 1}) {
-    HeapHost host;
+    HeapMemory host;
     FlareRenderer r;
-    r.gpuDisabled = disabled;
-    ASSERT_EQ(InitRenderer(&r, host.in_data(), ""), 0);
-    EXPECT_NE(r.gpuStatus, 0) << "frames take the CPU path";
-    EXPECT_EQ(r.gpuContextOpen, 0);
+    r.gpu.disabled = disabled;
+    ASSERT_EQ(InitRenderer(&r, &host, ""), 0);
+    EXPECT_NE(r.gpu.status, 0) << "frames take the CPU path";
+    EXPECT_EQ(r.gpu.contextOpen, 0);
     EXPECT_GE(r.processorCount, 1u);
     OutputBuffer out(8, 8, 8);
-    ASSERT_EQ(BeginFrame(&r, host.in_data(), out.data(), 8, 8, out.rowBytes, 8, 8, {0, 0}, 8, kOnBlack, kColorTint, 0,
-                         0, 1, 3, 1.0f),
-              0);
-    EXPECT_EQ(r.gpuActive, 0) << "a GPU wish is not granted";
+    FrameRequest q = RequestFor(out);
+    q.gpuWish = true;
+    ASSERT_EQ(BeginFrame(&r, q), 0);
+    EXPECT_EQ(r.frame.gpuActive, 0) << "a GPU wish is not granted";
     ASSERT_EQ(FinishFrame(&r), 0);
-    ReleaseRenderer(&r, host.in_data());
+    ReleaseRenderer(&r);
     EXPECT_EQ(host.live_handles(), 0);
   }
 }

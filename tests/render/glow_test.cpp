@@ -1,6 +1,6 @@
 // The Glow element on the CPU path, and a golden image that guards the
 // shared drawing code against silent drift.
-#include "engine/render/glow.h"
+#include "engine/elements/glow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "common/png_io.h"
 #include "engine/render/element_params.h"
-#include "engine/render/png_io.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -36,7 +36,7 @@ class GlowTest : public RenderTest {
   // The frame as floats, then closes it.
   std::vector<float> RenderImage(const Flare& flare) {
     RenderSum(flare);
-    std::vector<float> image(r.frameBuffer, r.frameBuffer + r.pixelCount * 4);
+    std::vector<float> image(r.cpu.frameBuffer, r.cpu.frameBuffer + r.frame.pixelCount * 4);
     FinishFrame(&r);
     return image;
   }
@@ -78,7 +78,7 @@ TEST_F(GlowTest, LeavesTheFourthChannelAlone) {
   Flare flare;
   SetChoice(AddGlow(&flare, 60.0f), pid::kColorSource, 2);
   ASSERT_GT(RenderSum(flare), 0.0);
-  for (uint32_t i = 0; i < r.pixelCount; ++i) ASSERT_EQ(r.frameBuffer[i * 4 + 3], 1.0f);
+  for (uint32_t i = 0; i < r.frame.pixelCount; ++i) ASSERT_EQ(r.cpu.frameBuffer[i * 4 + 3], 1.0f);
 }
 
 // Below full brightness a glow keeps brightness 1 and shrinks by
@@ -130,7 +130,7 @@ TEST_F(RenderTest, GlowRunLoopMatchesPixelByPixelShading) {
     for (int pass = 0; pass < 2; ++pass) {
       const float corners[3][2] = {{0.9f, -0.2f}, {-0.1f, 0.4f}, {0.95f, 1.3f}};
       for (int i = 0; i < 3; ++i)
-        r.scratchVertices[i] = {
+        r.cpu.scratchVertices[i] = {
             corners[i][0], corners[i][1], {corners[i][0] * 7.0f - 3.0f, corners[i][1] * 5.0f - 2.5f, 0, 0}};
       if (pass == 0) {
         RasterizeTriangles(&r, shader, 0, 3, kRasterFan);
@@ -138,13 +138,13 @@ TEST_F(RenderTest, GlowRunLoopMatchesPixelByPixelShading) {
         Render::PixelShader& base = shader;
         RasterizeTriangles(&r, base, 0, 3, kRasterFan);
       }
-      images[pass].assign(r.flareBuffer, r.flareBuffer + r.pixelCount * 4);
-      std::fill(r.flareBuffer, r.flareBuffer + r.pixelCount * 4, 0.0f);
+      images[pass].assign(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4);
+      std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
     }
     EXPECT_EQ(images[0], images[1]) << "spectrum mode " << mode;
     EXPECT_GT(*std::max_element(images[0].begin(), images[0].end()), 0.0f);
   }
-  r.flareDirty = {0, 0, 0, 0};
+  r.cpu.flareDirty = {0, 0, 0, 0};
   ASSERT_EQ(FinishFrame(&r), 0);
 }
 
@@ -173,7 +173,7 @@ TEST_F(RenderTest, GlowFlareMatchesGoldenImage) {
   OutputBuffer out(160, 90, 8);
   out.Fill(255, 0);
   ASSERT_EQ(Begin(out), 0);
-  Render(flare, {0.3f, 0.35f}, 100.0f, PF_Pixel{255, 255, 190, 90});
+  Render(flare, {0.3f, 0.35f}, 100.0f, LightColor{255, 255, 190, 90});
   ASSERT_EQ(FinishFrame(&r), 0);
 
   const std::string golden = std::string(LV_TEST_DATA_DIR) + "/engine/render_glow_160x90.png";
@@ -201,3 +201,56 @@ TEST_F(RenderTest, GlowFlareMatchesGoldenImage) {
 }
 
 }  // namespace
+
+// The glow against its formula, computed here: a light on pixel (32, 32) of
+// a 64 x 64 layer, "Gamma" 0.25, white, nominal brightness, so a = 1 and
+//   value(d) = (1 / (d + 0.5))^4 - 0.005,   d = |glow coordinate|,
+// where the glow coordinate of pixel (x, y) is ((x/64 - 0.5), (y/64 - 0.5))
+// / (scale x 0.002) x 0.5. The centre holds 2^4 - 0.005; the value falls
+// below zero at d = 0.005^(-1/4) - 0.5, and the drawing is clipped to the
+// pixel box around that reach (its far edges truncated to whole pixels).
+TEST_F(RenderTest, GlowFollowsItsFormulaFromTheCentreToTheCutOff) {
+  OutputBuffer out(64, 64, 32);
+  ASSERT_EQ(Begin(out), 0);
+  Flare flare;
+  FlareElement* glow = AddElement(&flare, kElementGlow);
+  const float scale = 25.0f;
+  SetFloat(glow, pid::kScale, scale);
+  SetFloat(glow, pid::kGamma, 0.25f);
+  SetChoice(glow, pid::kColorSource, 1);  // Custom
+  SetColor(glow, pid::kColor, 0xFFFFFF);
+  Render(flare, {0.5f, 0.5f});
+
+  const double glowScale = scale * 0.002;
+  const double cutOff = std::pow(0.005, -0.25) - 0.5;
+  const double half = 2.0 * cutOff * glowScale;  // the reach in layer units
+  const int32_t boxMin = int32_t((0.5 - half) * 64), boxMax = int32_t((0.5 + half) * 64);
+  const auto inBox = [&](int32_t x, int32_t y) { return x >= boxMin && x < boxMax && y >= boxMin && y < boxMax; };
+  const auto expected = [&](int32_t x, int32_t y) {
+    const double gx = (x / 64.0 - 0.5) / glowScale * 0.5, gy = (y / 64.0 - 0.5) / glowScale * 0.5;
+    const double d = std::sqrt(gx * gx + gy * gy);
+    return std::pow(1.0 / (d + 0.5), 4.0) - 0.005;
+  };
+  EXPECT_NEAR(FramePixel(32, 32)[0], 16.0 - 0.005, 16.0 * 2e-3) << "centre";
+  int lit = 0, dark = 0;
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const double v = expected(x, y);
+      const float* p = FramePixel(x, y);
+      const double gx = (x / 64.0 - 0.5) / glowScale * 0.5, gy = (y / 64.0 - 0.5) / glowScale * 0.5;
+      const double d = std::sqrt(gx * gx + gy * gy);
+      if (d > cutOff * 1.001 || !inBox(x, y)) {
+        ++dark;
+        EXPECT_EQ(p[0], 0.0f) << "beyond the reach at " << x << "," << y;
+      } else if (d < cutOff * 0.999) {
+        ++lit;
+        // The tabled power is exact to a few parts in ten thousand.
+        EXPECT_NEAR(p[0], v, std::max(v * 2e-3, 1e-5)) << x << "," << y;
+        EXPECT_EQ(p[0], p[1]) << "white";
+        EXPECT_EQ(p[0], p[2]) << "white";
+      }
+    }
+  EXPECT_GT(lit, 100) << "the reach lies inside the layer";
+  EXPECT_GT(dark, 100);
+  EXPECT_EQ(FinishFrame(&r), 0);
+}

@@ -36,13 +36,13 @@ class RasterTest : public RenderTest {
   }
 
   // Writes vertex i at pixel coordinates, with the position as attributes.
-  void Put(int32_t i, P p) { r.scratchVertices[i] = {p.x / kW, p.y / kH, {p.x, p.y, 0, 0}}; }
+  void Put(int32_t i, P p) { r.cpu.scratchVertices[i] = {p.x / kW, p.y / kH, {p.x, p.y, 0, 0}}; }
   void Draw(const std::vector<P>& vertices, int32_t mode) {
     for (size_t i = 0; i < vertices.size(); ++i) Put(static_cast<int32_t>(i), vertices[i]);
     CountShader shader;
     RasterizeTriangles(&r, shader, 0, static_cast<int32_t>(vertices.size()), mode);
   }
-  float Count(int32_t x, int32_t y) const { return r.flareBuffer[(y * kW + x) * 4]; }
+  float Count(int32_t x, int32_t y) const { return r.cpu.flareBuffer[(y * kW + x) * 4]; }
   float Total() const {
     float sum = 0;
     for (int32_t y = 0; y < kH; ++y)
@@ -73,7 +73,7 @@ TEST_F(RasterTest, SamplePointsOnLeftAndTopEdgesBelongToTheTriangle) {
 TEST_F(RasterTest, OtherOrientationDrawsOnlyWhenAskedFor) {
   Draw(kReversedQuad, kRasterFan);
   EXPECT_EQ(Total(), 0.0f);
-  r.rasterFlags = 1 | kRasterBothOrientations;
+  r.cpu.rasterFlags = 1 | kRasterBothOrientations;
   Draw(kReversedQuad, kRasterFan);
   ExpectBox(2, 3, 6, 7);
 }
@@ -82,24 +82,24 @@ TEST_F(RasterTest, OtherOrientationDrawsOnlyWhenAskedFor) {
 // at column 2 are skipped whole; only the upper-right triangle's rows 5 and 6
 // start inside the box. The drawn orientation is cut at the box instead.
 TEST_F(RasterTest, ReversedRowsReachingOutsideTheClipBoxStayEmpty) {
-  r.rasterFlags = 1 | kRasterBothOrientations;
-  r.clipRect = {4, 0, kW, kH};
+  r.cpu.rasterFlags = 1 | kRasterBothOrientations;
+  r.cpu.clipRect = {4, 0, kW, kH};
   Draw(kReversedQuad, kRasterFan);
   for (int32_t y = 0; y < kH; ++y)
     for (int32_t x = 0; x < kW; ++x) {
       const bool drawn = (y == 5 && (x == 4 || x == 5)) || (y == 6 && x == 5);
       ASSERT_EQ(Count(x, y), drawn ? 1.0f : 0.0f) << "pixel " << x << "," << y;
     }
-  std::fill(r.flareBuffer, r.flareBuffer + r.pixelCount * 4, 0.0f);
+  std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
   Draw(kQuad, kRasterFan);
   ExpectBox(4, 3, 6, 7);
 }
 
 TEST_F(RasterTest, LargeQuadIsClippedToTheClipBox) {
-  r.clipRect = {5, 2, 9, 6};
+  r.cpu.clipRect = {5, 2, 9, 6};
   Draw({{-100, -100}, {-100, 100}, {100, 100}, {100, -100}}, kRasterFan);
   ExpectBox(5, 2, 9, 6);
-  r.clipRect = r.fullRect;
+  r.cpu.clipRect = r.cpu.fullRect;
 }
 
 TEST_F(RasterTest, AttributesAreInterpolatedLinearly) {
@@ -109,7 +109,7 @@ TEST_F(RasterTest, AttributesAreInterpolatedLinearly) {
     for (int32_t x = 0; x < kW; ++x) {
       if (Count(x, y) == 0.0f) continue;
       ++covered;
-      const float* px = r.flareBuffer + (y * kW + x) * 4;
+      const float* px = r.cpu.flareBuffer + (y * kW + x) * 4;
       ASSERT_NEAR(px[1], x, 1e-3f);
       ASSERT_NEAR(px[2], y, 1e-3f);
     }

@@ -1,4 +1,4 @@
-// A renderer on heap-backed host handles, an output buffer of any bit depth,
+// A renderer on heap memory, an output buffer of any bit depth,
 // and small helpers to build flares for the render tests.
 #pragma once
 
@@ -7,11 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/pixel_format.h"
 #include "engine/element_factory.h"
 #include "engine/flare_document.h"
+#include "engine/heap_memory.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
-#include "engine/render/heap_host.h"
 #include "engine/render/renderer.h"
 
 // The caller's output buffer: alpha, red, green, blue per pixel at 8, 16 or
@@ -24,7 +25,6 @@ struct OutputBuffer {
         rowBytes(width * BytesPerPixel(depth) + extraRowBytes),
         bytes(static_cast<size_t>(rowBytes) * height, 0xA5) {}
 
-  static int32_t BytesPerPixel(int16_t depth) { return depth == 16 ? 8 : depth == 32 ? 16 : 4; }
   void* data() { return bytes.data(); }
 
   // Channel 0 alpha, 1 red, 2 green, 3 blue.
@@ -67,36 +67,60 @@ struct OutputBuffer {
   std::vector<uint8_t> bytes;
 };
 
+// A frame over `out` whose layer is the buffer.
+inline FrameRequest RequestFor(OutputBuffer& out, int32_t renderMode = kOnBlack, uint32_t flags = 3,
+                               float weight = 1.0f, int32_t colorMode = kColorTint) {
+  FrameRequest q;
+  q.outputPixels = out.data();
+  q.bufferWidth = q.layerWidth = out.width;
+  q.bufferHeight = q.layerHeight = out.height;
+  q.outputRowBytes = out.rowBytes;
+  q.bitDepth = out.depth;
+  q.renderMode = renderMode;
+  q.colorMode = colorMode;
+  q.flags = flags;
+  q.weight = weight;
+  return q;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(InitRenderer(&r, host.in_data(), ""), 0); }
+  void SetUp() override { ASSERT_EQ(InitRenderer(&r, &host, ""), 0); }
   // A frame a test leaves open is finished here (with nothing open this
   // does nothing), so that every handle must be unlocked afterwards.
   void TearDown() override {
     FinishFrame(&r);
     EXPECT_EQ(host.locked_handles(), 0) << "a handle is still locked after the test";
-    ReleaseRenderer(&r, host.in_data());
+    ReleaseRenderer(&r);
     EXPECT_EQ(host.live_handles(), 0) << "ReleaseRenderer left handles behind";
   }
 
-  // Opens a frame over `out` whose layer is the buffer unless given.
+  // Opens a frame over `out` whose layer is the buffer.
   int32_t Begin(OutputBuffer& out, int32_t renderMode = kOnBlack, uint32_t flags = 3, float weight = 1.0f,
                 int32_t colorMode = kColorTint) {
-    return BeginFrame(&r, host.in_data(), out.data(), out.width, out.height, out.rowBytes, out.width, out.height,
-                      {0, 0}, out.depth, renderMode, colorMode, 0, 0, 0, flags, weight);
+    return BeginFrame(&r, RequestFor(out, renderMode, flags, weight, colorMode));
+  }
+
+  // A flare at `light` with the axis through the middle.
+  static PlacedFlare At(Float2 light, float brightness = 100.0f, LightColor color = {255, 255, 255, 255}) {
+    PlacedFlare f;
+    f.lightPosition = light;
+    f.brightness = brightness;
+    f.lightColor = color;
+    return f;
   }
 
   void Render(const Flare& flare, Float2 light = {0.5f, 0.5f}, float brightness = 100.0f,
-              PF_Pixel color = {255, 255, 255, 255}) {
-    RenderFlare(&r, &flare, light, {0.5f, 0.5f}, 0.0f, brightness, 100.0f, 0.0f, 1.0f, color, 0);
+              LightColor color = {255, 255, 255, 255}) {
+    RenderFlare(&r, &flare, At(light, brightness, color));
   }
 
   // Pixel (x, y) of the open frame's sum.
   const float* FramePixel(int32_t x, int32_t y) const {
-    return r.frameBuffer + (static_cast<size_t>(y) * r.bufferWidth + x) * 4;
+    return r.cpu.frameBuffer + (static_cast<size_t>(y) * r.frame.bufferWidth + x) * 4;
   }
 
-  HeapHost host;
+  HeapMemory host;
   FlareRenderer r;
 };
 

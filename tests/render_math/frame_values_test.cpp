@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/fixed_point.h"
 #include "host/render_math/frame_values.h"
 
 namespace {
@@ -17,8 +18,8 @@ FrameGeometryInput HalfResolution() {
   in.output_origin_y = -54;
   in.position_x = 480.0;
   in.position_y = 135.0;
-  in.center_x = 240 * 65536 + 32768;  // 240.5
-  in.center_y = 270 * 65536;
+  in.center_x = DoubleToFixed(240.5);
+  in.center_y = 270 * kFixedOne;
   in.current_time = 3003;
   in.time_scale = 30000;
   return in;
@@ -53,9 +54,9 @@ TEST(FrameGeometryTest, DegenerateRecordsGiveZerosNotDivisionsByZero) {
 
 TEST(FrameGeometryTest, RotationOffsetDropsWholeTurnsAndKeepsItsSign) {
   const float pi = 3.14159265f;
-  EXPECT_FLOAT_EQ(RotationOffsetRadians(90 * 65536), pi / 2);
-  EXPECT_FLOAT_EQ(RotationOffsetRadians(450 * 65536), pi / 2);
-  EXPECT_FLOAT_EQ(RotationOffsetRadians(-450 * 65536), -pi / 2);
+  EXPECT_FLOAT_EQ(RotationOffsetRadians(90 * kFixedOne), pi / 2);
+  EXPECT_FLOAT_EQ(RotationOffsetRadians(450 * kFixedOne), pi / 2);
+  EXPECT_FLOAT_EQ(RotationOffsetRadians(-450 * kFixedOne), -pi / 2);
   EXPECT_TRUE(std::isfinite(RotationOffsetRadians(INT32_MIN)));
 }
 

@@ -145,6 +145,35 @@ TEST_F(EventsTest, AReceiverDestroyedMidPassIsNotCalled) {
     EXPECT_EQ(calls, (std::vector<std::string>{"killer", "after"}));
 }
 
+// Disconnecting first keeps the handler in the running pass; destroying its
+// receiver (or its sender) afterwards in the same pass must still stop it.
+// The handler touches the object, so a call on the dead one shows under the
+// address sanitizer as well as in the record.
+TEST_F(EventsTest, AHandlerDisconnectedThenOrphanedMidPassIsNotCalled) {
+    struct counter : event_object {
+        std::vector<std::string>* calls = nullptr;
+        void on_event() { calls->push_back("victim"); }
+    };
+    for (const bool kill_sender : {false, true}) {
+        SCOPED_TRACE(kill_sender ? "sender destroyed" : "receiver destroyed");
+        calls.clear();
+        probe anchor;
+        auto* victim = new counter;
+        victim->calls = &calls;
+        probe* sender = kill_sender ? new probe : &anchor;
+        connection_id doomed = 0;
+        registry().connect(sender, &anchor, event_id::clicked, [&](const event_info&) {
+            calls.push_back("killer");
+            registry().disconnect(doomed);
+            if (kill_sender) delete sender;
+            delete victim;
+        });
+        doomed = registry().connect(sender, victim, event_id::clicked, &counter::on_event);
+        registry().raise(sender, event_id::clicked);
+        EXPECT_EQ(calls, (std::vector<std::string>{"killer"}));
+    }
+}
+
 TEST_F(EventsTest, ASenderDestroyedMidPassEndsItsHandlers) {
     probe other;
     auto* sender = new probe;

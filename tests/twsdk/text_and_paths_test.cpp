@@ -54,7 +54,10 @@ TEST(TextConversionTest, MalformedUtf8BecomesReplacementCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.in));
         EXPECT_EQ(to_utf16(c.in), c.out);
+        EXPECT_FALSE(is_well_formed_utf8(c.in));
     }
+    EXPECT_TRUE(is_well_formed_utf8(""));
+    EXPECT_TRUE(is_well_formed_utf8("caf\xC3\xA9 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF"));
 }
 
 TEST(TextConversionTest, UnpairedSurrogatesBecomeReplacementCharacters) {

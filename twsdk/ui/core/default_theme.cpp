@@ -1,9 +1,10 @@
-// The built-in theme's entries. This file holds nothing else, so that a
-// program (or a test) can link its own entry list in its place.
-#include "twsdk/ui/core/styles.h"
+// The built-in theme's map, built once from the generated entry list.
+#include "twsdk/ui/core/default_theme.h"
 
 namespace twsdk::ui {
 
-style_map build_default_theme() { return style_map(); }
+style_map build_default_theme() {
+    return make_style_map(default_theme_entries());
+}
 
 }  // namespace twsdk::ui

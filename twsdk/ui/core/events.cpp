@@ -61,7 +61,10 @@ void event_registry::drop_connection(connection_id connection, bool kill) {
     auto entry_it = std::find_if(list.begin(), list.end(),
                                  [&](const auto& e) { return e->connection == connection; });
     if (entry_it == list.end()) return;
-    if (kill) (*entry_it)->live = false;
+    if (kill)
+        (*entry_it)->live = false;
+    else if (passes_running_ > 0)
+        retired_.push_back({record.sender, record.receiver, *entry_it});
     list.erase(entry_it);
     if (list.empty()) sender_it->second.erase(list_it);
 }
@@ -69,6 +72,9 @@ void event_registry::drop_connection(connection_id connection, bool kill) {
 void event_registry::disconnect(connection_id connection) { drop_connection(connection, false); }
 
 void event_registry::remove_object(const void* object) {
+    for (retired_entry& retired : retired_)
+        if (retired.sender == object || retired.receiver == object) retired.entry->live = false;
+
     if (auto receiver_it = receivers_.find(object); receiver_it != receivers_.end()) {
         const std::vector<connection_id> ids = std::move(receiver_it->second);
         receivers_.erase(receiver_it);
@@ -101,6 +107,13 @@ bool event_registry::raise(const void* sender, event_id id, std::int32_t phase,
     // The pass runs over a copy: handlers may connect, disconnect, remove
     // objects or raise again without disturbing it.
     const handler_list pass = list_it->second;
+    struct pass_scope {
+        event_registry& registry;
+        explicit pass_scope(event_registry& r) : registry(r) { ++registry.passes_running_; }
+        ~pass_scope() {
+            if (--registry.passes_running_ == 0) registry.retired_.clear();
+        }
+    } scope(*this);
     for (const auto& entry : pass) {
         if (entry->live) entry->handler(info);
     }

@@ -115,6 +115,8 @@ public:
     bool raise(const void* sender, event_id id, std::int32_t phase = 2, std::int32_t extra = 1,
                std::uintptr_t data = 0, std::uint64_t detail = 0);
     bool has_handler(const void* sender, event_id id) const;
+    // Connections still on record (live or waiting to be disconnected).
+    std::size_t connection_count() const { return connections_.size(); }
 
     event_registry(const event_registry&) = delete;
     event_registry& operator=(const event_registry&) = delete;
@@ -128,6 +130,14 @@ private:
         // Cleared when the receiver or the sender is removed, so that a pass
         // already running skips it instead of calling into a dead object.
         bool live = true;
+    };
+    // An entry disconnected while a pass runs: that pass still calls it, so
+    // removing its sender or receiver before the pass ends must still clear
+    // it, although the registry no longer lists it anywhere else.
+    struct retired_entry {
+        const void* sender;
+        const void* receiver;
+        std::shared_ptr<handler_entry> entry;
     };
     using handler_list = std::vector<std::shared_ptr<handler_entry>>;
     using id_table = std::unordered_map<std::uint32_t, handler_list>;
@@ -143,6 +153,8 @@ private:
     std::unordered_map<const void*, id_table> senders_;
     std::unordered_map<connection_id, connection_record> connections_;
     std::unordered_map<const void*, std::vector<connection_id>> receivers_;
+    std::vector<retired_entry> retired_;  // emptied when the outermost pass ends
+    int passes_running_ = 0;
     connection_id next_connection_ = 0;
 };
 

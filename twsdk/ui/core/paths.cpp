@@ -22,4 +22,11 @@ std::wstring join_path(const std::wstring& base, const std::wstring& tail) {
     return result;
 }
 
+std::wstring parent_path(const std::wstring& path) {
+    const std::size_t end = !path.empty() && path.back() == L'\\' ? path.size() - 1 : path.size();
+    const std::size_t cut = path.rfind(L'\\', end == 0 ? 0 : end - 1);
+    if (cut == std::wstring::npos || cut == 0 || end == 0) return std::wstring();
+    return path.substr(0, cut);
+}
+
 }  // namespace twsdk::ui

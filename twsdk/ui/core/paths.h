@@ -14,4 +14,8 @@ std::string wide_to_utf8(const std::wstring& text);
 // base unchanged. Only the backslash counts as a separator.
 std::wstring join_path(const std::wstring& base, const std::wstring& tail);
 
+// One trailing backslash dropped, then cut before the last backslash; empty
+// when none is left or the only one comes first. a\b\c -> a\b, C:\ -> "".
+std::wstring parent_path(const std::wstring& path);
+
 }  // namespace twsdk::ui

@@ -18,6 +18,14 @@ const style_value& empty_value() {
 
 }  // namespace
 
+style_map make_style_map(const std::vector<style_entry>& entries) {
+    style_map map;
+    map.max_load_factor(1.0f);
+    map.reserve(entries.size());
+    for (const style_entry& entry : entries) map.emplace(entry.key, entry.value);
+    return map;
+}
+
 const style_map& active_theme() { return active_theme_storage(); }
 
 const style_map& default_theme() {

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "twsdk/ui/core/geometry.h"
+
 namespace twsdk::ui {
 
 class event_object;
@@ -95,6 +97,34 @@ bool read_style_value(const style_value& value, T& out) {
     std::memcpy(&out, value.data(), sizeof(T));
     return true;
 }
+
+// Two ints: first then second (margins, width and height, minimum and maximum).
+struct int_pair {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+};
+static_assert(sizeof(int_pair) == 8 && sizeof(rect) == 16, "value widths of the style kinds");
+
+// One row of an entry list (the built-in theme, an application's skin): a key
+// and the bytes of a value of one kind. Image entries keep pointing at the
+// picture's bytes; nothing is copied or decoded.
+struct style_entry {
+    style_key key;
+    style_value value;
+
+    style_entry(const style_key& k, const color& v) : key(k), value(make_style_value(v)) {}
+    style_entry(const style_key& k, float v) : key(k), value(make_style_value(v)) {}
+    style_entry(const style_key& k, std::int32_t v) : key(k), value(make_style_value(v)) {}
+    style_entry(const style_key& k, bool v) : key(k), value(make_style_value(v)) {}
+    style_entry(const style_key& k, const int_pair& v) : key(k), value(make_style_value(v)) {}
+    style_entry(const style_key& k, const rect& v) : key(k), value(make_style_value(v)) {}
+    style_entry(const style_key& k, const image_value& v) : key(k), value(make_style_value(v)) {}
+    style_entry(const style_key& k, std::string_view text) : key(k), value(make_style_value(text)) {}
+};
+
+// A map from an entry list, in list order; where a key comes twice the first
+// entry wins.
+style_map make_style_map(const std::vector<style_entry>& entries);
 
 // The application's theme (empty until make_active) and the built-in theme.
 const style_map& active_theme();

@@ -36,81 +36,91 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+// Decodes the sequence at utf8[i] and moves i past it. Well-formed sequences
+// only: no overlongs, no surrogates, nothing above U+10FFFF. A malformed one
+// gives false and leaves i after its maximal bad part: the offending byte
+// starts the next round.
+bool decode_utf8(std::string_view utf8, std::size_t& i, char32_t& cp) {
+    const std::size_t n = utf8.size();
+    const auto lead = static_cast<std::uint8_t>(utf8[i++]);
+    if (lead < 0x80) {
+        cp = lead;
+        return true;
+    }
+    // The bounds of the first continuation byte depend on the lead byte.
+    int need = 0;
+    std::uint8_t lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        cp = lead & 0x0F;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        cp = lead & 0x07;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    } else {
+        return false;
+    }
+    for (int k = 0; k < need; ++k) {
+        if (i >= n) return false;
+        const auto next = static_cast<std::uint8_t>(utf8[i]);
+        if (next < lo || next > hi) return false;
+        cp = (cp << 6) | (next & 0x3F);
+        ++i;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::wstring to_utf16(std::string_view utf8) {
     std::wstring out;
     out.reserve(utf8.size());
-    const std::size_t n = utf8.size();
     std::size_t i = 0;
-    while (i < n) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i++]);
-        if (lead < 0x80) {
-            out.push_back(static_cast<wchar_t>(lead));
-            continue;
-        }
-        // Well-formed sequences only: no overlongs, no surrogates, nothing
-        // above U+10FFFF. The bounds of the first continuation byte depend on
-        // the lead byte.
-        int need = 0;
+    while (i < utf8.size()) {
         char32_t cp = 0;
-        std::uint8_t lo = 0x80, hi = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            need = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            need = 2;
-            cp = lead & 0x0F;
-            if (lead == 0xE0) lo = 0xA0;
-            if (lead == 0xED) hi = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            need = 3;
-            cp = lead & 0x07;
-            if (lead == 0xF0) lo = 0x90;
-            if (lead == 0xF4) hi = 0x8F;
-        } else {
-            append_utf16(out, replacement);
-            continue;
-        }
-        bool complete = true;
-        for (int k = 0; k < need; ++k) {
-            if (i >= n) {
-                complete = false;
-                break;
-            }
-            const auto next = static_cast<std::uint8_t>(utf8[i]);
-            if (next < lo || next > hi) {
-                complete = false;  // the offending byte starts the next round
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-            ++i;
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        append_utf16(out, complete ? cp : replacement);
+        append_utf16(out, decode_utf8(utf8, i, cp) ? cp : replacement);
     }
     return out;
+}
+
+bool is_well_formed_utf8(std::string_view utf8) {
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < utf8.size())
+        if (!decode_utf8(utf8, i, cp)) return false;
+    return true;
+}
+
+char32_t next_utf16_code_point(std::wstring_view utf16, std::size_t& i) {
+    const auto unit = static_cast<char32_t>(utf16[i++]);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i < utf16.size()) {
+        const auto low = static_cast<char32_t>(utf16[i]);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            ++i;
+            return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    return unit;
 }
 
 std::string to_utf8(std::wstring_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    const std::size_t n = utf16.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        char32_t unit = static_cast<char32_t>(utf16[i]);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n) {
-            const auto low = static_cast<char32_t>(utf16[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
+    std::size_t i = 0;
+    while (i < utf16.size()) {
+        char32_t cp = next_utf16_code_point(utf16, i);
         // An unpaired surrogate, or a unit beyond Unicode where wchar_t is
         // 32 bits wide.
-        if ((unit >= 0xD800 && unit <= 0xDFFF) || unit > 0x10FFFF) unit = replacement;
-        append_utf8(out, unit);
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = replacement;
+        append_utf8(out, cp);
     }
     return out;
 }

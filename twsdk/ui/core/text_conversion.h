@@ -5,6 +5,7 @@
 // character.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,14 @@ namespace twsdk::ui {
 
 std::wstring to_utf16(std::string_view utf8);
 std::string to_utf8(std::wstring_view utf16);
+
+// The code point at utf16[i], a surrogate pair joined; moves i past it. An
+// unpaired surrogate (or, where wchar_t is wider, any other unit) comes back
+// as it stands. i must be inside the text.
+char32_t next_utf16_code_point(std::wstring_view utf16, std::size_t& i);
+
+// True when the bytes are UTF-8 that to_utf16 converts without replacing
+// anything (no overlongs, surrogates or code points above U+10FFFF).
+bool is_well_formed_utf8(std::string_view utf8);
 
 }  // namespace twsdk::ui

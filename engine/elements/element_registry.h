@@ -1,0 +1,27 @@
+// The drawing side of the element registry (element_types.h): which
+// function draws an element of a type on each path.
+#pragma once
+#include <cstdint>
+
+struct FlareRenderer;
+struct FlareElement;
+
+// Draws the element into the open frame or nothing; returns 0 or the code
+// of a failure that left it undrawn (RenderFlare does not pass it on).
+using ElementDrawer = int32_t (*)(FlareRenderer* renderer, const FlareElement* element);
+
+struct ElementDrawers {
+  int32_t type;
+  ElementDrawer cpu;
+  ElementDrawer gpu;  // null: nothing drawn on the GPU path yet
+};
+
+// The drawers of a type; null for a code that is not an element type.
+const ElementDrawers* FindElementDrawers(int32_t type);
+
+// The drawer of element types that are not built yet.
+int32_t DrawsNothingYet(FlareRenderer* renderer, const FlareElement* element);
+
+// Each element type's drawers, in its own file.
+int32_t DrawGlowElement(FlareRenderer* renderer, const FlareElement* element);     // glow.cpp
+int32_t DrawGlowElementGpu(FlareRenderer* renderer, const FlareElement* element);  // glow.cpp

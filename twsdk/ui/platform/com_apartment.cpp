@@ -1,0 +1,25 @@
+#include "twsdk/ui/platform/com_apartment.h"
+
+#include <ole2.h>
+
+#include "twsdk/ui/platform/com_util.h"
+
+namespace twsdk::ui {
+
+com_apartment::com_apartment() : result_(OleInitialize(nullptr)) {}
+
+com_apartment::~com_apartment() {
+    if (SUCCEEDED(result_)) OleUninitialize();
+}
+
+IWICImagingFactory* create_imaging_factory() {
+    IWICImagingFactory* f = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&f))) ||
+        SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&f))))
+        return f;
+    return nullptr;
+}
+
+}  // namespace twsdk::ui

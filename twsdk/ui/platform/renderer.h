@@ -1,0 +1,145 @@
+// Drawing for one toolkit window: a Direct2D render target with its brushes,
+// stroke styles and text format, and the clip and transform stacks that give
+// each widget its own coordinates (DIPs) while it paints.
+//
+// The renderer draws on any ID2D1RenderTarget. A window's renderer makes an
+// HWND target; tests and screenshots hand in another (a WIC bitmap target)
+// and read its pixels.
+#pragma once
+
+#include <d2d1.h>
+#include <dwrite.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "twsdk/ui/core/geometry.h"
+#include "twsdk/ui/core/styles.h"
+
+namespace twsdk::ui {
+
+class native_window;
+class widget;
+class image;
+
+// One styled range of a text (made by the text label's markup parser).
+struct text_run {
+    std::int32_t weight = 0;  // 1 light, 2 bold, other normal
+    std::int32_t style = 0;   // 1 italic, other normal
+    bool underline = false;
+    std::string font_name;
+    float font_size = 12.0f;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    color text_color;  // all zero: the renderer's text colour
+    std::string link;
+};
+
+class renderer {
+public:
+    // Makes the render target of a native window.
+    explicit renderer(native_window& window);
+    // Draws on a target made by `make_target`, called now and again whenever
+    // the target is lost; dpi is the target's DPI.
+    renderer(std::function<ID2D1RenderTarget*(ID2D1Factory*)> make_target, std::int32_t dpi);
+    virtual ~renderer();
+    renderer(const renderer&) = delete;
+    renderer& operator=(const renderer&) = delete;
+
+    // DPI and pixel size of the target (HWND targets only are resized).
+    void resize(std::int32_t dpi_x, std::int32_t dpi_y, std::int32_t width_px, std::int32_t height_px);
+
+    // The painting protocol: one begin/end pair per painted widget, nested;
+    // update is the frame's update rectangle in DIPs (left, top, right,
+    // bottom).
+    void begin_widget(const widget& w, const RECT& update);
+    void end_widget();
+
+    void set_fill_color(const color& c);
+    void set_text_color(const color& c);
+    void set_stroke(const color& c, float width);
+    void set_stroke_style(std::int32_t style);
+    void set_font(std::string_view family, float size, std::int32_t weight, std::int32_t style,
+                  bool underline);
+    void set_text_alignment(std::int32_t horizontal, std::int32_t vertical);
+
+    void fill_rect(const rect& r);
+    void draw_rect(const rect& r);
+    void draw_line(point a, point b);
+    void fill_circle(point centre, float radius, const rect& clip);
+    void fill_gradient_rect(const rect& r, const color& top, const color& bottom);
+    void draw_image(point p, image& img, float opacity);
+    void draw_image_in_rect(const rect& r, image& img, float opacity);
+    void draw_image_part(point p, image& img, const rect& source, float opacity);
+    void draw_image_part_in_rect(const rect& r, image& img, const rect& source, float opacity);
+    void draw_text(const rect& r, std::string_view text, const std::vector<text_run>& runs);
+    void draw_text_clipped(const rect& box, const rect& clip, std::string_view text);
+
+    size measure_text(std::string_view text, size max, const std::vector<text_run>& runs);
+    // The box of a character range; the zero rectangle when the system
+    // cannot hit-test text (as under Wine).
+    rect measure_text_range(std::string_view text, std::uint32_t start, std::uint32_t end, size box,
+                            const std::vector<text_run>& runs);
+
+    ID2D1RenderTarget* target() const { return target_; }
+    ID2D1Factory* factory() const { return factory_; }
+    // Counts target rebuilds after a lost device.
+    std::uint32_t generation() const { return generation_; }
+
+    float scale_x = 1.0f;
+    float scale_y = 1.0f;
+
+    // Images that hold a device bitmap made for this renderer.
+    std::vector<image*> images;
+
+protected:
+    // Ends the Direct2D frame; a seam for tests that force a lost device.
+    virtual HRESULT end_draw();
+
+private:
+    void build();
+    void create_device_resources();
+    void release_device_resources();
+    void recreate_target();
+    IDWriteTextLayout* make_layout(std::string_view text, float width, float height, bool underline,
+                                   const std::vector<text_run>& runs);
+    static D2D1_COLOR_F d2d(const color& c) { return D2D1::ColorF(c.r, c.g, c.b, c.a); }
+    float grow(std::int32_t v, float s) const;
+    void push_local_clip(const D2D1_RECT_F& local, D2D1_ANTIALIAS_MODE mode);
+
+    HWND hwnd_ = nullptr;
+    std::function<ID2D1RenderTarget*(ID2D1Factory*)> make_target_;
+    ID2D1Factory* factory_ = nullptr;
+    ID2D1RenderTarget* target_ = nullptr;
+    IDWriteFactory* write_factory_ = nullptr;
+    ID2D1SolidColorBrush* fill_brush_ = nullptr;
+    ID2D1SolidColorBrush* text_brush_ = nullptr;
+    ID2D1SolidColorBrush* stroke_brush_ = nullptr;
+    ID2D1StrokeStyle* dotted_ = nullptr;
+    ID2D1StrokeStyle* dashed_ = nullptr;
+    IDWriteTextFormat* text_format_ = nullptr;
+    PAINTSTRUCT paint_{};
+    bool in_paint_ = false;
+    color fill_color_{0, 0, 0, 1};
+    color text_color_{1, 1, 1, 1};
+    color stroke_color_{1, 1, 1, 1};
+    DWRITE_FONT_WEIGHT font_weight_ = DWRITE_FONT_WEIGHT_NORMAL;
+    DWRITE_FONT_STYLE font_style_ = DWRITE_FONT_STYLE_NORMAL;
+    std::wstring font_family_;
+    float font_size_ = 12.0f;
+    bool underline_ = false;
+    float stroke_width_ = 1.0f;
+    std::int32_t stroke_style_ = 0;
+    std::vector<const widget*> widget_stack_;
+    std::deque<D2D1_MATRIX_3X2_F> transforms_;
+    std::int32_t dpi_x_ = 96;
+    std::int32_t dpi_y_ = 96;
+    std::uint32_t generation_ = 0;
+};
+
+}  // namespace twsdk::ui
