@@ -1,9 +1,13 @@
-// fxbench: times the CPU render path at 1920 x 1080.
+// fxbench: times the CPU and the GPU render paths at 1920 x 1080 and at the
+// editor's preview size (400 x 300).
 //
-// For 8-, 16- and 32-bit output it renders the floor (clear both buffers and
-// compose, no flare), the built-in default flare, and each element type whose
-// drawing exists, alone with its default parameters. Each case is printed as
-// the median of several runs in milliseconds and as a multiple of the floor.
+// For 8-, 16- and 32-bit output it renders the floor (clear and compose, no
+// flare), the built-in default flare, and each element type whose drawing
+// exists, alone with its default parameters, on both paths. Each case is
+// printed as the median of several runs in milliseconds, as a multiple of
+// the path's floor, and as the CPU time over the GPU time. Then the GPU
+// frame of the default flare is split into upload, draw, read-back and
+// compose (measured in separate runs that wait for the GPU between steps).
 //
 //   fxbench [--runs N] [--png file]   (--png: the default flare, 8-bit, On Black)
 #include <algorithm>
@@ -18,28 +22,35 @@
 #include "common/png_io.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "engine/heap_memory.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
-#include "engine/heap_memory.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/renderer.h"
 
 namespace {
 
-constexpr int32_t kWidth = 1920, kHeight = 1080;
+struct Size {
+  int32_t width, height;
+};
+constexpr Size kSizes[] = {{1920, 1080}, {400, 300}};
 
 // Element types whose drawing is built; the others draw nothing yet.
 const int32_t kBuiltTypes[] = {kElementGlow};
 
 // An opaque black output buffer (On Black keeps the alpha that is there).
 struct Output {
+  int32_t width, height;
   int16_t depth;
   int32_t rowBytes;
   std::vector<uint8_t> bytes;
-  explicit Output(int16_t d)
-      : depth(d),
-        rowBytes(kWidth * BytesPerPixel(d)),
-        bytes(static_cast<size_t>(rowBytes) * kHeight) {
-    const size_t pixel = static_cast<size_t>(rowBytes / kWidth);
+  Output(Size size, int16_t d)
+      : width(size.width),
+        height(size.height),
+        depth(d),
+        rowBytes(size.width * BytesPerPixel(d)),
+        bytes(static_cast<size_t>(rowBytes) * size.height) {
+    const size_t pixel = static_cast<size_t>(BytesPerPixel(d));
     for (size_t at = 0; at < bytes.size(); at += pixel) {
       if (d == 32) {
         const float one = 1.0f;
@@ -55,16 +66,18 @@ struct Output {
 };
 
 // One frame: begin, the flare if any, finish. Returns the frame's status.
-int32_t RenderOnce(FlareRenderer* r, Output* out, const Flare* flare) {
+int32_t RenderOnce(FlareRenderer* r, Output* out, const Flare* flare, bool gpu) {
   FrameRequest request;
   request.outputPixels = out->bytes.data();
-  request.bufferWidth = request.layerWidth = kWidth;
-  request.bufferHeight = request.layerHeight = kHeight;
+  request.bufferWidth = request.layerWidth = out->width;
+  request.bufferHeight = request.layerHeight = out->height;
   request.outputRowBytes = out->rowBytes;
   request.bitDepth = out->depth;
   request.flags = 3;
+  request.gpuWish = gpu;
   int32_t status = BeginFrame(r, request);
   if (status != 0) return status;
+  if (r->frame.gpuActive != gpu) return -1;  // not the path asked for
   if (flare != nullptr) {
     PlacedFlare placed;
     placed.lightPosition = {0.35f, 0.4f};
@@ -73,16 +86,39 @@ int32_t RenderOnce(FlareRenderer* r, Output* out, const Flare* flare) {
   return FinishFrame(r);
 }
 
-double MedianMs(FlareRenderer* r, Output* out, const Flare* flare, int runs) {
-  RenderOnce(r, out, flare);  // warm-up: buffers, caches
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double MedianMs(FlareRenderer* r, Output* out, const Flare* flare, bool gpu, int runs) {
+  if (RenderOnce(r, out, flare, gpu) != 0) return -1.0;  // warm-up: buffers, targets, caches
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    if (RenderOnce(r, out, flare) != 0) return -1.0;
+    if (RenderOnce(r, out, flare, gpu) != 0) return -1.0;
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return Median(times);
+}
+
+// The medians of the GPU frame's steps; false when the GPU is not there.
+bool GpuSplit(FlareRenderer* r, Output* out, const Flare* flare, int runs, GpuFrameTimes* split) {
+  if (r->gpu.device == nullptr) return false;
+  r->gpu.device->profile = true;
+  std::vector<double> upload, draw, readBack, compose;
+  bool ok = true;
+  for (int i = 0; i < runs && ok; ++i) {
+    ok = RenderOnce(r, out, flare, true) == 0;
+    const GpuFrameTimes& t = r->gpu.device->times;
+    upload.push_back(t.upload);
+    draw.push_back(t.draw);
+    readBack.push_back(t.readBack);
+    compose.push_back(t.compose);
+  }
+  r->gpu.device->profile = false;
+  if (ok) *split = {Median(upload), Median(draw), Median(readBack), Median(compose)};
+  return ok;
 }
 
 }  // namespace
@@ -126,28 +162,39 @@ int main(int argc, char** argv) {
     AddElement(&cases[2 + i].flare, kBuiltTypes[i]);
   }
 
-  std::printf("CPU path, %d x %d, median of %d runs\n", kWidth, kHeight, runs);
-  std::printf("%-26s %5s %10s %8s\n", "case", "bits", "ms", "x floor");
+  const bool gpu = renderer.gpu.status == kGpuReady;
+  std::printf("GPU: %s (status %d)\n", gpu ? renderer.gpu.glRenderer.c_str() : "not started",
+              static_cast<int>(renderer.gpu.status));
   int failures = 0;
-  for (int16_t depth : {8, 16, 32}) {
-    Output out(depth);
-    double floor = 0;
-    for (Case& c : cases) {
-      const double ms = MedianMs(&renderer, &out, c.empty ? nullptr : &c.flare, runs);
-      if (ms < 0) {
-        std::printf("%-26s %5d %10s\n", c.name.c_str(), depth, "failed");
-        ++failures;
-        continue;
+  for (const Size& size : kSizes) {
+    std::printf("\n%d x %d, median of %d runs\n", size.width, size.height, runs);
+    std::printf("%-26s %5s %10s %8s %10s %8s %9s\n", "case", "bits", "CPU ms", "x floor", "GPU ms", "x floor",
+                "CPU/GPU");
+    for (int16_t depth : {8, 16, 32}) {
+      Output out(size, depth);
+      double floor[2] = {0, 0};
+      for (Case& c : cases) {
+        const Flare* flare = c.empty ? nullptr : &c.flare;
+        double ms[2] = {MedianMs(&renderer, &out, flare, false, runs), gpu ? MedianMs(&renderer, &out, flare, true, runs) : -1};
+        if (ms[0] < 0 || (gpu && ms[1] < 0)) ++failures;
+        if (c.empty) floor[0] = ms[0], floor[1] = ms[1];
+        std::printf("%-26s %5d %10.2f %8.2f %10.2f %8.2f %9.2f\n", c.name.c_str(), depth, ms[0],
+                    floor[0] > 0 ? ms[0] / floor[0] : 0.0, ms[1], floor[1] > 0 ? ms[1] / floor[1] : 0.0,
+                    ms[1] > 0 ? ms[0] / ms[1] : 0.0);
       }
-      if (c.empty) floor = ms;
-      std::printf("%-26s %5d %10.2f %8.2f\n", c.name.c_str(), depth, ms, floor > 0 ? ms / floor : 0.0);
     }
+    GpuFrameTimes split;
+    Output out(size, 8);
+    if (gpu && GpuSplit(&renderer, &out, &cases[1].flare, runs, &split))
+      std::printf("GPU frame of the default flare, 8 bits: upload %.2f ms, draw %.2f ms, read-back %.2f ms, "
+                  "compose %.2f ms\n",
+                  split.upload, split.draw, split.readBack, split.compose);
   }
 
   if (!png.empty()) {
-    Output out(8);
-    if (RenderOnce(&renderer, &out, &cases[1].flare) != 0 ||
-        !WritePngArgb8(png, out.bytes.data(), kWidth, kHeight, out.rowBytes)) {
+    Output out(kSizes[0], 8);
+    if (RenderOnce(&renderer, &out, &cases[1].flare, renderer.gpu.status == kGpuReady) != 0 ||
+        !WritePngArgb8(png, out.bytes.data(), out.width, out.height, out.rowBytes)) {
       std::fprintf(stderr, "fxbench: could not write %s\n", png.c_str());
       ++failures;
     } else {

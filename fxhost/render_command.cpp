@@ -24,8 +24,10 @@ const char kRenderUsage[] =
     "                     [--source 2d|3d|lights|mask|luminance] [--light X,Y] [--z Z]\n"
     "                     [--add-light X,Y,Z[,R,G,B[,INTENSITY]]]... [--mask X,Y;X,Y;...]\n"
     "                     [--mask-position DEGREES] [--luminance FILE.png] [--time FRAME]\n"
+    "                     [--gpu on|off]\n"
     "  render    render one frame of the effect into a PNG (default: the built-in\n"
-    "            flare, 1920x1080, 8 bits, On Black, a 2D light at 0.3,0.3).\n"
+    "            flare, 1920x1080, 8 bits, On Black, a 2D light at 0.3,0.3, on\n"
+    "            the GPU where it can; --gpu off draws on the CPU).\n"
     "            Positions X,Y are fractions of the layer (0..1); Z is in pixels\n"
     "            toward the viewer's back; colours are 0..1; --mask draws a closed\n"
     "            path through the points\n";
@@ -58,6 +60,7 @@ struct Options {
   std::vector<std::pair<double, double>> mask;
   double mask_position = 0;
   A_long time = 0;
+  bool gpu = true;  // "Use GPU"
 };
 
 int Fail(const std::string& message, int status = 1) {
@@ -102,7 +105,7 @@ bool ParseChoice(const std::string& text, const std::vector<std::string>& names,
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
   static const char* const kKnown[] = {"--out",   "--preset",     "--background", "--luminance",     "--size",
                                        "--depth", "--mode",       "--source",     "--light",         "--z",
-                                       "--add-light", "--mask",   "--mask-position", "--time"};
+                                       "--add-light", "--mask",   "--mask-position", "--time", "--gpu"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown)) return "unknown option '" + a + "'";
@@ -167,6 +170,9 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
       double t;
       if (!ParseNumber(v, &t) || t != std::floor(t) || std::fabs(t) > 1e6) return "--time wants a frame number";
       o->time = A_long(t);
+    } else if (a == "--gpu") {
+      if (v != "on" && v != "off") return "--gpu wants on or off";
+      o->gpu = v == "on";
     }
   }
   if (o->out.empty()) return "render needs --out FILE.png";
@@ -233,6 +239,7 @@ std::string Prepare(SimHost& host, const Options& o) {
 
   host.ParamById(kIdRenderMode)->u.pd.value = o.mode;
   host.ParamById(kIdSourceType)->u.pd.value = o.source;
+  host.ParamById(kIdGpu)->u.bd.value = o.gpu;
   host.ParamById(kIdPositionXY)->u.td.x_value = Fixed(o.light_x * width);
   host.ParamById(kIdPositionXY)->u.td.y_value = Fixed(o.light_y * height);
   host.ParamById(kIdPositionZ)->u.fs_d.value = o.z;
@@ -279,8 +286,8 @@ int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& ar
   RenderOutcome outcome;
   if (error.empty()) {
     err = host.Call(PF_Cmd_SEQUENCE_SETUP);
-    std::fprintf(stderr, "fxhost: rendering %ldx%ld at %d bits, %s\n", long(host.comp().item.width),
-                 long(host.comp().item.height), int(o.depth), ModeName(o.mode));
+    std::fprintf(stderr, "fxhost: rendering %ldx%ld at %d bits, %s, %s\n", long(host.comp().item.width),
+                 long(host.comp().item.height), int(o.depth), ModeName(o.mode), o.gpu ? "GPU wished" : "CPU");
     const auto start = std::chrono::steady_clock::now();
     host.on_progress = [&](A_long current, A_long total) {
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

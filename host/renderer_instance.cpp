@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
 #include "host/global_setup_seams.h"
 #include "host/host_memory.h"
 
@@ -13,6 +14,8 @@ FlareRenderer* g_renderer = nullptr;
 // The renderer's handles come from the host's handle callbacks, which stay
 // the same for the life of the process; they are taken from global set-up.
 HostHandleMemory g_memory;
+// The texture lists' names, read while a flare is unflattened.
+TextureListNames g_texture_names;
 }
 
 FlareRenderer* TheRenderer() { return g_renderer; }
@@ -40,7 +43,7 @@ PF_Err StopRenderer(PF_InData* in_data) {
 }
 
 const TextureNameLists* RendererTextureNames() {
-  // The texture library does not publish its names yet: stored texture
-  // names then resolve against empty lists.
-  return nullptr;
+  if (!g_renderer) return nullptr;
+  g_texture_names.SetRenderer(g_renderer);
+  return &g_texture_names;
 }

@@ -10,6 +10,8 @@ cd "$ROOT"
 RULES=(
   "sdk/|engine/ host/ editor/ wintk/ twsdk/ installer/ fxhost/ common/"
   "common/|engine/ host/ editor/ wintk/ twsdk/ installer/ fxhost/ sdk/"
+  "twsdk/ui/core/|twsdk/ui/platform/ twsdk/ui/widgets/"
+  "installer/package/|installer/app/"
   "twsdk/ui/|engine/ host/ editor/ wintk/ installer/ fxhost/ sdk/"
   "engine/|host/ editor/ wintk/ installer/ fxhost/ sdk/"
   "wintk/|engine/ host/ editor/ installer/ fxhost/ sdk/"

@@ -1,19 +1,20 @@
 // lv_make_assets FOLDER
 // Writes the stock asset tree the installer carries: preset folders with a
-// few presets, and the texture library with small generated pictures. The
-// stock content is placeholder material; its layout is the one the plug-in
-// reads from its data folder.
+// few presets, and the texture library: procedural iris, streak and
+// lens-dirt pictures as scrambled texture files. The layout is the one the
+// plug-in reads from its data folder.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "common/png_io.h"
 #include "engine/element_factory.h"
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
+#include "engine/render/texture_file.h"
 
 namespace fs = std::filesystem;
 
@@ -48,37 +49,127 @@ bool SingleElement(Flare* flare, int32_t type) {
   return AddElement(flare, type) != nullptr;
 }
 
-// Texture pictures: alpha, red, green, blue bytes per pixel.
-using Shape = float (*)(float x, float y);  // x, y in -1..1 → coverage 0..1
+// Texture pictures: grey coverage 0..1 at (x, y) in -1..1, written as
+// scrambled texture files (alpha 255, red = green = blue = coverage).
+using Shape = float (*)(float x, float y);
 
-float Disc(float x, float y) { return std::fmax(0.0f, 1.0f - std::sqrt(x * x + y * y)); }
+float Clamp01(float v) { return std::fmin(1.0f, std::fmax(0.0f, v)); }
+float Smooth(float edge0, float edge1, float v) {
+  const float t = Clamp01((v - edge0) / (edge1 - edge0));
+  return t * t * (3.0f - 2.0f * t);
+}
+
+float Disc(float x, float y) { return 1.0f - Smooth(0.6f, 1.0f, std::sqrt(x * x + y * y)); }
 float RingShape(float x, float y) {
-  float d = std::fabs(std::sqrt(x * x + y * y) - 0.75f);
-  return std::fmax(0.0f, 1.0f - d * 8.0f);
-}
-float Hexagon(float x, float y) {
-  float ax = std::fabs(x), ay = std::fabs(y);
-  float d = std::fmax(ax * 0.866f + ay * 0.5f, ay);
-  return d < 0.8f ? 1.0f : std::fmax(0.0f, 1.0f - (d - 0.8f) * 10.0f);
-}
-float Dust(float x, float y) {
-  // deterministic speckle
-  uint32_t h = uint32_t((x + 1) * 997) * 2654435761u ^ uint32_t((y + 1) * 991) * 40503u;
-  h ^= h >> 13;
-  return (h % 97) < 3 ? 0.9f : 0.05f;
+  const float d = std::fabs(std::sqrt(x * x + y * y) - 0.75f);
+  return 1.0f - Smooth(0.02f, 0.15f, d);
 }
 
-bool WriteTexture(const fs::path& path, Shape shape, int size) {
-  std::vector<uint8_t> pixels(size_t(size) * size * 4);
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      float x = (col + 0.5f) / size * 2 - 1, y = (row + 0.5f) / size * 2 - 1;
-      uint8_t v = uint8_t(std::lround(std::fmin(1.0f, std::fmax(0.0f, shape(x, y))) * 255));
-      uint8_t* p = &pixels[(size_t(row) * size + col) * 4];
+// An iris aperture of `blades` straight blades, slightly bright at its rim
+// as a real aperture ghost is.
+float Aperture(float x, float y, int blades, float rotation) {
+  const float pi = 3.14159265f;
+  const float angle = std::atan2(y, x) + rotation;
+  const float sector = 2.0f * pi / blades;
+  const float local = angle - sector * std::floor(angle / sector) - sector / 2;
+  const float edge = std::sqrt(x * x + y * y) * std::cos(local) / std::cos(sector / 2);
+  const float inside = 1.0f - Smooth(0.78f, 0.86f, edge);
+  return inside * (0.55f + 0.45f * Smooth(0.3f, 0.8f, edge));
+}
+float IrisHexagon(float x, float y) { return Aperture(x, y, 6, 0.0f); }
+float IrisHeptagon(float x, float y) { return Aperture(x, y, 7, 0.2f); }
+
+// A thin horizontal streak that fades along its length.
+float StreakShape(float x, float y) {
+  const float along = 1.0f - x * x;
+  return Clamp01(along * along * std::exp(-std::fabs(y) * 9.0f));
+}
+
+// Rays around a bright core.
+float Starburst(float x, float y) {
+  const float r = std::sqrt(x * x + y * y);
+  const float a = std::atan2(y, x);
+  const float rays = std::pow(std::fabs(std::cos(a * 6.0f)), 24.0f) + 0.5f * std::pow(std::fabs(std::cos(a * 6.0f + 0.26f)), 40.0f);
+  return Clamp01(std::exp(-r * 6.0f) + rays * (1.0f - Smooth(0.0f, 1.0f, r)) * 0.8f);
+}
+
+// Deterministic pseudo-random numbers for the glass pictures.
+struct Lcg {
+  uint32_t state;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+  }
+};
+
+std::vector<uint8_t> Picture(int width, int height, const std::function<float(float, float)>& shape) {
+  std::vector<uint8_t> pixels(size_t(width) * height * 4);
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      const float x = (col + 0.5f) / width * 2 - 1, y = (row + 0.5f) / height * 2 - 1;
+      uint8_t* p = &pixels[(size_t(row) * width + col) * 4];
       p[0] = 255;
-      p[1] = p[2] = p[3] = v;
+      p[1] = p[2] = p[3] = uint8_t(std::lround(Clamp01(shape(x, y)) * 255));
     }
-  return WritePngArgb8(path.string(), pixels.data(), size, size, size * 4);
+  return pixels;
+}
+
+// Lens dirt: soft smudges of many sizes and fine dust specks.
+std::vector<uint8_t> LensDirt(int size) {
+  struct Blob {
+    float x, y, radius, strength;
+  };
+  std::vector<Blob> blobs;
+  Lcg random{12345u};
+  for (int i = 0; i < 60; ++i)
+    blobs.push_back({random.Next() * 2 - 1, random.Next() * 2 - 1, 0.03f + 0.2f * random.Next() * random.Next(),
+                     0.15f + 0.5f * random.Next()});
+  for (int i = 0; i < 400; ++i)
+    blobs.push_back({random.Next() * 2 - 1, random.Next() * 2 - 1, 0.004f + 0.01f * random.Next(), 0.6f + 0.4f * random.Next()});
+  return Picture(size, size, [&blobs](float x, float y) {
+    float v = 0.03f;
+    for (const Blob& b : blobs) {
+      const float dx = x - b.x, dy = y - b.y, d2 = (dx * dx + dy * dy) / (b.radius * b.radius);
+      if (d2 < 4.0f) v += b.strength * std::exp(-d2 * 1.5f);
+    }
+    return v;
+  });
+}
+
+// Fine scratches: thin straight lines at random angles.
+std::vector<uint8_t> Scratches(int size) {
+  struct Line {
+    float x, y, dx, dy, length, strength;
+  };
+  std::vector<Line> lines;
+  Lcg random{777u};
+  for (int i = 0; i < 40; ++i) {
+    const float a = random.Next() * 6.2831853f;
+    lines.push_back({random.Next() * 2 - 1, random.Next() * 2 - 1, std::cos(a), std::sin(a), 0.1f + 0.6f * random.Next(),
+                     0.3f + 0.7f * random.Next()});
+  }
+  return Picture(size, size, [&lines](float x, float y) {
+    float v = 0.0f;
+    for (const Line& l : lines) {
+      const float px = x - l.x, py = y - l.y;
+      const float along = px * l.dx + py * l.dy, across = std::fabs(px * l.dy - py * l.dx);
+      if (std::fabs(along) > l.length || across > 0.02f) continue;
+      v += l.strength * (1.0f - across / 0.02f) * (1.0f - std::fabs(along) / l.length);
+    }
+    return v;
+  });
+}
+
+bool WriteTexture(const fs::path& path, int width, int height, const std::vector<uint8_t>& pixels) {
+  const std::vector<uint8_t> file = EncodeLvtTexture(width, height, pixels);
+  if (file.empty()) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  return bool(out.flush());
+}
+
+bool WriteShape(const fs::path& path, Shape shape, int width, int height) {
+  return WriteTexture(path, width, height, Picture(width, height, shape));
 }
 
 }  // namespace
@@ -119,10 +210,14 @@ int main(int argc, char** argv) {
   for (const Single& s : singles)
     ok = ok && SingleElement(&flare, s.type) && WriteFlare(presets / "Custom Objects" / s.name, flare);
 
-  ok = ok && WriteTexture(textures / "Elements" / "Disc.png", Disc, 64) &&
-       WriteTexture(textures / "Elements" / "Hexagon.png", Hexagon, 64) &&
-       WriteTexture(textures / "Elements" / "Ring.png", RingShape, 64) &&
-       WriteTexture(textures / "Glass" / "Dust.png", Dust, 128);
+  const fs::path elements = textures / "Elements", glass = textures / "Glass";
+  ok = ok && WriteShape(elements / "Disc.lvt", Disc, 64, 64) && WriteShape(elements / "Ring.lvt", RingShape, 128, 128) &&
+       WriteShape(elements / "Iris Hexagon.lvt", IrisHexagon, 128, 128) &&
+       WriteShape(elements / "Iris Heptagon.lvt", IrisHeptagon, 128, 128) &&
+       WriteShape(elements / "Streak.lvt", StreakShape, 256, 32) &&
+       WriteShape(elements / "Starburst.lvt", Starburst, 128, 128) &&
+       WriteTexture(glass / "Lens Dirt.lvt", 256, 256, LensDirt(256)) &&
+       WriteTexture(glass / "Scratches.lvt", 256, 256, Scratches(256));
   if (!ok) {
     std::fprintf(stderr, "lv_make_assets: writing the assets failed\n");
     return 1;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/render/element_params.h"
 #include "engine/render/fast_math.h"
 #include "engine/render/gpu_seam.h"
+#include "engine/render/gpu_uniforms.h"
 
 bool SetUpGlow(const FlareRenderer* r, const FlareElement* e, GlowState* glow) {
   ComputeElementState(r, e, glow);
@@ -108,6 +110,16 @@ int32_t DrawGlowElementGpu(FlareRenderer* r, const FlareElement* e) {
   GlowState glow{};
   GlowPlacement at;
   if (!SetUpGlow(r, e, &glow) || !PlaceGlow(r, &glow, &at)) return 0;
-  GpuDrawGlow(r, glow, at.position, at.brightness, at.angle, at.box);
+  // The glow program computes per pixel what GlowShader computes.
+  GpuUniform uniforms[6 + kSpectrumUniformCount] = {
+      GpuVec2("glowPos", at.position.x, at.position.y),
+      GpuVec2("glowScale", 1.0f / glow.scaleX, 1.0f / glow.scaleY),
+      GpuVec2("glowRotation", std::cos(at.angle), -std::sin(at.angle)),
+      GpuFloat("aspectRatio", glow.aspect),
+      GpuFloat("glowGamma", glow.inverseGamma),
+      GpuFloat("glowBrightness", at.brightness),
+  };
+  SpectrumUniforms(glow, uniforms + 6);
+  GpuDrawQuad(r, kProgramGlow, uniforms, std::size(uniforms), at.box);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/pixel_format.h"
 #include "engine/render/after_passes.h"
 #include "engine/render/fast_math.h"
 #include "common/pixel_format.h"

@@ -60,6 +60,18 @@ void SetFlareGlobals(FlareRenderer* r, const Flare* flare, int32_t seedOffset) {
   if (r->flare.lensScale.x != 0.0f && r->flare.lensScale.y != 0.0f) r->flare.lensScale = {1.0f / r->flare.lensScale.x, 1.0f / r->flare.lensScale.y};
 }
 
+constexpr int32_t kShapeTexture = 2;  // "Shape Type": Polygon, Circle, Texture
+
+// Whether the element draws its objects with one of the five custom-layer
+// textures at the end of the element list.
+bool ShowsCustomLayer(const FlareRenderer* r, const FlareElement& e) {
+  if (e.type != kElementMultiIris && e.type != kElementLensOrbs && e.type != kElementIris) return false;
+  if (ParamChoice(&e, pid::kShapeType) != kShapeTexture) return false;
+  const FlareParam* texture = FindParam(&e, pid::kTextureImage);
+  const int64_t firstSlot = static_cast<int64_t>(r->elementTextures.size()) - kCustomLayerSlots;
+  return texture != nullptr && texture->kind == kParamTexture && texture->value.texture.index >= firstSlot;
+}
+
 }  // namespace
 
 int32_t RenderFlare(FlareRenderer* r, const Flare* flare, const PlacedFlare& placed) {
@@ -84,8 +96,15 @@ int32_t RenderFlare(FlareRenderer* r, const Flare* flare, const PlacedFlare& pla
   SetFlareGlobals(r, flare, placed.seedOffset);
 
   const bool solo = FlareHasSolo(flare);
+  bool layersUploaded = false;
   for (const auto& element : flare->elements) {
     if (element == nullptr || !IsElementDrawn(*element, solo)) continue;
+    // The GPU samples the custom layers as textures: they go up once per
+    // flare, before the first element that shows one.
+    if (r->frame.gpuActive && !layersUploaded && ShowsCustomLayer(r, *element)) {
+      UploadCustomLayerTextures(r);
+      layersUploaded = true;
+    }
     const ElementDrawers* drawers = FindElementDrawers(element->type);
     if (drawers == nullptr) continue;  // reserved and unknown types draw nothing
     const ElementDrawer draw = r->frame.gpuActive ? drawers->gpu : drawers->cpu;

@@ -102,12 +102,12 @@ void ClearBuffers(FlareRenderer* r, int32_t flareOffset) {
   r->cpu.flareDirty = {0, 0, 0, 0};
 }
 
-bool BeginGpuFrame(FlareRenderer* r) {
+GpuFrameStart BeginGpuFrame(FlareRenderer* r) {
   try {
     return GpuBeginFrame(r);
   } catch (...) {
     r->gpu.status = kGpuFrameSetupException;
-    return false;
+    return GpuFrameStart::kFailed;
   }
 }
 
@@ -151,16 +151,26 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
       static_cast<int64_t>(q.outputRowBytes) < static_cast<int64_t>(bufferWidth) * BytesPerPixel(q.bitDepth))
     return FailFrame(r, EngineStatus::kOutputRowsTooShort);
 
-  if (continues) return kRenderOk;
+  if (continues) {
+    // The caller made its own context current between the sub-frames.
+    if (f.gpuActive) GpuResumeFrame(r);
+    return kRenderOk;
+  }
 
   r->frame.open = false;
   if (r->frame.gpuActive) {
-    if (BeginGpuFrame(r)) {
+    const GpuFrameStart start = BeginGpuFrame(r);
+    if (start == GpuFrameStart::kReady) {
       r->frame.open = true;
       r->frame.status = EngineStatus::kOk;
       return kRenderOk;
     }
-    ReleaseGpu(r);
+    if (start == GpuFrameStart::kFailed) {
+      // The context is gone after this: the status must say so, or a later
+      // frame or sub-frame would draw into a released GPU.
+      ReleaseGpu(r);
+      if (r->gpu.status == kGpuReady) r->gpu.status = kGpuFrameSetupFailed;
+    }
     r->frame.gpuActive = 0;
   }
 

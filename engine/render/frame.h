@@ -53,4 +53,3 @@ void ComposeOutput(FlareRenderer* renderer, float* pixels);
 // Unlocks the frame's buffers, scratch memory and textures if a frame holds
 // them, then disposes the buffer handles.
 void ReleaseFrameBuffers(FlareRenderer* renderer);
-

@@ -1,6 +1,8 @@
+// The GPU path of builds without OpenGL: the GPU is always off.
 #include "engine/render/gpu_seam.h"
 
 #include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
 
 int32_t InitGpuContext(FlareRenderer* renderer) {
   renderer->gpu.contextOpen = 1;
@@ -8,29 +10,15 @@ int32_t InitGpuContext(FlareRenderer* renderer) {
 }
 
 int32_t ReleaseGpu(FlareRenderer* renderer) {
-  if (renderer->gpu.contextOpen == 0) return 0;
   renderer->gpu.contextOpen = 0;
   return 0;
 }
 
-bool GpuBeginFrame(FlareRenderer* renderer) {
-  (void)renderer;
-  return false;
-}
+GpuFrameStart GpuBeginFrame(FlareRenderer*) { return GpuFrameStart::kFailed; }
+void GpuResumeFrame(FlareRenderer*) {}
+int32_t GpuFinishFrame(FlareRenderer*) { return kRenderFailed; }
+void GpuColorizeFlare(FlareRenderer*) {}
+void GpuDrawQuad(FlareRenderer*, int32_t, const GpuUniform*, size_t, const IntRect&) {}
 
-int32_t GpuFinishFrame(FlareRenderer* renderer) {
-  (void)renderer;
-  return kRenderFailed;
-}
-
-void GpuColorizeFlare(FlareRenderer* renderer) { (void)renderer; }
-
-void GpuDrawGlow(FlareRenderer* renderer, const GlowState& glow, Float2 position, float brightness, float angle,
-                 const IntRect& box) {
-  (void)renderer;
-  (void)glow;
-  (void)position;
-  (void)brightness;
-  (void)angle;
-  (void)box;
-}
+void DeleteEntryTexture(FlareRenderer*, TextureEntry* entry) { entry->glTexture = 0; }
+int32_t UploadCustomLayerTextures(FlareRenderer*) { return 0; }

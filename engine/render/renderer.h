@@ -16,6 +16,8 @@
 #include "engine/render/random.h"
 #include "engine/render/texture_library.h"
 
+struct GpuDevice;
+
 struct Float2 {
   float x, y;
 };
@@ -39,6 +41,9 @@ constexpr uint64_t kScratchBytes = kScratchVertexCapacity * sizeof(RasterVertex)
 constexpr int32_t kGpuReady = 0;
 constexpr int32_t kGpuSwitchedOff = -1;
 constexpr int32_t kGpuFrameSetupException = 1000;
+// A GL error or an incomplete framebuffer at a frame's start releases the
+// GPU like an exception does, and is recorded with the same code.
+constexpr int32_t kGpuFrameSetupFailed = kGpuFrameSetupException;
 
 // Host error codes that the renderer reports (HostStatus of its reasons).
 constexpr int32_t kRenderOk = HostStatus(EngineStatus::kOk);
@@ -128,7 +133,7 @@ struct CpuBuffers {
   int32_t flareZeroOffset = -1;
 };
 
-// The GPU side (the context, programs and targets come with the GPU path).
+// The GPU side.
 struct GpuState {
   std::string glVendor, glRenderer, glVersion;
   int32_t status = kGpuReady;
@@ -138,6 +143,9 @@ struct GpuState {
   void* deviceContext = nullptr;
   void* glContext = nullptr;
   void* hiddenWindow = nullptr;
+  // The OpenGL context, programs and targets (engine/render/gpu/), while
+  // the GPU is started.
+  GpuDevice* device = nullptr;
 };
 
 struct FlareRenderer {

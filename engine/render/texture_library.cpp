@@ -1,22 +1,129 @@
 #include "engine/render/texture_library.h"
 
+#include <cstring>
+
+#include "engine/render/gpu_seam.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_reading.h"
+
+namespace {
+
+void AppendCustomLayerEntries(std::vector<TextureEntry>* list) {
+  for (int k = 1; k <= kCustomLayerSlots; ++k) {
+    TextureEntry entry;
+    entry.name = "Custom Layer " + std::to_string(k);
+    list->push_back(std::move(entry));
+  }
+}
+
+// Copies decoded pixels into a new handle; null when memory runs out.
+MemoryHandle StorePixels(HandleMemory* memory, const std::vector<uint8_t>& argb) {
+  MemoryHandle handle = memory->NewHandle(argb.size());
+  if (handle == nullptr) return nullptr;
+  void* bytes = memory->LockHandle(handle);
+  if (bytes == nullptr) {
+    memory->DisposeHandle(handle);
+    return nullptr;
+  }
+  std::memcpy(bytes, argb.data(), argb.size());
+  memory->UnlockHandle(handle);
+  return handle;
+}
+
+}  // namespace
 
 int32_t LoadTextureLibrary(FlareRenderer* renderer, const char* dataFolder) {
-  // Folder scanning, PNG and texture-file decoding and the custom-layer slots
-  // come with the texture library; until then both lists stay empty and no
-  // element finds a picture to draw.
-  (void)renderer;
-  (void)dataFolder;
-  return 0;
+  renderer->elementTextures.clear();
+  renderer->lensTextures.clear();
+  HandleMemory* memory = renderer->memory;
+  // Without a data folder (tools, tests) the lists hold only their fixed
+  // entries.
+  const bool hasFolder = dataFolder != nullptr && dataFolder[0] != '\0';
+  const std::string root = std::string(hasFolder ? dataFolder : "") + "/Lumivane Textures";
+
+  // Element pictures load now; a file that does not decode is skipped, so a
+  // damaged or hostile texture never fails start-up.
+  if (hasFolder) {
+    for (const TextureFileName& file : ListTextureFolder(root + "/Elements/")) {
+      TexturePixels picture;
+      if (!ReadTextureFile(file, &picture)) continue;
+      TextureEntry entry;
+      entry.name = file.name;
+      entry.width = picture.width;
+      entry.height = picture.height;
+      entry.pixels = memory != nullptr ? StorePixels(memory, picture.argb) : nullptr;
+      if (entry.pixels == nullptr) return kRenderOutOfMemory;
+      renderer->elementTextures.push_back(std::move(entry));
+    }
+  }
+  AppendCustomLayerEntries(&renderer->elementTextures);
+
+  // Lens pictures load on first use by the lens pass.
+  TextureEntry none;
+  none.name = "None";
+  renderer->lensTextures.push_back(std::move(none));
+  if (hasFolder) {
+    for (const TextureFileName& file : ListTextureFolder(root + "/Glass/")) {
+      TextureEntry entry;
+      entry.path = file.path;
+      entry.name = file.name;
+      renderer->lensTextures.push_back(std::move(entry));
+    }
+  }
+  AppendCustomLayerEntries(&renderer->lensTextures);
+  return kRenderOk;
+}
+
+const TextureEntry& ElementTextureAt(const FlareRenderer* renderer, int32_t index) {
+  return renderer->elementTextures[static_cast<size_t>(index)];
+}
+
+const TextureEntry& GlassTextureAt(const FlareRenderer* renderer, int32_t index) {
+  return renderer->lensTextures[static_cast<size_t>(index)];
+}
+
+int32_t TextureListNames::Count(bool lens) const {
+  return renderer_ != nullptr ? static_cast<int32_t>((lens ? renderer_->lensTextures : renderer_->elementTextures).size())
+                              : 0;
+}
+
+const char* TextureListNames::Name(bool lens, int32_t index) const {
+  return (lens ? GlassTextureAt(renderer_, index) : ElementTextureAt(renderer_, index)).name.c_str();
 }
 
 int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const layers[kCustomLayerSlots]) {
-  // The slots come with the texture library; until then there are none to
-  // fill.
-  (void)renderer;
-  (void)layers;
-  return 0;
+  std::vector<TextureEntry>& list = renderer->elementTextures;
+  HandleMemory* memory = renderer->memory;
+  if (list.size() < static_cast<size_t>(kCustomLayerSlots) || memory == nullptr) return kRenderOk;
+  for (int k = 0; k < kCustomLayerSlots; ++k) {
+    TextureEntry& slot = list[list.size() - kCustomLayerSlots + static_cast<size_t>(k)];
+    if (slot.lockedPixels != nullptr) memory->UnlockHandle(slot.pixels);
+    memory->DisposeHandle(slot.pixels);
+    DeleteEntryTexture(renderer, &slot);
+    slot.lockedPixels = nullptr;
+    slot.pixels = nullptr;
+    slot.width = slot.height = 0;
+
+    const LayerPixels* layer = layers != nullptr ? layers[k] : nullptr;
+    if (layer == nullptr || layer->pixels == nullptr || layer->width <= 0 || layer->height <= 0) continue;
+    const int32_t depth = renderer->frame.bitDepth;
+    const int64_t channelBytes = depth == 16 ? 2 : depth == 32 ? 4 : 1;
+    // A layer whose rows cannot hold its pixels is not read.
+    if (static_cast<int64_t>(layer->rowBytes) < static_cast<int64_t>(layer->width) * 4 * channelBytes) continue;
+    const uint64_t bytes = static_cast<uint64_t>(layer->width) * static_cast<uint64_t>(layer->height) * 4;
+    slot.pixels = memory->NewHandle(bytes);
+    auto* argb = static_cast<uint8_t*>(memory->LockHandle(slot.pixels));
+    if (argb == nullptr) {
+      memory->DisposeHandle(slot.pixels);
+      slot.pixels = nullptr;
+      return kRenderOutOfMemory;
+    }
+    ConvertLayerPixels(layer->pixels, layer->rowBytes, layer->width, layer->height, depth, argb);
+    memory->UnlockHandle(slot.pixels);
+    slot.width = layer->width;
+    slot.height = layer->height;
+  }
+  return kRenderOk;
 }
 
 void UnlockFrameTextures(FlareRenderer* renderer) {

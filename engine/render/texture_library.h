@@ -31,10 +31,29 @@ struct LayerPixels {
   int32_t rowBytes;
 };
 
+// The entry at `index` of the element list or of the lens list; the index
+// must lie inside the list.
+const TextureEntry& ElementTextureAt(const FlareRenderer* renderer, int32_t index);
+const TextureEntry& GlassTextureAt(const FlareRenderer* renderer, int32_t index);
+
+// The names of both lists, for resolving stored texture names.
+class TextureListNames final : public TextureNameLists {
+ public:
+  explicit TextureListNames(const FlareRenderer* renderer = nullptr) : renderer_(renderer) {}
+  void SetRenderer(const FlareRenderer* renderer) { renderer_ = renderer; }
+  int32_t Count(bool lens) const override;
+  const char* Name(bool lens, int32_t index) const override;
+
+ private:
+  const FlareRenderer* renderer_;
+};
+
 // Refills the five custom-layer slots at the end of the element list from
 // the given layers (null: none), converted by the open frame's bit depth.
 // Called on the first sub-frame of every host frame. Returns 0, or 4 when
-// host memory runs out.
+// host memory runs out. 16-bit channels above 32768 and 32-bit NaN or
+// negative values are clamped before conversion; a layer whose row bytes
+// cannot hold its width leaves its slot empty.
 int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const layers[kCustomLayerSlots]);
 
 // Unlocks every element texture that a CPU shader locked during the frame.

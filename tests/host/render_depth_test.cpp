@@ -2,13 +2,18 @@
 // the 8-bit picture matches a small golden image, and a part of the layer
 // renders the same pixels as the whole. Set LV_UPDATE_GOLDEN=1 to write the
 // golden image anew after an intended change of the drawing.
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "common/png_io.h"
 #include "render_fixture.h"
 
 TEST_F(RenderTest, TheDefaultFlareAgreesAtEveryDepthAndMatchesItsGoldenImage) {
+  // The golden image pins the CPU path ("Use GPU" off); the GPU path is
+  // held to it below.
+  SetCheck(7, false);
   // Rows with padding at each depth, so the row gaps are honoured too.
   const auto eight = Render(8, 0, 4);
   const auto sixteen = Render(16, 0, 24);
@@ -41,6 +46,23 @@ TEST_F(RenderTest, TheDefaultFlareAgreesAtEveryDepthAndMatchesItsGoldenImage) {
     }
   EXPECT_LE(worst, 2);
   EXPECT_GT(FindBrightSpot(*eight).count, 0) << "the golden image should show the flare";
+
+  // On the GPU the same frame differs by where pixels are sampled (their
+  // centres, not their corners): within the GPU self-test's ratio.
+  SetCheck(7, true);
+  const auto gpu = Render(8, 0, 4);
+  ASSERT_TRUE(gpu);
+  double difference = 0, reference = 0;
+  for (A_long y = 0; y < kHeight; ++y)
+    for (A_long x = 0; x < kWidth; ++x) {
+      const PF_PixelFloat g = gpu->Get(x, y), c = eight->Get(x, y);
+      for (const auto& [a, b] : {std::pair{g.red, c.red}, std::pair{g.green, c.green}, std::pair{g.blue, c.blue}}) {
+        difference += std::fabs(a - b);
+        reference += std::max(a, b);
+      }
+    }
+  ASSERT_GT(reference, 0);
+  EXPECT_LE(difference / reference, 0.155);
 }
 
 TEST_F(RenderTest, APartOfTheLayerRendersThePixelsOfTheWhole) {

@@ -2,9 +2,9 @@
 // every preset and texture in it reads back with the plug-in's own readers.
 #include <gtest/gtest.h>
 
-#include "common/png_io.h"
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
+#include "engine/render/texture_reading.h"
 #include "installer/package/package.h"
 #include "scratch_folder.h"
 
@@ -30,10 +30,12 @@ TEST(StockAssets, PackageExtractsIntoTheDataFolderLayout) {
       EXPECT_EQ(UnflattenFlare(&flare, bytes.data(), bytes.size(), nullptr), 0) << entry.path();
       EXPECT_FALSE(flare.elements.empty()) << entry.path();
       ++presets;
-    } else if (ext == ".png") {
-      RgbaImage image;
-      EXPECT_TRUE(ReadPngRgba8(entry.path().string(), &image)) << entry.path();
-      EXPECT_GT(image.width, 0);
+    } else if (TextureKindOfName(ext.c_str()) != TextureKind::kNone) {
+      const std::string name = entry.path().filename().u8string();
+      TexturePixels picture;
+      EXPECT_TRUE(ReadTextureFile({name, entry.path().u8string(), TextureKindOfName(name.c_str())}, &picture))
+          << entry.path();
+      EXPECT_GT(picture.width, 0);
       ++textures;
     }
   }

@@ -231,13 +231,20 @@ TEST(RendererStartTest, ScratchMemoryFailureIsReported) {
   EXPECT_EQ(host.live_handles(), 0);
 }
 
+// With the GPU switched off by preference (and in builds without OpenGL)
+// the renderer starts on the CPU path with the context released.
 TEST(RendererStartTest, StartsOnTheCpuPathAndReleasesEverything) {
-  for (uint8_t disabled : {0, 1}) {
+#ifdef _WIN32
+  const uint8_t settings[] = {1};
+#else
+  const uint8_t settings[] = {0, 1};
+#endif
+  for (uint8_t disabled : settings) {
     HeapMemory host;
     FlareRenderer r;
     r.gpu.disabled = disabled;
     ASSERT_EQ(InitRenderer(&r, &host, ""), 0);
-    EXPECT_NE(r.gpu.status, 0) << "frames take the CPU path";
+    EXPECT_EQ(r.gpu.status, -1) << "frames take the CPU path";
     EXPECT_EQ(r.gpu.contextOpen, 0);
     EXPECT_GE(r.processorCount, 1u);
     OutputBuffer out(8, 8, 8);

@@ -232,6 +232,23 @@ TEST(WindowPaint, InvalidationIsInPixels) {
     EXPECT_FALSE(GetUpdateRect(hwnd, &none, FALSE));
 }
 
+// The system's update rectangle (pixels) is brought to DIPs before the walk
+// compares it with widget boxes: at 144 DPI, pixels 0..30 are DIPs 0..20.
+TEST(WindowPaint, UpdateRectangleIsCulledInDips) {
+    window win;
+    win.create("cull", rect(0, 0, 200, 100), 0);
+    widget inside, beyond;
+    widget::create_child(win.root(), inside, rect(0, 0, 10, 10));
+    widget::create_child(win.root(), beyond, rect(25, 0, 10, 10));
+    win.native().dpi_x = win.native().dpi_y = 144;
+    recorder rec;
+    rec.watch(&inside, {event_id::paint});
+    rec.watch(&beyond, {event_id::paint});
+    win.paint_update(RECT{0, 0, 30, 30});
+    EXPECT_EQ(rec.count(&inside, event_id::paint), 1u);
+    EXPECT_EQ(rec.count(&beyond, event_id::paint), 0u) << "DIP 25 is pixel 37.5, outside the update";
+}
+
 TEST(WindowPaint, PaintMessagesWalkTheTree) {
     window win;
     win.create("paint", rect(0, 0, 120, 80), 0);

@@ -23,6 +23,7 @@ inline constexpr std::string_view solid_brushes = "unable to create one or more 
 inline constexpr std::string_view write_factory = "unable to create the write factory";
 inline constexpr std::string_view text_format = "unable to initialize the d2d write factory";
 inline constexpr std::string_view dotted_stroke = "unable to initialize the dotted stroke";
+inline constexpr std::string_view native_window = "unable to create the window";
 inline constexpr std::string_view imaging_factory = "unable to create the imaging factory";
 inline constexpr std::string_view format_converter = "unable to create the bitmap format converter";
 inline constexpr std::string_view converter_bitmap = "unable to create a bitmap from the format converter";

@@ -124,7 +124,8 @@ point get_cursor_position(const widget* w) {
         sx += m->bounds().x * g;
         sy += m->bounds().y * g;
     }
-    const double s = w->scale * g;
+    double s = w->scale * g;
+    if (!(s > 0.0)) s = 1.0;  // a widget scaled to nothing has no inside to point at
     return {round_half_away((cx - sx) / s), round_half_away((cy - sy) / s)};
 }
 

@@ -142,7 +142,7 @@ void native_window::create(native_window* owner, window* owning, const rect& r, 
                            dips_to_pixels(r.y, dpi_y), outer.right - outer.left, outer.bottom - outer.top,
                            owner_hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (dpi.set_thread_context && saved) dpi.set_thread_context(saved);
-    if (!hwnd) throw tw_exception("unable to create the window");
+    if (!hwnd) throw tw_exception(tw_error::native_window);
 
     const std::int32_t actual = window_dpi(hwnd);
     if (actual != dpi_x || actual != dpi_y) {

@@ -1,0 +1,46 @@
+// The GL side of a GPU frame, on a GpuDevice: binding and clearing the two
+// targets, merging a flare into the frame, drawing one glow, and finishing
+// (weight, screen blend, read-back). The renderer-facing functions in
+// gpu_renderer.cpp feed these from the frame and flare state.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/render/gpu/gpu_device.h"
+
+// Pixel rectangle: columns xmin..xmax-1, rows ymin..ymax-1 (row 0 = the
+// layer's top row, which is also GL's row 0: the targets are read back
+// from their first row).
+struct GpuBox {
+  int32_t xmin, ymin, xmax, ymax;
+};
+
+// Makes the targets ready for bufferWidth x bufferHeight, clears both
+// inside the layer viewport and leaves the flare target bound with
+// additive blending. False on a GL error or an incomplete framebuffer.
+bool BeginGpuTargets(GpuDevice* device, int32_t bufferWidth, int32_t bufferHeight, int32_t layerWidth,
+                     int32_t layerHeight);
+
+// Adds the flare target into the frame target (colorized when `colorize`
+// > 0 towards `color`) and clears the flare target.
+void MergeFlareTarget(GpuDevice* device, int32_t layerWidth, int32_t layerHeight, float colorize,
+                      const float color[3]);
+
+// Draws the unit quad with the program of `slot` inside `box`, after
+// setting the given uniforms (an element's program and its values).
+void DrawProgramQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box);
+
+// What finishing a frame needs.
+struct GpuFinish {
+  float weight;     // the frame is scaled by it when not 1
+  bool screen;      // "Blend Mode" Screen: 0.6 ln(2c + 1) of every channel
+  int32_t layerWidth, layerHeight, bufferWidth, bufferHeight;
+};
+
+// Scales, applies the screen blend and reads the frame back into the
+// read-back buffer, then calls compose(context, pixels) on the mapped
+// float RGBA pixels (bufferWidth x bufferHeight, first row first).
+// Returns false when a GL error was seen or the buffer did not map (then
+// compose is not called).
+bool FinishGpuTargets(GpuDevice* device, const GpuFinish& finish, void (*compose)(void* context, float* pixels),
+                      void* context);

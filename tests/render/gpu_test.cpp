@@ -1,0 +1,335 @@
+// The GPU path under Wine's OpenGL (Mesa llvmpipe): the context's status
+// codes, the programs, the render targets, texture upload, and the
+// comparison of GPU frames with CPU frames that every element joins.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/flare_format.h"
+#include "engine/render/element_params.h"
+#include "engine/render/flare_render.h"
+#include "engine/render/frame.h"
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu/gpu_textures.h"
+#include "engine/render/gpu_seam.h"
+#include "tests/render/render_fixture.h"
+
+namespace {
+
+int ExpectedFromEnvironment(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+}
+
+// A device that is closed however the test ends.
+struct OpenDevice {
+  GpuDevice device;
+  int32_t status;
+  explicit OpenDevice(bool disabled = false, const ProgramSources* order = nullptr)
+      : status(OpenGpuDevice(&device, disabled, order)) {}
+  ~OpenDevice() { CloseGpuDevice(&device); }
+};
+
+struct CompressedText {
+  std::vector<unsigned char> stream;
+  EmbeddedShader shader;
+  explicit CompressedText(const std::string& text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    stream.resize(size);
+    compress(stream.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()));
+    stream.resize(size);
+    shader = {stream.data(), static_cast<uint32_t>(size), static_cast<uint32_t>(text.size())};
+  }
+};
+
+}  // namespace
+
+// ctest runs this once per driver set-up (tests/render/CMakeLists.txt):
+// extensions hidden with MESA_EXTENSION_OVERRIDE or the version lowered
+// with MESA_GL_VERSION_OVERRIDE, and the status each must give in
+// LV_EXPECT_GPU_STATUS (0 for the plain driver).
+TEST(GpuStatus, StartMatchesTheDriver) {
+  OpenDevice d;
+  EXPECT_EQ(d.status, ExpectedFromEnvironment("LV_EXPECT_GPU_STATUS", 0));
+  EXPECT_FALSE(d.device.version.empty());
+}
+
+// Without "GL_EXT_gpu_shader4" the targets are square powers of two.
+TEST(GpuStatus, TargetSizesFollowTheDriver) {
+  OpenDevice d;
+  ASSERT_EQ(d.status, 0);
+  const bool exact = ExpectedFromEnvironment("LV_EXPECT_EXACT_TARGETS", 1) != 0;
+  EXPECT_EQ(d.device.exactTargetSize, exact);
+  ASSERT_TRUE(EnsureRenderTargets(&d.device, 1000, 300));
+  EXPECT_EQ(d.device.targetWidth, exact ? 1000 : 1024);
+  EXPECT_EQ(d.device.targetHeight, exact ? 300 : 1024);
+  const uint32_t flare = d.device.targetTextures[0];
+  ASSERT_TRUE(EnsureRenderTargets(&d.device, 800, 200));  // reused
+  EXPECT_EQ(d.device.targetTextures[0], flare);
+  EXPECT_EQ(d.device.targetWidth, exact ? 1000 : 1024);
+
+  // Beyond the largest texture: refused, and the targets are not ready.
+  EXPECT_FALSE(EnsureRenderTargets(&d.device, d.device.maxTextureSize + 1, 4));
+  EXPECT_EQ(d.device.targetWidth, exact ? 1000 : 1024);  // what it had stays usable
+  ASSERT_TRUE(EnsureRenderTargets(&d.device, 64, 64));
+}
+
+TEST(GpuStatus, DisabledRecordsTheTextsAndBuildsNothing) {
+  OpenDevice d(true);
+  EXPECT_EQ(d.status, -1);
+  EXPECT_FALSE(d.device.vendor.empty());
+  EXPECT_FALSE(d.device.renderer.empty());
+  EXPECT_FALSE(d.device.version.empty());
+  EXPECT_EQ(d.device.quadList, 0u);
+  for (const ShaderProgram* p : d.device.programs) EXPECT_EQ(p, nullptr);
+}
+
+TEST(GpuStatus, AProgramThatFailsToBuildGivesItsSlotsCode) {
+  const CompressedText broken("void main() { gl_FragColor = vec4(1.0) }\n");
+  const CompressedText brokenVertex("void main( {}\n");
+  const struct {
+    GpuProgramSlot slot;
+    bool vertex;
+    int32_t status;
+  } cases[] = {{kProgramGlow, false, 16},
+               {kProgramStreak, true, 18},
+               {kProgramSpikeBall, false, 31},
+               {kProgramCopy, false, 27},
+               {kProgramLensTexture, false, 29}};
+  for (const auto& c : cases) {
+    std::vector<ProgramSources> order(ProgramBuildOrder(), ProgramBuildOrder() + kProgramSlotCount);
+    for (ProgramSources& s : order)
+      if (s.slot == c.slot) (c.vertex ? s.vertex : s.fragment) = c.vertex ? &brokenVertex.shader : &broken.shader;
+    OpenDevice d(false, order.data());
+    EXPECT_EQ(d.status, c.status) << "slot " << c.slot;
+    EXPECT_EQ(d.device.programs[c.slot], nullptr);
+  }
+  // A stream that does not inflate to its stated length builds nothing.
+  const CompressedText text("void main() {}\n");
+  OpenDevice d;
+  ASSERT_EQ(d.status, 0);
+  EXPECT_EQ(BuildShaderProgram(text.shader.stream, text.shader.storedLength, text.shader.textLength + 1,
+                               text.shader.stream, text.shader.storedLength, text.shader.textLength),
+            nullptr);
+  EXPECT_EQ(BuildShaderProgram(text.shader.stream, text.shader.storedLength / 2, text.shader.textLength,
+                               text.shader.stream, text.shader.storedLength, text.shader.textLength),
+            nullptr);
+}
+
+// The same picture uploads to the same texture with and without the ABGR
+// extension, and its mipmaps go down to the last level both sides allow.
+TEST(GpuTextures, UploadIsTheSameWithoutAbgrAndMipmapsReachTheLastLevel) {
+  OpenDevice d;
+  ASSERT_EQ(d.status, 0);
+  std::vector<uint8_t> argb(256 * 64 * 4);
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = static_cast<uint8_t>(i * 13 + i / 1024);
+  std::vector<std::vector<uint8_t>> levels;
+  for (bool abgr : {true, false}) {
+    d.device.hasAbgr = abgr;
+    const uint32_t texture = UploadPicture(&d.device, argb.data(), 256, 64);
+    ASSERT_NE(texture, 0u);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint maxLevel = 0, lastWidth = 0, lastHeight = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, 6);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 6, GL_TEXTURE_WIDTH, &lastWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 6, GL_TEXTURE_HEIGHT, &lastHeight);
+    EXPECT_EQ(lastWidth, 4);
+    EXPECT_EQ(lastHeight, 1);
+    std::vector<uint8_t> level0(argb.size()), level2(64 * 16 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level0.data());
+    glGetTexImage(GL_TEXTURE_2D, 2, GL_RGBA, GL_UNSIGNED_BYTE, level2.data());
+    levels.push_back(level0);
+    levels.push_back(level2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    uint32_t name = texture;
+    DeleteTexture(&name);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  // Red of the texture holds the picture's blue, blue holds red.
+  EXPECT_EQ(levels[0][0], argb[3]);
+  EXPECT_EQ(levels[0][2], argb[1]);
+  EXPECT_EQ(levels[0][3], argb[0]);
+  EXPECT_EQ(levels[0], levels[2]);
+  EXPECT_EQ(levels[1], levels[3]);
+  // A 1 x 256 picture has no mipmaps.
+  EXPECT_EQ(BuildMipmaps(&d.device, argb.data(), 1, 256, false), 0);
+}
+
+// ---- GPU frames against CPU frames ----
+
+namespace {
+
+// Flares compared on both paths. An element whose drawing exists on both
+// joins with one line here.
+struct ComparedFlare {
+  const char* name;
+  std::function<void(Flare*)> build;
+};
+
+void OneElement(Flare* flare, int32_t type) {
+  ClearElements(flare);
+  AddElement(flare, type);
+}
+
+const std::vector<ComparedFlare>& ComparedFlares() {
+  static const std::vector<ComparedFlare> flares = {
+      {"Glow", [](Flare* f) { OneElement(f, kElementGlow); }},
+      {"Glow, spectrum, Screen blend",
+       [](Flare* f) {
+         OneElement(f, kElementGlow);
+         SetChoice(f->elements[0].get(), pid::kColorSource, 2);
+         FindParam(f, pid::kBlendMode)->value.index = 1;
+       }},
+      {"default flare", [](Flare* f) { ASSERT_EQ(BuildDefaultFlare(f), 0); }},
+  };
+  return flares;
+}
+
+// How far two output images lie apart, over red, green and blue in units
+// of full white: the GPU self-test's ratio (difference sum over the sum of
+// the larger values), the mean and the largest error of a channel.
+struct ImageDifference {
+  double ratio = 0, mean = 0, largest = 0;
+};
+
+ImageDifference Compare(const OutputBuffer& gpu, const OutputBuffer& cpu) {
+  const double white = gpu.depth == 32 ? 1.0 : gpu.depth == 16 ? 32768.0 : 255.0;
+  double difference = 0, reference = 0, count = 0, largest = 0;
+  for (int32_t y = 0; y < gpu.height; ++y)
+    for (int32_t x = 0; x < gpu.width; ++x)
+      for (int c = 1; c < 4; ++c) {
+        const double g = gpu.Get(x, y, c) / white, p = cpu.Get(x, y, c) / white;
+        difference += std::fabs(g - p);
+        reference += std::max(g, p);
+        largest = std::max(largest, std::fabs(g - p));
+        count += 1;
+      }
+  return {reference > 0 ? difference / reference : 0.0, difference / count, largest};
+}
+
+class GpuCompareTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    ASSERT_EQ(r.gpu.status, 0) << "the GPU did not start";
+  }
+
+  // Draws `flare` into `out`, on the GPU when `gpu` is wished; returns
+  // whether the frame took the GPU path. The GPU samples a pixel at its
+  // centre, the CPU at its corner: `alignToGpu` moves the light and the
+  // centre by half a pixel on the CPU so that both sample the same points.
+  bool Draw(const Flare& flare, OutputBuffer* out, bool gpu, int32_t mode, LightColor light, bool alignToGpu = false) {
+    FrameRequest request = RequestFor(*out, mode);
+    request.gpuWish = gpu;
+    EXPECT_EQ(BeginFrame(&r, request), 0);
+    const bool onGpu = r.frame.gpuActive != 0;
+    const Float2 half = {alignToGpu ? 0.5f / out->width : 0.0f, alignToGpu ? 0.5f / out->height : 0.0f};
+    PlacedFlare placed = At({0.3f - half.x, 0.35f - half.y}, 100.0f, light);
+    placed.center = {0.5f - half.x, 0.5f - half.y};
+    RenderFlare(&r, &flare, placed);
+    EXPECT_EQ(FinishFrame(&r), 0);
+    return onGpu;
+  }
+};
+
+// Bounds for every element. Sampling the same points, the paths differ by
+// the CPU's table powers and approximate square roots and by rounding: a
+// step of an 8-bit channel at most here. At their own sample points (half
+// a pixel apart) a steep flare differs more, but stays well inside the
+// GPU self-test's limit on the ratio.
+constexpr double kMaxRatio = 0.002;
+constexpr double kMaxMeanError = 0.001;
+constexpr double kMaxChannelError = 0.008;
+constexpr double kSelfTestRatio = 0.155;
+
+}  // namespace
+
+TEST_F(GpuCompareTest, GpuFramesMatchCpuFramesAtEveryDepthAndMode) {
+  const LightColor lights[] = {{255, 255, 255, 255}, {255, 255, 160, 60}};  // white: copy; orange: colorize
+  for (const ComparedFlare& compared : ComparedFlares()) {
+    Flare flare;
+    compared.build(&flare);
+    for (int16_t depth : {8, 16, 32})
+      for (int32_t mode : {kOnBlack, kOnTransparent, kOverOriginal})
+        for (const LightColor& light : lights) {
+          SCOPED_TRACE(std::string(compared.name) + ", depth " + std::to_string(depth) + ", mode " +
+                       std::to_string(mode) + (light.blue == 255 ? ", white" : ", orange"));
+          const float white = depth == 32 ? 1.0f : depth == 16 ? 32768.0f : 255.0f;
+          OutputBuffer gpu(96, 64, depth), aligned(96, 64, depth), cpu(96, 64, depth);
+          for (OutputBuffer* out : {&gpu, &aligned, &cpu}) out->Fill(white, 0.25f * white);
+          ASSERT_TRUE(Draw(flare, &gpu, true, mode, light));
+          ASSERT_FALSE(Draw(flare, &aligned, false, mode, light, true));
+          ASSERT_FALSE(Draw(flare, &cpu, false, mode, light));
+          const ImageDifference d = Compare(gpu, aligned);
+          EXPECT_LE(d.ratio, kMaxRatio);
+          EXPECT_LE(d.mean, kMaxMeanError);
+          EXPECT_LE(d.largest, kMaxChannelError);
+          EXPECT_LE(Compare(gpu, cpu).ratio, kSelfTestRatio);
+          if (HasFailure()) return;
+        }
+  }
+}
+
+// Motion-blur sub-frames add up in the targets and are scaled once.
+TEST_F(GpuCompareTest, SubFramesWeighTheSameOnBothPaths) {
+  Flare flare;
+  OneElement(&flare, kElementGlow);
+  OutputBuffer gpu(64, 48, 32), cpu(64, 48, 32);
+  for (bool onGpu : {true, false}) {
+    OutputBuffer& out = onGpu ? gpu : cpu;
+    const float half = onGpu ? 0.0f : 0.5f;
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t flags = (i == 0 ? 1u : 0u) | (i == 3 ? 2u : 0u);
+      FrameRequest request = RequestFor(out, kOnBlack, flags, 0.25f);
+      request.gpuWish = onGpu;
+      ASSERT_EQ(BeginFrame(&r, request), 0);
+      ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
+      PlacedFlare placed = At({0.2f + 0.1f * i - half / 64, 0.5f - half / 48});
+      placed.center = {0.5f - half / 64, 0.5f - half / 48};
+      RenderFlare(&r, &flare, placed);
+    }
+    ASSERT_EQ(FinishFrame(&r), 0);
+  }
+  const ImageDifference d = Compare(gpu, cpu);
+  EXPECT_LE(d.ratio, kMaxRatio);
+  EXPECT_LE(d.largest, kMaxChannelError);
+}
+
+// A frame wider than the largest texture is drawn on the CPU, gives the
+// CPU's image, and leaves the GPU ready for the next frame.
+TEST_F(GpuCompareTest, AFrameBeyondTheLargestTextureRendersOnTheCpu) {
+  Flare flare;
+  OneElement(&flare, kElementGlow);
+  const int32_t width = r.gpu.device->maxTextureSize + 1;
+  const LightColor white = {255, 255, 255, 255};
+  OutputBuffer wide(width, 1, 8), cpu(width, 1, 8);
+  EXPECT_FALSE(Draw(flare, &wide, true, kOnBlack, white));
+  EXPECT_FALSE(Draw(flare, &cpu, false, kOnBlack, white));
+  EXPECT_EQ(wide.bytes, cpu.bytes);
+
+  EXPECT_EQ(r.gpu.status, 0);
+  OutputBuffer small(32, 32, 8);
+  EXPECT_TRUE(Draw(flare, &small, true, kOnBlack, white));
+}
+
+TEST_F(GpuCompareTest, ReleasingTwiceDoesItsWorkOnce) {
+  EXPECT_EQ(r.gpu.contextOpen, 1);
+  EXPECT_EQ(ReleaseGpu(&r), 0);
+  EXPECT_EQ(r.gpu.contextOpen, 0);
+  EXPECT_EQ(r.gpu.device, nullptr);
+  EXPECT_EQ(ReleaseGpu(&r), 0);
+  // Without a context every frame takes the CPU path.
+  Flare flare;
+  OneElement(&flare, kElementGlow);
+  OutputBuffer out(16, 16, 8);
+  EXPECT_FALSE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
+}
