@@ -7,7 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 #include "wintk/menu.h"
 #include "wintk/painter.h"
 #include "wintk/text_control.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 #include "wintk/painter.h"
 #include "wintk/sizer.h"
 #include "wintk/text_control.h"

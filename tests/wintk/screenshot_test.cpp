@@ -2,7 +2,7 @@
 // saved under build/screenshots/ and compared with the golden picture.
 #include <cstdlib>
 
-#include "engine/render/png_io.h"
+#include "common/png_io.h"
 #include "sample_window.h"
 #include "wintk/painter.h"
 #include "wintk_fixture.h"
