@@ -285,7 +285,7 @@ TEST_F(FrameRendererTest, AHandlerThatSwitchesTheOpenGlContextLeavesTheHostsCurr
 // render draws.
 TEST_F(FrameRendererTest, AnExceptionNoHandlerCatchesReachesTheGuardAndTheNextRenderDraws) {
   DumpFolder dumps;
-  TheRenderer()->gpuContextOpen = 0;
+  TheRenderer()->gpu.contextOpen = 0;
   g_script.throw_at = {1};
   fxhost::RenderOutcome failed;
   EXPECT_EQ(host.Render(fxhost::RenderJob{}, &failed), PF_Err_INTERNAL_STRUCT_DAMAGED);
