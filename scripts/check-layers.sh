@@ -41,6 +41,15 @@ for rule in "${RULES[@]}"; do
   done
 done
 
+# The host layer reaches the editor through one header only.
+for f in $(sources host/); do
+  if grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -v '"editor/editor_api.h"' >/dev/null; then
+    grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -v '"editor/editor_api.h"' |
+      sed "s#^#$f:#; s#\$#   <- host/ includes the editor only through editor/editor_api.h#"
+    fail=1
+  fi
+done
+
 for folder in "${PORTABLE[@]}"; do
   for f in $(sources "$folder"); do
     case "$f" in
