@@ -19,7 +19,8 @@ std::vector<std::uint8_t> red_png(int w, int h) {
         bgra[i + 2] = 255;
         bgra[i + 3] = 255;
     }
-    const std::wstring path = L"image_test_red.png";
+    // ctest runs each case as its own process, several at once: one file each
+    const std::wstring path = L"image_test_red_" + std::to_wstring(GetCurrentProcessId()) + L".png";
     EXPECT_TRUE(save_png(path, bgra, w, h));
     FILE* f = _wfopen(path.c_str(), L"rb");
     std::vector<std::uint8_t> bytes;
