@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/fixed_point.h"
+#include "common/pixel_format.h"
 #include "engine/render/flare_render.h"
 #include "host/command_cleanup.h"
 #include "host/effect_params.h"
@@ -129,7 +130,8 @@ class AreaSampler {
     if (s16_) {
       PF_Pixel16 p{};
       PF_Err err = s16_->area_sample16(effect_ref_, ToFixed(x), ToFixed(y), &params_, &p);
-      *out = {p.red / 32768.0f, p.green / 32768.0f, p.blue / 32768.0f, p.alpha / 32768.0f};
+      const float full = ChannelFullScale(16);
+      *out = {p.red / full, p.green / full, p.blue / full, p.alpha / full};
       return err;
     }
     if (s32_) {

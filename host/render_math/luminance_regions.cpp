@@ -1,5 +1,6 @@
 #include "host/render_math/luminance_regions.h"
 
+#include "common/pixel_format.h"
 #include "host/render_math/numeric.h"
 
 using render_math_detail::TruncByte;
@@ -146,9 +147,10 @@ float LuminanceRegionBrightness(const LuminanceRegion& region, float brightness,
 PF_Pixel TrackedColor(PF_Pixel color, const PF_Pixel8& sampled) { return sampled; }
 
 PF_Pixel TrackedColor(PF_Pixel color, const PF_Pixel16& sampled) {
-  color.red = TruncByte(sampled.red * 255.0 / 32768.0);
-  color.green = TruncByte(sampled.green * 255.0 / 32768.0);
-  color.blue = TruncByte(sampled.blue * 255.0 / 32768.0);
+  const double full = ChannelFullScale(16);
+  color.red = TruncByte(sampled.red * 255.0 / full);
+  color.green = TruncByte(sampled.green * 255.0 / full);
+  color.blue = TruncByte(sampled.blue * 255.0 / full);
   return color;
 }
 
