@@ -85,14 +85,16 @@ void SpanFill(Target& t, Edge& a, Edge& b, int32_t y0, int32_t y1) {
   b.AdvanceTo(first);
   for (int32_t row = first; row < end; ++row, a.Step(), b.Step()) {
     const int32_t xa = RasterCeil(a.x), xb = RasterCeil(b.x);
-    if (xa == xb || xb < t.clip.xmin || xa >= t.clip.xmax) continue;
+    if (xa == xb) continue;
     float step[4];
     if (xa < xb) {
+      if (xb < t.clip.xmin || xa >= t.clip.xmax) continue;
       const float width = b.x - a.x;
       for (int k = 0; k < 4; ++k) step[k] = (b.a[k] - a.a[k]) / width;
       EmitSpan(t, row, std::max(xa, t.clip.xmin), std::min(xb, t.clip.xmax), a, step);
-    } else if (t.bothOrientations) {
-      // The checks above keep this reversed run inside the clip box.
+    } else if (t.bothOrientations && xb >= t.clip.xmin && xa <= t.clip.xmax) {
+      // A reversed run is drawn whole or not at all: columns xb..xa-1 must
+      // all lie inside the clip box.
       const float width = a.x - b.x;
       for (int k = 0; k < 4; ++k) step[k] = (a.a[k] - b.a[k]) / width;
       EmitSpan(t, row, xb, xa, b, step);

@@ -21,6 +21,7 @@
 #include "engine/render/gpu/gpu_textures.h"
 #include "engine/render/gpu_seam.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/shape_flares.h"
 
 namespace {
 
@@ -190,6 +191,12 @@ const std::vector<ComparedFlare>& ComparedFlares() {
          FindParam(f, pid::kBlendMode)->value.index = 1;
        }},
       {"default flare", [](Flare* f) { ASSERT_EQ(BuildDefaultFlare(f), 0); }},
+      {"Ring", [](Flare* f) { shape_flares::GoldenVariants()[0].build(f); }},
+      {"Multi Iris", [](Flare* f) { shape_flares::GoldenVariants()[1].build(f); }},
+      {"Lens Orbs", [](Flare* f) { shape_flares::GoldenVariants()[2].build(f); }},
+      {"Iris texture", [](Flare* f) { shape_flares::GoldenVariants()[3].build(f); }},
+      {"Iris folded triangle", [](Flare* f) { shape_flares::GoldenVariants()[4].build(f); }},
+      {"Caustic", [](Flare* f) { shape_flares::GoldenVariants()[5].build(f); }},
   };
   return flares;
 }
@@ -231,6 +238,7 @@ class GpuCompareTest : public RenderTest {
     FrameRequest request = RequestFor(*out, mode);
     request.gpuWish = gpu;
     EXPECT_EQ(BeginFrame(&r, request), 0);
+    shape_flares::InstallPicture(&r);  // what texture shapes show
     const bool onGpu = r.frame.gpuActive != 0;
     const Float2 half = {alignToGpu ? 0.5f / out->width : 0.0f, alignToGpu ? 0.5f / out->height : 0.0f};
     PlacedFlare placed = At({0.3f - half.x, 0.35f - half.y}, 100.0f, light);
@@ -332,4 +340,37 @@ TEST_F(GpuCompareTest, ReleasingTwiceDoesItsWorkOnce) {
   OneElement(&flare, kElementGlow);
   OutputBuffer out(16, 16, 8);
   EXPECT_FALSE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
+}
+
+// The shaped elements with every float and point parameter at both ends of
+// its range (far out where it is open), trigger live: the GPU frame stays
+// finite, and the texture pictures a GPU frame locked are unlocked at its
+// end (TearDown counts the locked handles).
+TEST_F(GpuCompareTest, ShapedElementsAtTheirRangeEndsStayFinite) {
+  OutputBuffer out(32, 18, 32);
+  for (const shape_flares::Variant& variant : shape_flares::Variants()) {
+    Flare probe;
+    variant.build(&probe);
+    const std::vector<FlareParam>& params = probe.elements[0]->params;
+    for (size_t i = 0; i < params.size(); ++i) {
+      const FlareParam& p = params[i];
+      if (p.kind != kParamFloat && p.kind != kParamPoint) continue;
+      const float lo = p.kind == kParamFloat ? p.def.f.minValue : p.def.point.minValue;
+      const float hi = p.kind == kParamFloat ? p.def.f.maxValue : p.def.point.maxValue;
+      for (float value : {lo < hi ? lo : -1e6f, lo < hi ? hi : 1e6f}) {
+        Flare flare;
+        variant.build(&flare);
+        FlareParam& q = flare.elements[0]->params[i];
+        if (q.kind == kParamFloat)
+          q.value.f = value;
+        else
+          q.value.point.x = q.value.point.y = value;
+        ASSERT_TRUE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
+        for (int32_t y = 0; y < out.height; ++y)
+          for (int32_t x = 0; x < out.width; ++x)
+            for (int c = 1; c < 4; ++c)
+              ASSERT_TRUE(std::isfinite(out.Get(x, y, c))) << variant.name << ": \"" << p.name << "\" = " << value;
+      }
+    }
+  }
 }

@@ -95,6 +95,15 @@ TEST_F(RasterTest, ReversedRowsReachingOutsideTheClipBoxStayEmpty) {
   ExpectBox(4, 3, 6, 7);
 }
 
+// A reversed run that ends exactly at the clip box's right edge lies
+// inside it and is drawn.
+TEST_F(RasterTest, ReversedRowsEndingAtTheClipEdgeAreDrawn) {
+  r.cpu.rasterFlags = 1 | kRasterBothOrientations;
+  r.cpu.clipRect = {0, 0, 6, kH};
+  Draw(kReversedQuad, kRasterFan);
+  ExpectBox(2, 3, 6, 7);
+}
+
 TEST_F(RasterTest, LargeQuadIsClippedToTheClipBox) {
   r.cpu.clipRect = {5, 2, 9, 6};
   Draw({{-100, -100}, {-100, 100}, {100, 100}, {100, -100}}, kRasterFan);

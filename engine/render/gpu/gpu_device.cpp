@@ -50,7 +50,7 @@ void DrainGlErrors() {
 // Vertex i of the sprite buffer: (instance, corner, x, y), two triangles
 // per instance.
 void FillVertexBuffers(const GpuDevice* d) {
-  constexpr int kVertices = 2000;
+  constexpr int kVertices = kFanBufferVertices;
   std::vector<int16_t> staging(kVertices * 4);
   static const int16_t kFanCorner[4][2] = {{0, 0}, {1, 1}, {0, 1}, {-1, 1}};
   for (int i = 1; i < kVertices; ++i) {
@@ -127,10 +127,10 @@ int32_t NextPowerOfTwo(int32_t side) {
 
 const ProgramSources kBuildOrder[kProgramSlotCount] = {
     {kProgramGlow, 16, &kShaderGlowVert, &kShaderGlowFrag},
-    {kProgramCircle, 17, &kShaderEmptyVert, &kShaderEmptyFrag},
+    {kProgramCircle, 17, &kShaderCircleVert, &kShaderCircleFrag},
     {kProgramStreak, 18, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramIris, 19, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramTextureShape, 20, &kShaderEmptyVert, &kShaderEmptyFrag},
+    {kProgramIris, 19, &kShaderIrisVert, &kShaderIrisFrag},
+    {kProgramTextureShape, 20, &kShaderTextureShapeVert, &kShaderTextureShapeFrag},
     {kProgramShimmer, 21, &kShaderEmptyVert, &kShaderEmptyFrag},
     {kProgramSpikeBall, 31, &kShaderEmptyVert, &kShaderEmptyFrag},
     {kProgramGlint, 22, &kShaderEmptyVert, &kShaderEmptyFrag},

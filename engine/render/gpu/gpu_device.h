@@ -90,6 +90,9 @@ struct ProgramSources {
 // The slots in build order (each is built only when all before it were).
 const ProgramSources* ProgramBuildOrder();  // kProgramSlotCount entries
 
+// Vertices in each of the two shared vertex buffers.
+constexpr int32_t kFanBufferVertices = 2000;
+
 struct GpuDevice {
   bool open = false;  // from the start of OpenGpuDevice until CloseGpuDevice
   void* hiddenWindow = nullptr;

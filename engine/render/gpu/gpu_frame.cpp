@@ -61,11 +61,9 @@ void MergeFlareTarget(GpuDevice* d, int32_t layerWidth, int32_t layerHeight, flo
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void DrawProgramQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box) {
-  if (d->programs[slot] == nullptr || box.xmin >= box.xmax || box.ymin >= box.ymax) return;
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin);
-  UseProgram(d, slot);
+namespace {
+
+void SetUniforms(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count) {
   for (size_t k = 0; k < count; ++k) {
     const GpuUniform& u = uniforms[k];
     const GLint at = UniformOf(d, slot, u.name);
@@ -87,9 +85,40 @@ void DrawProgramQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* unifor
         break;
     }
   }
+}
+
+}  // namespace
+
+void DrawProgramQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box) {
+  if (d->programs[slot] == nullptr || box.xmin >= box.xmax || box.ymin >= box.ymax) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin);
+  UseProgram(d, slot);
+  SetUniforms(d, slot, uniforms, count);
   glCallList(d->quadList);
   glUseProgram(0);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void DrawProgramTexturedQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box,
+                             uint32_t texture) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  DrawProgramQuad(d, slot, uniforms, count, box);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void DrawProgramFan(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, int32_t vertexCount) {
+  if (d->programs[slot] == nullptr || vertexCount < 3 || vertexCount > kFanBufferVertices) return;
+  UseProgram(d, slot);
+  SetUniforms(d, slot, uniforms, count);
+  glBindBuffer(GL_ARRAY_BUFFER, d->vertexBuffers[0]);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(4, GL_SHORT, 0, nullptr);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, vertexCount);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
 }
 
 bool FinishGpuTargets(GpuDevice* d, const GpuFinish& f, void (*compose)(void*, float*), void* context) {
