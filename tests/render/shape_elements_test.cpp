@@ -252,8 +252,8 @@ TEST_F(ShapeTest, SubRectangleEqualsTheCropOfTheWholeRender) {
   const std::vector<float> all = Image();
   FinishFrame(&r);
 
-  OutputBuffer part(40, 30, 32);
-  FrameRequest q = RequestFor(part);
+  out_ = std::make_unique<OutputBuffer>(40, 30, 32);
+  FrameRequest q = RequestFor(*out_);
   q.layerWidth = 96;
   q.layerHeight = 64;
   q.originOffset = {24.0f / 96.0f, 16.0f / 64.0f};
@@ -266,7 +266,7 @@ TEST_F(ShapeTest, SubRectangleEqualsTheCropOfTheWholeRender) {
       for (int c = 0; c < 3; ++c) {
         const float expected = all[((y + 16) * 96 + x + 24) * 4 + c];
         lit += expected;
-        ASSERT_NEAR(FramePixel(x, y)[c], expected, 2e-3f * std::max(1.0f, expected)) << x << "," << y;
+        EXPECT_NEAR(FramePixel(x, y)[c], expected, 2e-3f * std::max(1.0f, expected)) << x << "," << y;
       }
   EXPECT_GT(lit, 10.0);
   FinishFrame(&r);

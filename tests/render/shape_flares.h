@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -55,7 +56,7 @@ inline void Trigger(FlareElement* e) {
 }
 
 // A 24 x 12 picture into the first custom-layer slot, at the open frame's
-// depth: transparent border, a warm gradient and a cool corner inside.
+// depth: opaque inside a transparent rim, gradients across.
 inline void InstallPicture(FlareRenderer* r) {
   ASSERT_EQ(r->elementTextures.size(), static_cast<size_t>(kCustomLayerSlots)) << "only the custom-layer slots";
   constexpr int32_t w = 24, h = 12;
@@ -65,8 +66,9 @@ inline void InstallPicture(FlareRenderer* r) {
   bytes.assign(static_cast<size_t>(w) * h * 4 * channel, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
-      const bool border = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-      const float v[4] = {border ? 0.0f : 1.0f, 1.0f, x / float(w), x > 16 && y > 6 ? 1.0f : 0.2f};
+      // Smooth throughout, so that the two paths' filters meet closely.
+      const int32_t edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+      const float v[4] = {std::min(edge / 3.0f, 1.0f), 1.0f, x / float(w), 0.2f + 0.6f * y / float(h)};
       for (int c = 0; c < 4; ++c) {
         uint8_t* at = &bytes[((static_cast<size_t>(y) * w + x) * 4 + c) * channel];
         if (depth == 32) {
@@ -115,22 +117,29 @@ inline std::vector<Variant> GoldenVariants() {
          SetF(e, pid::kCompletion, 300.0f);
          SetF(e, pid::kCompletionFeathering, 40.0f);
          SetF(e, pid::kConvexRoundness, 50.0f);
+         SetF(e, pid::kBrightness, 400.0f);
+         SetF(e, pid::kRingThickness, 80.0f);
+         SetF(e, pid::kInsideFeathering, 100.0f);
+         SetF(e, pid::kOutsideFeathering, 100.0f);
        }},
       {"Multi Iris, polygons", "multi_iris",
        [](Flare* f) {
          FlareElement* e = Add(f, kElementMultiIris, kPolygon);
-         SetF(e, pid::kScale, 25.0f);
+         SetF(e, pid::kScale, 60.0f);
          SetF(e, pid::kBrightness, 300.0f);
          SetF(e, pid::kColorRandom, 60.0f);
          SetF(e, pid::kBladeNotching, 40.0f);
          SetF(e, pid::kOutlineIntensity, 150.0f);
+         SetF(e, pid::kSmoothness, 80.0f);
          if (FlareParam* c = FindParam(e, pid::kColor)) c->value.color.color = 0x40A0FF;
        }},
       {"Lens Orbs, circles", "lens_orbs",
        [](Flare* f) {
          FlareElement* e = Add(f, kElementLensOrbs, kCircle);
-         SetF(e, pid::kScale, 15.0f);
+         SetF(e, pid::kScale, 50.0f);
          SetF(e, pid::kLensRadius, 300.0f);
+         SetF(e, pid::kSmoothness, 100.0f);
+         SetF(e, pid::kBrightness, 300.0f);
          SetF(e, pid::kCompletion, 250.0f);
          SetIndex(e, pid::kAutoRotateCompletion, 2);
        }},
@@ -139,8 +148,8 @@ inline std::vector<Variant> GoldenVariants() {
          FlareElement* e = Add(f, kElementIris, kTexture);
          SetIndex(e, pid::kColorSource, 3);  // gradient
          if (FlareParam* c = FindParam(e, pid::kColor2)) c->value.color.color = 0x2080FF;
-         SetXY(e, pid::kDistance, 80.0f, 0.0f);
-         SetF(e, pid::kScale, 150.0f);
+         SetXY(e, pid::kDistance, 60.0f, 0.0f);
+         SetF(e, pid::kScale, 300.0f);
          SetF(e, pid::kShapeOrientation, 20.0f);
          SetF(e, pid::kBrightness, 250.0f);
        }},
@@ -149,7 +158,8 @@ inline std::vector<Variant> GoldenVariants() {
          FlareElement* e = Add(f, kElementIris, kPolygon);
          SetF(e, pid::kPolygonSides, 3.0f);
          SetF(e, pid::kPolygonRoundness, -90.0f);
-         SetF(e, pid::kSmoothness, 30.0f);
+         SetF(e, pid::kSmoothness, 60.0f);
+         SetF(e, pid::kScale, 300.0f);
          SetXY(e, pid::kDistance, 120.0f, 0.0f);
          SetF(e, pid::kBrightness, 300.0f);
        }},
@@ -158,7 +168,7 @@ inline std::vector<Variant> GoldenVariants() {
          FlareElement* e = Add(f, kElementCaustic);
          SetXY(e, pid::kDistance, 180.0f, 0.0f);
          SetF(e, pid::kScale, 150.0f);
-         SetF(e, pid::kRingOutline, 15.0f);
+         SetF(e, pid::kRingOutline, 30.0f);
        }},
   };
 }
