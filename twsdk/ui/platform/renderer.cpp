@@ -228,9 +228,9 @@ void renderer::push_local_clip(const D2D1_RECT_F& local, D2D1_ANTIALIAS_MODE mod
 }
 
 // Pushes the clip already intersected with the one in force, and never
-// inverted: a widget wholly outside its parent gets an empty clip. Wine
-// does not intersect an inverted rectangle with the clip in force and draws
-// such a widget unclipped (over its parent's neighbours).
+// inverted: a widget wholly outside its parent gets an empty clip. Left to
+// intersect such nested clips itself, Wine drew the widget unclipped (over
+// its parent's neighbours) once text had been drawn in the frame.
 void renderer::push_clip(D2D1_RECT_F r, D2D1_ANTIALIAS_MODE mode) {
     if (!clips_.empty()) {
         const D2D1_RECT_F& top = clips_.back();
