@@ -12,23 +12,9 @@ namespace {
 using namespace twsdk::ui;
 using namespace ui_test;
 
-// A PNG of w x h opaque red pixels, made through WIC.
+// A PNG of w x h opaque red pixels.
 std::vector<std::uint8_t> red_png(int w, int h) {
-    std::vector<std::uint8_t> bgra(std::size_t(w) * h * 4);
-    for (std::size_t i = 0; i < bgra.size(); i += 4) {
-        bgra[i + 2] = 255;
-        bgra[i + 3] = 255;
-    }
-    // ctest runs each case as its own process, several at once: one file each
-    const std::wstring path = L"image_test_red_" + std::to_wstring(GetCurrentProcessId()) + L".png";
-    EXPECT_TRUE(save_png(path, bgra, w, h));
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    std::vector<std::uint8_t> bytes;
-    int c;
-    while (f && (c = fgetc(f)) != EOF) bytes.push_back(std::uint8_t(c));
-    if (f) fclose(f);
-    DeleteFileW(path.c_str());
-    return bytes;
+    return strip_png({0xFF0000}, w, h);
 }
 
 TEST(Image, LoadAndSize) {
@@ -135,18 +121,27 @@ TEST(Image, FilterMultiply) {
     img.filter_multiply(color(1, 1, 1, 1), rect());
     EXPECT_EQ(pixels(), before);
 
+    // The area is 3 x 1 pixels: columns 2 to 4 of row 0.
     img.filter_multiply(color(1, 1, 1, 0.5f), rect(2, 0, 3, 1));
     const auto after = pixels();
     auto at = [&](int x, int y) { return &after[(std::size_t(y) * 8 + x) * 4]; };
     EXPECT_EQ(at(2, 0)[3], 127);
-    EXPECT_EQ(at(5, 1)[3], 127) << "both ends of the area included";
+    EXPECT_EQ(at(4, 0)[3], 127);
+    EXPECT_EQ(at(5, 0)[3], 255) << "the area ends before x + width";
+    EXPECT_EQ(at(2, 1)[3], 255) << "the area ends before y + height";
     EXPECT_EQ(at(1, 0)[3], 255);
-    EXPECT_EQ(at(6, 0)[3], 255);
-    EXPECT_EQ(at(2, 2)[3], 255);
     EXPECT_EQ(at(2, 0)[2], 255) << "colour channels by their own factors";
 
     img.filter_multiply(color(2, 2, 2, 2), rect());
-    EXPECT_EQ(pixels()[3], 255) << "factors above 1 saturate";
+    const auto bright = pixels();
+    EXPECT_EQ(bright[3], 255) << "factors above 1 saturate";
+    EXPECT_EQ(bright[2], 255);
+    EXPECT_EQ(bright[(2 * 4) + 3], 254) << "127 doubled";
+
+    img.filter_multiply(color(0.5f, 0.5f, 0.5f, 1), rect(6, 3, 100, 100));
+    const auto edge = pixels();
+    EXPECT_EQ(edge[(std::size_t(3) * 8 + 7) * 4 + 2], 127) << "an area past the picture stops at its edge";
+    EXPECT_EQ(edge[(std::size_t(2) * 8 + 7) * 4 + 2], 255);
 }
 
 // Whichever comes first, an image or a window, the thread ends up in OLE's

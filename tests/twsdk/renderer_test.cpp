@@ -74,6 +74,34 @@ TEST_F(painted_tree, UpdateRectangleCullsAndClips) {
     EXPECT_EQ(canvas->pixel(115 * 3 / 2, 65 * 3 / 2), clear_px) << "culled";
 }
 
+// A child scrolled out of its parent (as a scroll bar's content is) is cut
+// at the parent's edges, also where it lies wholly outside them, and also
+// after text was drawn in the frame.
+TEST(Renderer, ChildrenAreClippedToTheirParents) {
+    window win;
+    win.create("clip", rect(0, 0, 120, 120), 0);
+    widget viewport, content, outside, across;
+    renderer* target = nullptr;
+    widget::create_child(win.root(), viewport, rect(10, 40, 100, 60));
+    widget::create_child(viewport, content, rect(0, -50, 100, 200));
+    widget::create_child(content, outside, rect(5, 5, 90, 30));  // at 0..30 in the window, above the viewport
+    widget::create_child(content, across, rect(5, 80, 90, 40));  // 70..110: crosses the viewport's bottom
+    paint_with(outside, target, red);
+    paint_with(across, target, blue);
+    event_registry::instance().connect(&win.root(), &win, event_id::paint, [&](const event_info&) {
+        target->set_font("Tahoma", 14.0f, 2, 0, false);
+        target->set_text_color(green);
+        target->set_text_alignment(0, 1);
+        target->draw_text(rect(0, 0, 120, 30), "Title", {});
+    });
+    bitmap_canvas canvas(120, 120, 96);
+    target = &canvas.draw();
+    win.paint_widget(*target, win.root(), RECT{0, 0, 120, 120});
+    EXPECT_EQ(canvas.pixel(60, 20) & 0x00FF0000u, 0u) << "nothing of the child outside its parent";
+    EXPECT_EQ(canvas.pixel(60, 80), blue_px);
+    EXPECT_EQ(canvas.pixel(60, 105), clear_px) << "cut at the parent's bottom";
+}
+
 // Pixel snapping: fills grow when the scaled size rounds up; outlines are
 // inset by half the stroke.
 TEST(Renderer, FillGrowthAndOutlines) {

@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +105,63 @@ inline std::uint32_t argb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::u
     return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
 }
 constexpr std::uint32_t red_px = 0xFFFF0000u, green_px = 0xFF00FF00u, blue_px = 0xFF0000FFu, clear_px = 0;
+
+// Puts the pointer over a point of the window's client area given in DIPs.
+inline void pointer_to(window& win, int x, int y) {
+    POINT p{dips_to_pixels(x, win.native().dpi_x), dips_to_pixels(y, win.native().dpi_y)};
+    ClientToScreen(win.native().hwnd, &p);
+    SetCursorPos(p.x, p.y);
+}
+
+// Holds keys down (as GetKeyState sees them) for its lifetime.
+class held_keys {
+public:
+    explicit held_keys(std::initializer_list<int> keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        std::copy(saved_, saved_ + 256, state);
+        for (int k : keys) state[k] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~held_keys() { SetKeyboardState(saved_); }
+    held_keys(const held_keys&) = delete;
+    held_keys& operator=(const held_keys&) = delete;
+
+private:
+    BYTE saved_[256];
+};
+
+// The encoded PNG of premultiplied BGRA rows, made through WIC.
+inline std::vector<std::uint8_t> png_of(const std::vector<std::uint8_t>& bgra, int w, int h) {
+    // ctest runs each case as its own process, several at once: one file each
+    const std::wstring path = L"ui_test_" + std::to_wstring(GetCurrentProcessId()) + L".png";
+    EXPECT_TRUE(save_png(path, bgra, w, h));
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    std::vector<std::uint8_t> bytes;
+    int c;
+    while (f && (c = fgetc(f)) != EOF) bytes.push_back(std::uint8_t(c));
+    if (f) fclose(f);
+    DeleteFileW(path.c_str());
+    return bytes;
+}
+
+// A vertical strip of w x h bands, band i filled with the opaque colour
+// bands[i] (0xRRGGBB).
+inline std::vector<std::uint8_t> strip_png(std::initializer_list<std::uint32_t> bands, int w, int h) {
+    std::vector<std::uint8_t> bgra;
+    for (std::uint32_t rgb : bands)
+        for (int i = 0; i < w * h; ++i)
+            bgra.insert(bgra.end(), {std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16), 255});
+    return png_of(bgra, w, int(h * bands.size()));
+}
+
+// The whole window painted into a canvas of its size at 96 DPI.
+inline std::unique_ptr<bitmap_canvas> paint_window(window& win) {
+    const rect& b = win.root().bounds();
+    auto canvas = std::make_unique<bitmap_canvas>(b.width, b.height, 96);
+    win.paint_widget(canvas->draw(), win.root(), RECT{0, 0, b.width, b.height});
+    return canvas;
+}
 
 // A path of the build as the Windows side sees it (Wine maps Z: to /).
 inline std::wstring build_path(const std::string& unix_path) {

@@ -12,13 +12,6 @@ namespace {
 using namespace twsdk::ui;
 using namespace ui_test;
 
-// Puts the pointer over a point of the window's client area given in DIPs.
-void pointer_to(window& win, int x, int y) {
-    POINT p{dips_to_pixels(x, win.native().dpi_x), dips_to_pixels(y, win.native().dpi_y)};
-    ClientToScreen(win.native().hwnd, &p);
-    SetCursorPos(p.x, p.y);
-}
-
 // root (300 x 200)
 //   panel P (10, 10, 100, 100), takes bubbled mouse events
 //     label L (10, 10, 30, 30)     no handlers

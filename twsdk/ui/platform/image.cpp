@@ -184,16 +184,22 @@ void image::filter_multiply(const color& c, rect area) {
                     round_half_away(area.width * scale_), round_half_away(area.height * scale_));
     pixel_data pd;
     lock_pixels(pd);
-    // Factors above 1 saturate at 255 rather than wrapping around.
+    // The area is its width by its height of pixels, [x, x + width), computed
+    // in 64 bits so no edge wraps.
+    const std::int64_t left = whole ? 0 : area.x, top = whole ? 0 : area.y;
+    const std::int64_t right = whole ? pd.width : std::int64_t(area.x) + area.width;
+    const std::int64_t bottom = whole ? pd.height : std::int64_t(area.y) + area.height;
+    // Factors above 1 saturate rather than wrap; a factor that is no number
+    // counts as 0.
     auto mul = [](std::uint8_t v, float f) {
         const float p = std::trunc(float(v) * f);
-        return std::uint8_t(p > 255.0f ? 255.0f : (p < 0.0f ? 0.0f : p));
+        return std::uint8_t(p >= 255.0f ? 255.0f : (p > 0.0f ? p : 0.0f));
     };
     for (std::int32_t row = pd.height - 1; row >= 0; --row) {
-        if (!whole && (row < area.y || row > area.y + area.height)) continue;
+        if (row < top || row >= bottom) continue;
         std::uint8_t* line = pd.data + std::size_t(row) * pd.stride;
         for (std::int32_t col = 0; col < pd.width; ++col) {
-            if (!whole && (col < area.x || col > area.x + area.width)) continue;
+            if (col < left || col >= right) continue;
             std::uint8_t* px = line + std::size_t(col) * 4;
             px[0] = mul(px[0], c.b);
             px[1] = mul(px[1], c.g);

@@ -193,9 +193,8 @@ void renderer::begin_widget(const widget& w, const RECT& update) {
     }
     widget_stack_.push_back(&w);
     target_->SetTransform(D2D1::Matrix3x2F::Identity());
-    target_->PushAxisAlignedClip(
-        rect_f(float(update.left), float(update.top), float(update.right), float(update.bottom)),
-        D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(rect_f(float(update.left), float(update.top), float(update.right), float(update.bottom)),
+              D2D1_ANTIALIAS_MODE_ALIASED);
     const D2D1_MATRIX_3X2_F& t = transforms_.back();
     const float s = w.scale;
     const float x = float(w.bounds().x), y = float(w.bounds().y);
@@ -224,15 +223,36 @@ void renderer::push_local_clip(const D2D1_RECT_F& local, D2D1_ANTIALIAS_MODE mod
     const float x1 = local.right * t._11 + local.bottom * t._21 + t._31;
     const float y1 = local.right * t._12 + local.bottom * t._22 + t._32;
     target_->SetTransform(D2D1::Matrix3x2F::Identity());
-    target_->PushAxisAlignedClip(
-        rect_f(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)), mode);
+    push_clip(rect_f(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)), mode);
     target_->SetTransform(t);
+}
+
+// Pushes the clip already intersected with the one in force, and never
+// inverted: a widget wholly outside its parent gets an empty clip. Left to
+// intersect such nested clips itself, Wine drew the widget unclipped (over
+// its parent's neighbours) once text had been drawn in the frame.
+void renderer::push_clip(D2D1_RECT_F r, D2D1_ANTIALIAS_MODE mode) {
+    if (!clips_.empty()) {
+        const D2D1_RECT_F& top = clips_.back();
+        r = rect_f(std::max(r.left, top.left), std::max(r.top, top.top), std::min(r.right, top.right),
+                   std::min(r.bottom, top.bottom));
+    }
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    clips_.push_back(r);
+    target_->PushAxisAlignedClip(r, mode);
+}
+
+void renderer::pop_clip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    target_->PopAxisAlignedClip();
 }
 
 void renderer::end_widget() {
     if (widget_stack_.empty()) return;
-    target_->PopAxisAlignedClip();
-    target_->PopAxisAlignedClip();
+    pop_clip();
+    pop_clip();
     if (transforms_.size() > 1) transforms_.pop_back();
     target_->SetTransform(transforms_.back());
     widget_stack_.pop_back();
@@ -320,6 +340,15 @@ void renderer::draw_line(point a, point b) {
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
 }
 
+// Straight on the target: a rounded shape has no edge to snap to pixels.
+void renderer::fill_rounded_rect(const rect& r, float radius) {
+    if (fill_color_.a == 0.0f) return;
+    target_->FillRoundedRectangle(
+        D2D1::RoundedRect(rect_f(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)), radius,
+                          radius),
+        fill_brush_);
+}
+
 void renderer::fill_circle(point c, float radius, const rect& clip) {
     if (fill_color_.a == 0.0f) return;
     const bool clipped = !clip.is_zero();
@@ -328,7 +357,7 @@ void renderer::fill_circle(point c, float radius, const rect& clip) {
             rect_f(float(clip.x), float(clip.y), float(clip.x + clip.width), float(clip.y + clip.height)),
             D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     target_->FillEllipse(D2D1::Ellipse(D2D1::Point2F(float(c.x), float(c.y)), radius, radius), fill_brush_);
-    if (clipped) target_->PopAxisAlignedClip();
+    if (clipped) pop_clip();
 }
 
 void renderer::fill_gradient_rect(const rect& r, const color& top, const color& bottom) {
@@ -433,7 +462,7 @@ void renderer::draw_text_clipped(const rect& box, const rect& clip, std::string_
         D2D1_ANTIALIAS_MODE_ALIASED);
     target_->DrawTextLayout(D2D1::Point2F(float(box.x), float(box.y)), layout, text_brush_,
                             D2D1_DRAW_TEXT_OPTIONS_NONE);
-    target_->PopAxisAlignedClip();
+    pop_clip();
     layout->Release();
     target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
 }

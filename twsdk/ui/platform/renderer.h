@@ -71,6 +71,7 @@ public:
     void fill_rect(const rect& r);
     void draw_rect(const rect& r);
     void draw_line(point a, point b);
+    void fill_rounded_rect(const rect& r, float radius);
     void fill_circle(point centre, float radius, const rect& clip);
     void fill_gradient_rect(const rect& r, const color& top, const color& bottom);
     void draw_image(point p, image& img, float opacity);
@@ -111,6 +112,8 @@ private:
     static D2D1_COLOR_F d2d(const color& c) { return D2D1::ColorF(c.r, c.g, c.b, c.a); }
     float grow(std::int32_t v, float s) const;
     void push_local_clip(const D2D1_RECT_F& local, D2D1_ANTIALIAS_MODE mode);
+    void push_clip(D2D1_RECT_F r, D2D1_ANTIALIAS_MODE mode);
+    void pop_clip();
 
     HWND hwnd_ = nullptr;
     std::function<ID2D1RenderTarget*(ID2D1Factory*)> make_target_;
@@ -137,6 +140,7 @@ private:
     std::int32_t stroke_style_ = 0;
     std::vector<const widget*> widget_stack_;
     std::deque<D2D1_MATRIX_3X2_F> transforms_;
+    std::vector<D2D1_RECT_F> clips_;  // in force, in the target's DIPs, innermost last
     std::int32_t dpi_x_ = 96;
     std::int32_t dpi_y_ = 96;
     std::uint32_t generation_ = 0;

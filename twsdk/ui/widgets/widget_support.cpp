@@ -1,0 +1,35 @@
+#include "twsdk/ui/widgets/widget_support.h"
+
+#include <windows.h>
+
+#include "twsdk/ui/platform/cursors.h"
+#include "twsdk/ui/platform/window.h"
+
+namespace twsdk::ui {
+
+renderer& painter_of(const widget& w) {
+    return *w.owner_window()->get_renderer();
+}
+
+color dimmed(const widget& w, color c) {
+    if (!w.is_enabled(true)) c.a *= 0.5f;
+    return c;
+}
+
+bool pointer_inside(const widget& w) {
+    const point p = get_cursor_position(&w);
+    return p.x >= 0 && p.y >= 0 && p.x <= w.bounds().width && p.y <= w.bounds().height;
+}
+
+void capture_pointer(widget& w) {
+    window::captured = &w;
+    if (window* win = w.owner_window(); win && win->native().hwnd) SetCapture(win->native().hwnd);
+}
+
+void release_pointer() {
+    if (relative_drag_active()) end_relative_drag();
+    ReleaseCapture();
+    window::captured = nullptr;
+}
+
+}  // namespace twsdk::ui

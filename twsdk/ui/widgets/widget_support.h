@@ -1,0 +1,27 @@
+// What the widgets share beyond the widget base: the renderer they paint
+// with, the half-transparent look of a disabled widget, the pointer test of
+// a pressed control, and taking and giving back the pointer capture.
+#pragma once
+
+#include "twsdk/ui/core/styles.h"
+#include "twsdk/ui/platform/renderer.h"
+#include "twsdk/ui/widgets/widget.h"
+
+namespace twsdk::ui {
+
+// The renderer of the paint in progress (or the window's own, for measuring).
+renderer& painter_of(const widget& w);
+
+// A colour at half its alpha when the widget is not effectively enabled.
+color dimmed(const widget& w, color c);
+
+// Whether the pointer lies on the widget, right and bottom edges included.
+bool pointer_inside(const widget& w);
+
+// The widget takes the toolkit's capture and its native window the system's.
+void capture_pointer(widget& w);
+// Ends a relative drag, gives the system capture back and clears the
+// toolkit's captured widget.
+void release_pointer();
+
+}  // namespace twsdk::ui
