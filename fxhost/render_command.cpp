@@ -205,6 +205,24 @@ bool ReadPreset(const std::string& path, std::vector<char>* bytes) {
   return bool(in.read(bytes->data(), std::streamsize(size)));
 }
 
+}  // namespace
+
+std::string LoadPreset(SimHost& host, const std::string& path) {
+  std::vector<char> bytes;
+  if (!ReadPreset(path, &bytes))
+    return "cannot read the preset " + path + " (a file of at most " + std::to_string(kMaxPresetBytes >> 20) + " MiB)";
+  PF_Handle flare = nullptr;
+  const PF_Err err = host.ArbUnflatten(bytes.data(), A_u_long(bytes.size()), &flare);
+  if (err) {
+    if (flare) host.ArbDispose(flare);
+    return path + " is not a flare preset the plug-in can read (error " + std::to_string(err) + ")";
+  }
+  host.SetOptions(flare);
+  return "";
+}
+
+namespace {
+
 PF_Fixed Fixed(double pixels) { return DoubleToFixed(std::fmax(std::fmin(pixels, 32767.0), -32768.0)); }
 
 // Builds the composition and the instance's parameters from the options.
@@ -224,17 +242,8 @@ std::string Prepare(SimHost& host, const Options& o) {
 
   if (PF_Err err = host.ApplyEffect()) return "the plug-in could not copy its flare (error " + std::to_string(err) + ")";
   if (!o.preset.empty()) {
-    std::vector<char> bytes;
-    if (!ReadPreset(o.preset, &bytes))
-      return "cannot read the preset " + o.preset + " (a file of at most " + std::to_string(kMaxPresetBytes >> 20) +
-             " MiB)";
-    PF_Handle flare = nullptr;
-    const PF_Err err = host.ArbUnflatten(bytes.data(), A_u_long(bytes.size()), &flare);
-    if (err) {
-      if (flare) host.ArbDispose(flare);
-      return o.preset + " is not a flare preset the plug-in can read (error " + std::to_string(err) + ")";
-    }
-    host.SetOptions(flare);
+    error = LoadPreset(host, o.preset);
+    if (!error.empty()) return error;
   }
 
   host.ParamById(kIdRenderMode)->u.pd.value = o.mode;
