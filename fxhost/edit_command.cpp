@@ -8,6 +8,7 @@
 
 #include "common/png_io.h"
 #include "fxhost/dialog_closer.h"
+#include "fxhost/plugin_session.h"
 #include "fxhost/render_command.h"
 #include "fxhost/sim_host.h"
 #include "host/effect_params.h"
@@ -31,11 +32,6 @@ struct Options {
   std::string preset, screenshot;
   long close_after = -1;  // milliseconds; -1: the user closes it
 };
-
-int Fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "fxhost: %s\n", message.c_str());
-  return status;
-}
 
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -141,15 +137,12 @@ int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
   SimHost host;
-  std::string error;
-  if (!host.Load(plugin, &error)) return Fail(error);
-  PF_Err err = host.Call(PF_Cmd_GLOBAL_SETUP);
-  if (!err) err = host.Call(PF_Cmd_PARAMS_SETUP);
-  if (err) return Fail("the plug-in did not set up (error " + std::to_string(err) + ")");
+  std::string error = StartPlugin(host, plugin);
+  if (!error.empty()) return Fail(error);
 
   int failures = 0;
   host.comp().Reset(640, 360);
-  err = host.ApplyEffect();
+  PF_Err err = host.ApplyEffect();
   if (err) error = "the plug-in could not copy its flare (error " + std::to_string(err) + ")";
   if (error.empty() && !o.preset.empty()) error = LoadPreset(host, o.preset);
   if (error.empty() && (err = host.Call(PF_Cmd_SEQUENCE_SETUP)))
@@ -183,10 +176,7 @@ int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args
       std::printf("wrote %s\n", o.screenshot.c_str());
   }
   if (!error.empty()) failures += Fail(error);
-  if (host.in_data().sequence_data) host.Call(PF_Cmd_SEQUENCE_SETDOWN);
-  host.ClearParams();
-  host.Call(PF_Cmd_GLOBAL_SETDOWN);
-  for (const std::string& c : host.TakeComplaints()) failures += Fail("host check failed: " + c);
+  failures += FinishPlugin(host);
   return failures ? 1 : 0;
 }
 
