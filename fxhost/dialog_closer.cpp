@@ -16,6 +16,7 @@ BOOL CALLBACK FindText(HWND child, LPARAM out) {
 
 struct Search {
   const std::wstring* title;
+  const wchar_t* class_name;
   HWND found;
 };
 
@@ -26,17 +27,24 @@ BOOL CALLBACK FindBox(HWND window, LPARAM out) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-  wchar_t class_name[16] = L"", title[256] = L"";
-  GetClassNameW(window, class_name, 16);
+  wchar_t class_name[64] = L"", title[256] = L"";
+  GetClassNameW(window, class_name, 64);
   GetWindowTextW(window, title, 256);
-  if (std::wstring(class_name) != L"#32770" || *search.title != title) return TRUE;
+  if ((search.class_name && std::wstring(class_name) != search.class_name) || *search.title != title) return TRUE;
   search.found = window;
   return FALSE;
 }
 
 }  // namespace
 
-DialogCloser::DialogCloser(const std::wstring& title) : title_(title), thread_([this] { Watch(); }) {}
+HWND FindShownWindow(const std::wstring& title, const wchar_t* class_name) {
+  Search search{&title, class_name, nullptr};
+  EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+DialogCloser::DialogCloser(const std::wstring& title, WPARAM command, const wchar_t* class_name)
+    : title_(title), command_(command), class_name_(class_name), thread_([this] { Watch(); }) {}
 
 DialogCloser::~DialogCloser() {
   stop_ = true;
@@ -51,9 +59,7 @@ std::vector<std::wstring> DialogCloser::closed() {
 void DialogCloser::Watch() {
   HWND last = nullptr;  // a box is counted once, however long it takes to go
   while (!stop_) {
-    Search search{&title_, nullptr};
-    EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
-    HWND box = search.found;
+    HWND box = FindShownWindow(title_, class_name_);
     if (box) {
       if (box != last) {
         std::wstring text;
@@ -62,7 +68,7 @@ void DialogCloser::Watch() {
         closed_.push_back(text);
       }
       last = box;
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      PostMessageW(box, WM_COMMAND, command_, 0);
     } else {
       last = nullptr;
     }

@@ -1,7 +1,9 @@
 // Presses OK on this process's message boxes with a given title while it is
 // alive: a thread looks for the window every few milliseconds, records its text and
 // closes it. For tests and tools that drive code which may show a message
-// (the crash message titled "Debug") without anyone to answer it.
+// (the crash message titled "Debug") without anyone to answer it. It can
+// answer other modal windows the same way (the flare editor takes IDOK and
+// IDCANCEL as its buttons' commands).
 #pragma once
 
 #include <windows.h>
@@ -14,9 +16,14 @@
 
 namespace fxhost {
 
+// This process's shown top-level window with this title and, unless
+// `class_name` is null, this window class; null when there is none.
+HWND FindShownWindow(const std::wstring& title, const wchar_t* class_name);
+
 class DialogCloser {
  public:
-  explicit DialogCloser(const std::wstring& title);
+  // Message boxes (class "#32770") answered with IDOK by default.
+  explicit DialogCloser(const std::wstring& title, WPARAM command = IDOK, const wchar_t* class_name = L"#32770");
   ~DialogCloser();
   DialogCloser(const DialogCloser&) = delete;
   DialogCloser& operator=(const DialogCloser&) = delete;
@@ -27,6 +34,8 @@ class DialogCloser {
  private:
   void Watch();
   std::wstring title_;
+  WPARAM command_;
+  const wchar_t* class_name_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<std::wstring> closed_;

@@ -9,6 +9,9 @@
 //   fxhost render --out FILE.png [options] [--plugin FILE]
 //                                 render one frame of the effect into a PNG
 //                                 (fxhost/render_command.h)
+//   fxhost edit [options] [--plugin FILE]
+//                                 open the flare editor from the effect
+//                                 controls (fxhost/edit_command.h)
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fxhost/edit_command.h"
 #include "fxhost/pipl.h"
 #include "fxhost/render_command.h"
 #include "fxhost/sim_host.h"
@@ -29,10 +33,11 @@ void Usage() {
                "usage: fxhost info [--plugin FILE]\n"
                "       fxhost options IN OUT [--plugin FILE]\n"
                "%s"
+               "%s"
                "  info      show the plug-in's property list and run its set-up commands\n"
                "  options   pass IN through the \"Options\" data callbacks (unflatten, then\n"
                "            flatten) and write the stored bytes to OUT\n",
-               fxhost::kRenderUsage);
+               fxhost::kRenderUsage, fxhost::kEditUsage);
 }
 
 void PrintPipl(const std::vector<fxhost::PiplProperty>& props) {
@@ -160,13 +165,13 @@ int main(int argc, char** argv) {
   std::string command = argv[1];
   std::wstring plugin = fxhost::ExecutableFolder() + L"\\Lumivane.aex";
   std::vector<std::wstring> operands;
-  std::vector<std::string> render_args;
+  std::vector<std::string> command_args;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--plugin" && i + 1 < argc) {
       plugin = twsdk::ui::to_utf16(argv[++i]);
-    } else if (command == "render") {
-      render_args.push_back(a);
+    } else if (command == "render" || command == "edit") {
+      command_args.push_back(a);
     } else if (command == "options" && !a.empty() && a[0] != '-') {
       operands.push_back(twsdk::ui::to_utf16(a));
     } else {
@@ -177,7 +182,12 @@ int main(int argc, char** argv) {
   }
   if (command == "info") return Info(plugin);
   if (command == "render") {
-    const int status = fxhost::RenderCommand(plugin, render_args);
+    const int status = fxhost::RenderCommand(plugin, command_args);
+    if (status == 2) Usage();
+    return status;
+  }
+  if (command == "edit") {
+    const int status = fxhost::EditCommand(plugin, command_args);
     if (status == 2) Usage();
     return status;
   }

@@ -12,6 +12,7 @@
 
 #include "common/fixed_point.h"
 #include "common/png_io.h"
+#include "fxhost/plugin_session.h"
 #include "fxhost/sim_host.h"
 #include "host/effect_params.h"
 #include "twsdk/ui/core/text_conversion.h"
@@ -62,11 +63,6 @@ struct Options {
   A_long time = 0;
   bool gpu = true;  // "Use GPU"
 };
-
-int Fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "fxhost: %s\n", message.c_str());
-  return status;
-}
 
 bool ParseNumber(const std::string& text, double* out) {
   if (text.empty()) return false;
@@ -205,6 +201,24 @@ bool ReadPreset(const std::string& path, std::vector<char>* bytes) {
   return bool(in.read(bytes->data(), std::streamsize(size)));
 }
 
+}  // namespace
+
+std::string LoadPreset(SimHost& host, const std::string& path) {
+  std::vector<char> bytes;
+  if (!ReadPreset(path, &bytes))
+    return "cannot read the preset " + path + " (a file of at most " + std::to_string(kMaxPresetBytes >> 20) + " MiB)";
+  PF_Handle flare = nullptr;
+  const PF_Err err = host.ArbUnflatten(bytes.data(), A_u_long(bytes.size()), &flare);
+  if (err) {
+    if (flare) host.ArbDispose(flare);
+    return path + " is not a flare preset the plug-in can read (error " + std::to_string(err) + ")";
+  }
+  host.SetOptions(flare);
+  return "";
+}
+
+namespace {
+
 PF_Fixed Fixed(double pixels) { return DoubleToFixed(std::fmax(std::fmin(pixels, 32767.0), -32768.0)); }
 
 // Builds the composition and the instance's parameters from the options.
@@ -224,17 +238,8 @@ std::string Prepare(SimHost& host, const Options& o) {
 
   if (PF_Err err = host.ApplyEffect()) return "the plug-in could not copy its flare (error " + std::to_string(err) + ")";
   if (!o.preset.empty()) {
-    std::vector<char> bytes;
-    if (!ReadPreset(o.preset, &bytes))
-      return "cannot read the preset " + o.preset + " (a file of at most " + std::to_string(kMaxPresetBytes >> 20) +
-             " MiB)";
-    PF_Handle flare = nullptr;
-    const PF_Err err = host.ArbUnflatten(bytes.data(), A_u_long(bytes.size()), &flare);
-    if (err) {
-      if (flare) host.ArbDispose(flare);
-      return o.preset + " is not a flare preset the plug-in can read (error " + std::to_string(err) + ")";
-    }
-    host.SetOptions(flare);
+    error = LoadPreset(host, o.preset);
+    if (!error.empty()) return error;
   }
 
   host.ParamById(kIdRenderMode)->u.pd.value = o.mode;
@@ -275,12 +280,10 @@ int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& ar
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
   SimHost host;
-  std::string error;
-  if (!host.Load(plugin, &error)) return Fail(error);
+  std::string error = StartPlugin(host, plugin);
+  if (!error.empty()) return Fail(error);
   int failures = 0;
-  PF_Err err = host.Call(PF_Cmd_GLOBAL_SETUP);
-  if (!err) err = host.Call(PF_Cmd_PARAMS_SETUP);
-  if (err) return Fail("the plug-in did not set up (error " + std::to_string(err) + ")");
+  PF_Err err = PF_Err_NONE;
 
   error = Prepare(host, o);
   RenderOutcome outcome;
@@ -306,10 +309,7 @@ int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& ar
     }
   }
   if (!error.empty()) failures += Fail(error);
-  if (host.in_data().sequence_data) host.Call(PF_Cmd_SEQUENCE_SETDOWN);
-  host.ClearParams();
-  host.Call(PF_Cmd_GLOBAL_SETDOWN);
-  for (const std::string& c : host.TakeComplaints()) failures += Fail("host check failed: " + c);
+  failures += FinishPlugin(host);
   return failures ? 1 : 0;
 }
 

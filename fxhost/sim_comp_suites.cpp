@@ -6,6 +6,7 @@
 #include "common/fixed_point.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_suites.h"
+#include "fxhost/sim_ui_services.h"
 
 namespace fxhost {
 
@@ -269,6 +270,9 @@ A_Err GetNewStreamValue(AEGP_PluginID id, AEGP_StreamRefH stream, AEGP_LTimeMode
       value->val.color = {def.u.cd.value.alpha / 255.0, def.u.cd.value.red / 255.0, def.u.cd.value.green / 255.0,
                           def.u.cd.value.blue / 255.0};
       break;
+    case PF_Param_ARBITRARY_DATA:
+      if (A_Err err = ReadArbitraryStreamValue(*h, index, value)) return err;
+      break;
     default: break;
   }
   h->holdings().Hand("stream value", reinterpret_cast<uintptr_t>(value), reinterpret_cast<uintptr_t>(stream));
@@ -284,6 +288,7 @@ A_Err DisposeStreamValue(AEGP_StreamValue* value) {
     return kBad;
   }
   if (reinterpret_cast<uintptr_t>(value->streamH) != stream) h->Complain("a stream value disposed as another stream's");
+  ReleaseArbitraryStreamValue(*h, value);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "fxhost/sim_handles.h"
 #include "fxhost/sim_render.h"
 #include "fxhost/sim_suites.h"
+#include "fxhost/sim_ui_services.h"
 #include "sdk/abi_check.h"  // the records this host passes are laid out as the real host's
 
 namespace fxhost {
@@ -166,7 +167,7 @@ void SimHost::OfferStandardSuites() {
   OfferSuite(kAEGPStreamSuite, kAEGPStreamSuiteVersion, &kSimStreamSuite);
   OfferSuite(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion, &kSimDynamicStreamSuite);
   OfferSuite(kAEGPEffectSuite, kAEGPEffectSuiteVersion, &kSimEffectSuite);
-  OfferSuite(kDRAWBOT_SupplierSuite, kDRAWBOT_SupplierSuiteVersion, &kSimSupplierSuite);
+  OfferUiServices(*this);
   OfferSuite(kAEGPLayerSuite, kAEGPLayerSuiteVersion, &kSimLayerSuite);
   OfferSuite(kAEGPCompSuite, kAEGPCompSuiteVersion, &kSimCompSuite);
   OfferSuite(kAEGPItemSuite, kAEGPItemSuiteVersion, &kSimItemSuite);
@@ -285,15 +286,19 @@ PF_Err SimHost::Call(PF_Cmd cmd, void* extra, PF_ParamDef** params) {
   }
   SimHost* previous = t_current;
   t_current = this;
+  ++call_depth_;
   // Between commands the host has control: what is unlocked moves.
   HandleTable::Instance().MoveUnlocked(this);
   PF_Err err = entry_(cmd, &in_data_, &out_data_, params, nullptr, extra);
   t_current = previous;
+  --call_depth_;
   if (err == PF_Err_NONE) {
     if (cmd == PF_Cmd_SEQUENCE_SETUP || cmd == PF_Cmd_SEQUENCE_RESETUP) in_data_.sequence_data = out_data_.sequence_data;
     if (cmd == PF_Cmd_PARAMS_SETUP) in_data_.num_params = out_data_.num_params;
   }
-  CheckManners(cmd);
+  // A command the host sends while it answers one of the plug-in's calls
+  // (copying arbitrary data for a stream value) is checked with the outer one.
+  if (call_depth_ == 0) CheckManners(cmd);
   return err;
 }
 
@@ -466,6 +471,7 @@ PF_Err SimHost::RegisterUi(const PF_CustomUIInfo* info) {
 }
 
 void SimHost::ClearParams() {
+  if (entry_) ForgetUndo(*this);
   for (auto& p : params_)
     if (p->def.param_type == PF_Param_ARBITRARY_DATA) {
       if (entry_) {

@@ -27,6 +27,7 @@
 
 #include "fxhost/sim_comp.h"
 #include "fxhost/sim_holdings.h"
+#include "fxhost/sim_ui_services.h"
 #include "fxhost/sim_world.h"
 #include "sdk/host_api.h"
 
@@ -171,6 +172,10 @@ class SimHost {
   // The window the host reports as its main window.
   HWND main_window();
 
+  // The custom controls' drawing, item renders and stream writes
+  // (sim_ui_services.h).
+  SimUiServices& ui_services() { return ui_services_; }
+
   // --- Parameters
   // Index 0 is the input layer; the rest are the plug-in's definitions in
   // add order. Values start at the defaults.
@@ -266,7 +271,9 @@ class SimHost {
   std::vector<std::pair<std::string, A_long>> refused_;
   std::vector<std::string> complaints_;
   int callback_count_ = 0;
+  int call_depth_ = 0;
   bool check_locks_ = true;
+  SimUiServices ui_services_;
 
   SuiteState suite_state_;
   HWND main_window_ = nullptr;

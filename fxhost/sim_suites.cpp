@@ -1,6 +1,7 @@
 #include "fxhost/sim_suites.h"
 
 #include "fxhost/sim_host.h"
+#include "fxhost/sim_ui_services.h"
 
 namespace fxhost {
 
@@ -99,13 +100,6 @@ A_Err SetDynamicStreamFlag(AEGP_StreamRefH stream, AEGP_DynStreamFlags flag, A_B
   return 0;
 }
 
-A_Err ReleaseObject(DRAWBOT_ObjectRef object) {
-  SimHost* h = Host();
-  if (!h) return kNoHost;
-  if (object) ++h->suite_state().released_drawbot_objects;
-  return 0;
-}
-
 AEGP_UtilitySuite4 MakeUtility() {
   AEGP_UtilitySuite4 s{};
   s.AEGP_RegisterWithAEGP = &RegisterWithAEGP;
@@ -114,6 +108,7 @@ AEGP_UtilitySuite4 MakeUtility() {
 PFAppSuite4 MakeApp() {
   PFAppSuite4 s{};
   s.PF_IsRenderEngine = &IsRenderEngine;
+  AddDrawingCalls(&s);
   return s;
 }
 AEGP_PFInterfaceSuite1 MakePFInterface() {
@@ -127,6 +122,7 @@ AEGP_StreamSuite2 MakeStream() {
   s.AEGP_GetNewEffectStreamByIndex = &GetNewEffectStreamByIndex;
   s.AEGP_DisposeStream = &DisposeStream;
   AddCompositionCalls(&s);
+  AddStreamWrites(&s);
   return s;
 }
 AEGP_DynamicStreamSuite2 MakeDynamicStream() {
@@ -139,12 +135,6 @@ AEGP_EffectSuite2 MakeEffect() {
   s.AEGP_DisposeEffect = &DisposeEffect;
   return s;
 }
-DRAWBOT_SupplierSuite1 MakeSupplier() {
-  DRAWBOT_SupplierSuite1 s{};
-  s.ReleaseObject = &ReleaseObject;
-  return s;
-}
-
 }  // namespace
 
 const AEGP_UtilitySuite4 kSimUtilitySuite = MakeUtility();
@@ -153,6 +143,5 @@ const AEGP_PFInterfaceSuite1 kSimPFInterfaceSuite = MakePFInterface();
 const AEGP_StreamSuite2 kSimStreamSuite = MakeStream();
 const AEGP_DynamicStreamSuite2 kSimDynamicStreamSuite = MakeDynamicStream();
 const AEGP_EffectSuite2 kSimEffectSuite = MakeEffect();
-const DRAWBOT_SupplierSuite1 kSimSupplierSuite = MakeSupplier();
 
 }  // namespace fxhost

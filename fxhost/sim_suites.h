@@ -1,6 +1,6 @@
 // The suites the simulated host offers: registration and the render-engine
 // query, the effect and stream references of the parameter-interface
-// updates, the drawing supplier's release, and what a render asks of the
+// updates, and what a render asks of the
 // composition (layers, composition, items, camera, lights, mask paths,
 // point values, samplers). Each suite is filled member by member, so every
 // function sits in the slot the real host gives it (sdk/abi_check.h).
@@ -22,7 +22,6 @@ extern const AEGP_PFInterfaceSuite1 kSimPFInterfaceSuite;
 extern const AEGP_StreamSuite2 kSimStreamSuite;
 extern const AEGP_DynamicStreamSuite2 kSimDynamicStreamSuite;
 extern const AEGP_EffectSuite2 kSimEffectSuite;
-extern const DRAWBOT_SupplierSuite1 kSimSupplierSuite;
 extern const AEGP_LayerSuite5 kSimLayerSuite;
 extern const AEGP_CompSuite5 kSimCompSuite;
 extern const AEGP_ItemSuite6 kSimItemSuite;

@@ -48,6 +48,8 @@ class AegpStreamValue {
     return err;
   }
   const AEGP_StreamVal& val() const { return value_.val; }
+  // The whole value record, as writing it back takes it.
+  AEGP_StreamValue* value() { return &value_; }
   A_Err Reset() {
     if (!held_) return 0;
     held_ = false;

@@ -9,6 +9,7 @@ int ScreenDpiX = 96;
 int ScreenDpiY = 96;
 bool HostIsRenderEngine = false;
 DRAWBOT_ImageRef DadovAetupImage = nullptr;
+bool DadovAetupPressed = false;
 
 std::string MakeDataFolder(const std::wstring& documents) {
   if (documents.empty()) return std::string();

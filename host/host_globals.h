@@ -30,6 +30,9 @@ extern bool HostIsRenderEngine;
 // The "Flare Setup" button picture, made on its first draw and released at
 // global set-down.
 extern DRAWBOT_ImageRef DadovAetupImage;
+// The button is held down: one flag for every instance's button, so each
+// one drawn while it is held shows pressed.
+extern bool DadovAetupPressed;
 
 // The data folder for a Documents folder: empty stays empty.
 std::string MakeDataFolder(const std::wstring& documents);

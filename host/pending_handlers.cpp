@@ -3,5 +3,3 @@
 #include "host/handlers.h"
 
 PF_Err ShowAbout(PF_InData*) { return PF_Err_NONE; }
-PF_Err DoDialog(PF_InData*) { return PF_Err_NONE; }
-PF_Err HandleUIEvent(PF_InData*, void*) { return PF_Err_NONE; }

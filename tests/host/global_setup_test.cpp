@@ -122,8 +122,10 @@ TEST_F(GlobalSetupTest, SetDownReleasesTheButtonPictureAndCopesWithNoRenderer) {
   EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
   EXPECT_EQ(host.suite_state().released_drawbot_objects, 0);
 
-  static int picture;
-  DadovAetupImage = reinterpret_cast<DRAWBOT_ImageRef>(&picture);
+  // The button's first draw makes the picture.
+  PF_EventExtra draw;
+  ASSERT_EQ(fxhost::SendControlEvent(host, PF_Event_DRAW, 1, PF_Rect{0, 0, 102, 20}, &draw), PF_Err_NONE);
+  ASSERT_NE(DadovAetupImage, nullptr);
   EXPECT_EQ(host.Call(PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
   EXPECT_EQ(host.suite_state().released_drawbot_objects, 1);
   EXPECT_EQ(DadovAetupImage, nullptr);

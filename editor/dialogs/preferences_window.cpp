@@ -1,0 +1,3 @@
+#include "editor/dialogs/preferences_window.h"
+
+void RunPreferencesWindow(DadovaInterface*) {}

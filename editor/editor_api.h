@@ -1,0 +1,38 @@
+// The editor's one header for the host layer: open the flare editor over the
+// host's main window. Nothing here needs a host header; the host's input
+// record is an opaque pointer the editor only hands on.
+#pragma once
+#include <array>
+#include <cstdint>
+
+class TWWindow;
+class HandleMemory;
+struct Flare;
+struct PF_InData;
+
+// A picture the host rendered for the editor's preview: 8 bits per channel,
+// rows of alpha, red, green, blue bytes, as the host lays out its worlds.
+struct EditorPicture {
+  int32_t width = 0;
+  int32_t height = 0;
+  int64_t rowBytes = 0;
+  const uint8_t* pixels = nullptr;
+};
+
+// Everything the editor window is given when the effect controls open it.
+struct EditorSession {
+  TWWindow* parent = nullptr;      // the host's main window, wrapped
+  Flare* document = nullptr;       // the copy under edit; owned by the caller
+  PF_InData* hostData = nullptr;   // handed on unchanged (GPU re-initialisation, preview)
+  HandleMemory* memory = nullptr;  // memory of the command that opened the editor
+  bool gpu = false;                // the effect's "GPU" choice
+  int occlusionMode = 1;           // "Sample Method": 1 Alpha, 2 Alpha Invert, 3 Luma, 4 Luma Invert
+  const EditorPicture* background = nullptr;
+  std::array<const EditorPicture*, 5> foregrounds{};
+};
+
+// Builds the editor window over `session.parent`, runs it modally and returns
+// 0 when the user accepts, 1 when they cancel. The preferences are written
+// after the window has closed, whatever the answer; the window is deleted
+// before returning.
+int RunFlareEditor(const EditorSession& session);

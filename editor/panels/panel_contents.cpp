@@ -1,0 +1,49 @@
+#include "editor/panels/panel_contents.h"
+
+#include "editor/windows/dadova_interface.h"
+#include "wintk/painter.h"
+
+LVContentPanel::LVContentPanel(TWObject* parent, TWSize size, DadovaInterface* editorWindow)
+    : TWPanel(parent, {0, 0}, size), editor(editorWindow) {}
+
+void LVContentPanel::OnPaint() {
+  TWPainter painter(this);
+  const TWSize size = GetClientSize();
+  painter.SetFillColor({20, 20, 20, 255});
+  painter.FillRect(0, 0, size.width, size.height);
+}
+
+LVPreviewWindow::LVPreviewWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare, PF_InData* inData,
+                                 HandleMemory* commandMemory, bool useGpu, int occlusion,
+                                 const EditorPicture* backgroundPicture,
+                                 const std::array<const EditorPicture*, 5>& foregroundPictures)
+    : LVContentPanel(parent, {480, 300}, editorWindow),
+      document(flare),
+      hostData(inData),
+      memory(commandMemory),
+      gpu(useGpu),
+      occlusionMode(occlusion),
+      background(backgroundPicture),
+      foregrounds(foregroundPictures) {}
+
+LVEditorWindow::LVEditorWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare)
+    : LVContentPanel(parent, {334, 200}, editorWindow), document(flare) {}
+
+LVStackWindow::LVStackWindow(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* previewPanel,
+                             LVEditorWindow* editorPanelContent, Flare* flare)
+    : LVContentPanel(parent, {464, 300}, editorWindow),
+      preview(previewPanel),
+      editorPanel(editorPanelContent),
+      document(flare) {}
+
+void LVStackWindow::Select(FlareElement* element, bool scrollIntoView, bool force) {
+  // A new selection brings new value fields: the Tab walk starts afresh.
+  selection = element;
+  editor->valueFields.clear();
+  editor->valueFieldIndex = -1;
+}
+
+LVBrowserWindow::LVBrowserWindow(TWObject* parent, DadovaInterface* editorWindow)
+    : LVContentPanel(parent, {334, 200}, editorWindow) {}
+
+void LVBrowserWindow::ShowCategory(int shownCategory) { category = shownCategory < 0 ? 2 : shownCategory; }

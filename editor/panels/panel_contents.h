@@ -1,0 +1,79 @@
+// The contents of the four docked panels. Each is an empty panel of its
+// construction size for now; the preview, the stack, the parameter editor
+// and the preset browser fill them in. The methods the editor window calls
+// are here already and do nothing yet.
+#pragma once
+
+#include <array>
+
+#include "wintk/tw_object.h"
+
+class DadovaInterface;
+class HandleMemory;
+struct EditorPicture;
+struct Flare;
+struct FlareElement;
+struct PF_InData;
+
+// A panel content that paints its area in the panel colour.
+class LVContentPanel : public TWPanel {
+ public:
+  LVContentPanel(TWObject* parent, TWSize size, DadovaInterface* editorWindow);
+  void OnPaint() override;
+
+  DadovaInterface* editor;
+};
+
+class LVStackWindow;
+
+class LVPreviewWindow : public LVContentPanel {
+ public:
+  // The host's input record, the GPU choice, the occlusion mode and the
+  // pictures are kept for the preview's rendering.
+  LVPreviewWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare, PF_InData* inData,
+                  HandleMemory* commandMemory, bool useGpu, int occlusion, const EditorPicture* backgroundPicture,
+                  const std::array<const EditorPicture*, 5>& foregroundPictures);
+
+  Flare* document;
+  PF_InData* hostData;
+  HandleMemory* memory;
+  bool gpu;
+  int occlusionMode;
+  const EditorPicture* background;
+  std::array<const EditorPicture*, 5> foregrounds;
+  LVStackWindow* stackWindow = nullptr;
+};
+
+class LVEditorWindow : public LVContentPanel {
+ public:
+  LVEditorWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare);
+  // The menu button's click callback (owner: this panel).
+  static void ShowMenu(TWObject* owner, int code) {}
+
+  Flare* document;
+  LVStackWindow* stackWindow = nullptr;
+};
+
+class LVStackWindow : public LVContentPanel {
+ public:
+  LVStackWindow(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* previewPanel,
+                LVEditorWindow* editorPanel, Flare* flare);
+  // Makes `element` (none: the global parameters) the selection.
+  void Select(FlareElement* element, bool scrollIntoView, bool force);
+  void ClearAll() {}
+  void SavePreset() {}
+  static void ShowMenu(TWObject* owner, int code) {}
+
+  LVPreviewWindow* preview;
+  LVEditorWindow* editorPanel;
+  Flare* document;
+  FlareElement* selection = nullptr;
+};
+
+class LVBrowserWindow : public LVContentPanel {
+ public:
+  LVBrowserWindow(TWObject* parent, DadovaInterface* editorWindow);
+  void ShowCategory(int shownCategory);
+
+  int category = -1;
+};

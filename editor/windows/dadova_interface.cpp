@@ -1,0 +1,379 @@
+#include "editor/windows/dadova_interface.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "editor/controls/control_float.h"
+#include "editor/controls/system_button.h"
+#include "editor/dialogs/popup_dialog.h"
+#include "editor/dialogs/preferences_window.h"
+#include "editor/panels/bars.h"
+#include "editor/panels/docking.h"
+#include "editor/panels/panel_contents.h"
+#include "editor/windows/tab_order.h"
+#include "editor/windows/window_geometry.h"
+#include "wintk/dispatch.h"
+#include "wintk/menu.h"
+#include "wintk/painter.h"
+#include "wintk/sizer.h"
+
+namespace {
+
+constexpr TWSize kClientSize{1010, 730};
+constexpr TWSize kButtonSize{128, 22};
+constexpr int kGeometryTickMs = 100;
+constexpr int kVersion[3] = {1, 3, 8};
+// Far beyond any screen, and still clear of the int32 arithmetic of frames.
+constexpr int32_t kLargestClientSide = 32000;
+
+// A WM_COMMAND of IDOK or IDCANCEL closes the window without a question, so
+// a caller (a test, the simulated host) can end the editor from a timer
+// without knowing where the buttons are. Everything else goes on to the
+// toolkit's window procedure.
+LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    if (auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window))) {
+      editor->Finish(LOWORD(wParam) == IDOK ? 0 : 1);
+      return 0;
+    }
+  }
+  return CallWindowProcW(WindowWndProc, window, message, wParam, lParam);
+}
+
+int ScreenDpi(int axis) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
+
+}  // namespace
+
+DadovaInterface::DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, const PreviewInputs& inputs)
+    : TWWindow(parentWindow, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
+      hostData(inputs.hostData),
+      document(editedDocument),
+      dpiX(ScreenDpi(LOGPIXELSX)),
+      dpiY(ScreenDpi(LOGPIXELSY)) {
+  // minSize stays the outer size of a kClientSize client area: the window
+  // can grow but never become smaller.
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorWndProc));
+  KeyHookWindows.push_back(this);
+
+  history.push_back(std::make_unique<Flare>());
+  CopyFlare(history.back().get(), document);
+
+  BuildPanels(inputs);
+  BuildBarsAndButtons();
+
+  ResetWindowLayout();
+  BuildShortcuts(false);
+  // The parameter panel shows the global parameters although the selection
+  // does not change.
+  stackWindow->Select(nullptr, false, true);
+
+  browserCategory = 2;
+  maximized = false;
+  if (!LoadSavePreferences(false, false)) CenterOnParent();
+
+  RedrawAll();
+  UpdateWindow(hwnd);
+  browserWindow->ShowCategory(browserCategory);
+  geometryTimer.Start(kGeometryTickMs, false);
+}
+
+DadovaInterface::~DadovaInterface() {
+  geometryTimer.Stop();
+  // Destroy the native windows while every member is still alive: a text
+  // entry losing the focus on its way out still reaches this window.
+  Close();
+  valueFields.clear();
+}
+
+void DadovaInterface::BuildPanels(const PreviewInputs& inputs) {
+  panelManager = new LVPanelManager(this);
+  const char* const titles[4] = {"Preview", "Stack", "Editor", "Browser"};
+  for (int i = 0; i < 4; ++i) {
+    panels[size_t(i)] = new LVPanel(panelManager, kPanelPreview + i, titles[i]);
+    panelManager->panels.push_back(panels[size_t(i)]);
+  }
+  LVPanel* previewPanel = panels[kPanelPreview - 1];
+  LVPanel* stackPanel = panels[kPanelStack - 1];
+  LVPanel* editorPanel = panels[kPanelEditor - 1];
+  LVPanel* browserPanel = panels[kPanelBrowser - 1];
+
+  previewWindow = new LVPreviewWindow(previewPanel, this, document, inputs.hostData, inputs.memory, inputs.gpu,
+                                      inputs.occlusionMode, inputs.background, inputs.foregrounds);
+  editorWindow = new LVEditorWindow(editorPanel, this, document);
+  stackWindow = new LVStackWindow(stackPanel, this, previewWindow, editorWindow, document);
+  browserWindow = new LVBrowserWindow(browserPanel, this);
+  previewWindow->stackWindow = stackWindow;
+  editorWindow->stackWindow = stackWindow;
+
+  previewPanel->SetContent(previewWindow, false, nullptr);
+  stackPanel->SetContent(stackWindow, true, &LVStackWindow::ShowMenu);
+  editorPanel->SetContent(editorWindow, true, &LVEditorWindow::ShowMenu);
+  browserPanel->SetContent(browserWindow, false, nullptr);
+}
+
+void DadovaInterface::BuildBarsAndButtons() {
+  menuBar = new LVMenuBar(this, this);
+  for (int menu = 0; menu < kEditorMenuCount; ++menu) menuBar->AddItem(menu, EditorMenuTitle(menu));
+  panelsBar = new LVPanelsBar(this, panelManager);
+  for (LVPanel* panel : panels) panelsBar->AddPanel(panel);
+
+  const char* const labels[6] = {"Undo (0)", "Redo (0)", "Duplicate", "Clear All", "Cancel", "OK"};
+  LVSystemButton* buttons[6];
+  for (int i = 0; i < 6; ++i) {
+    buttons[i] = new LVSystemButton(this, {15, 35}, kButtonSize, labels[i]);
+    buttons[i]->id = i;
+    buttons[i]->mouseHandler = &DadovaInterface::OnButton;
+    buttons[i]->handlerOwner = this;
+  }
+  undoButton = buttons[kButtonUndo];
+  redoButton = buttons[kButtonRedo];
+
+  // Top row: the panels bar centred. Button row: the editing buttons on the
+  // left, Cancel and OK on the right. Below them the docking area takes the
+  // rest. (The menu bar sits at (10, 0), outside the layout.)
+  auto* topRow = new TWSizer(false);
+  topRow->AddGap(true);
+  topRow->AddObject(panelsBar);
+  topRow->AddGap(true);
+  auto* buttonRow = new TWSizer(false);
+  buttonRow->AddSpacer(15);
+  for (int i = kButtonUndo; i <= kButtonClearAll; ++i) {
+    buttonRow->AddObject(buttons[i]);
+    buttonRow->AddSpacer(5);
+  }
+  buttonRow->AddGap(true);
+  for (int i = kButtonCancel; i <= kButtonOk; ++i) {
+    buttonRow->AddObject(buttons[i]);
+    buttonRow->AddSpacer(5);
+  }
+  buttonRow->AddSpacer(10);
+  auto* column = new TWSizer(true);
+  column->AddSizer(topRow);
+  column->AddSpacer(5);
+  column->AddSizer(buttonRow);
+  column->AddSpacer(5);
+  column->AddObject(panelManager, true);
+  SetSizer(column);
+  sizer->Layout(GetClientSize());
+}
+
+void DadovaInterface::RedrawAll() {
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+// --- preferences and geometry
+
+bool DadovaInterface::LoadSavePreferences(bool, bool) { return true; }
+
+void DadovaInterface::OnTimer(int) {
+  if (!IsWindowVisible(hwnd)) return;
+  maximized = IsZoomed(hwnd) != FALSE;
+  if (maximized) return;  // the last normal geometry stays
+  // Measured in the window's own units (it was made DPI-unaware), stored
+  // in screen pixels.
+  TWDpiUnawareScope unaware;
+  const TWSize client = GetClientSize();
+  const TWPoint corner = GetPosition();
+  windowSize = {GeometryToStored(client.width, dpiX), GeometryToStored(client.height, dpiY)};
+  windowPosition = {GeometryToStored(corner.x, dpiX), GeometryToStored(corner.y, dpiY)};
+}
+
+void DadovaInterface::ApplyStoredPosition() {
+  TWDpiUnawareScope unaware;
+  SetPosition({GeometryFromStored(windowPosition.x, dpiX), GeometryFromStored(windowPosition.y, dpiY)});
+}
+
+void DadovaInterface::ApplyStoredSize() {
+  // A size from the file below the window's least (or beyond any screen)
+  // would give a window the layout cannot fill.
+  const auto side = [](int32_t stored, int dpi, int32_t least) {
+    return std::clamp(GeometryFromStored(stored, dpi), least, kLargestClientSide);
+  };
+  TWDpiUnawareScope unaware;
+  SetClientSize({side(windowSize.width, dpiX, kClientSize.width), side(windowSize.height, dpiY, kClientSize.height)});
+}
+
+void DadovaInterface::ApplyStoredMaximized() {
+  if (maximized) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+}
+
+// --- commands
+
+void DadovaInterface::Finish(int answer) {
+  if (destroyed) return;
+  result = answer;
+  Close();
+}
+
+void DadovaInterface::RunCommand(int command) {
+  switch (command) {
+    case kCommandDuplicate:
+      DuplicateElement();
+      break;
+    case kCommandUndo:
+      StepHistory(false);
+      break;
+    case kCommandRedo:
+      StepHistory(true);
+      break;
+    case kCommandAccept:
+      Finish(0);
+      break;
+    case kCommandCancel:
+      if (CanClose()) Finish(1);
+      break;
+    case kCommandNextField:
+      StepValueFields(true);
+      break;
+    case kCommandPreviousField:
+      StepValueFields(false);
+      break;
+    default:  // deleting and moving the selection come with the stack panel
+      break;
+  }
+}
+
+void DadovaInterface::StepValueFields(bool forward) {
+  const int next = StepValueField(valueFieldIndex, int(valueFields.size()), forward,
+                                  [this](int i) { return !valueFields[size_t(i)]->IsGreyed(); });
+  // No field to go to (none, or every one greyed): Tab does nothing.
+  if (next < 0) return;
+  valueFieldIndex = next;
+  LVControlFloat* field = valueFields[size_t(next)];
+  if (!field->IsEditing()) field->BeginEdit();
+}
+
+void DadovaInterface::OnButton(TWObject* owner, int code) {
+  if (code != kTWLeftUp) return;
+  auto* editor = static_cast<DadovaInterface*>(owner);
+  switch (owner->lastSenderId) {
+    case kButtonUndo:
+      editor->StepHistory(false);
+      break;
+    case kButtonRedo:
+      editor->StepHistory(true);
+      break;
+    case kButtonDuplicate:
+      editor->DuplicateElement();
+      break;
+    case kButtonClearAll:
+      editor->stackWindow->ClearAll();
+      break;
+    case kButtonCancel:
+      editor->RunCommand(kCommandCancel);
+      break;
+    case kButtonOk:
+      editor->RunCommand(kCommandAccept);
+      break;
+    default:
+      break;
+  }
+}
+
+void DadovaInterface::ShowMenu(TWObject*, int menuIndex, TWPoint itemPosition, TWSize itemSize) {
+  int chosen = 0;
+  {
+    TWMenu menu(this);
+    for (const EditorMenuItem& item : EditorMenuItems(menuIndex)) {
+      if (item.id == 0)
+        menu.AddSeparator();
+      else
+        menu.AddItem(item.id, item.label, false, true);
+    }
+    chosen = menu.Track({itemPosition.x, itemPosition.y + itemSize.height});
+  }
+  switch (chosen) {
+    case kMenuCancelChanges:
+      RunCommand(kCommandCancel);
+      break;
+    case kMenuOkChanges:
+      RunCommand(kCommandAccept);
+      break;
+    case kMenuSavePreset:
+      stackWindow->SavePreset();
+      break;
+    case kMenuPreferences:
+      RunPreferencesWindow(this);
+      break;
+    case kMenuUndo:
+      StepHistory(false);
+      break;
+    case kMenuRedo:
+      StepHistory(true);
+      break;
+    case kMenuDuplicate:
+      DuplicateElement();
+      break;
+    case kMenuClearAll:
+      stackWindow->ClearAll();
+      break;
+    case kMenuResetLayout:
+      ResetWindowLayout();
+      break;
+    default:  // nothing chosen
+      break;
+  }
+}
+
+void DadovaInterface::BuildShortcuts(bool textEntry) { shortcuts = ShortcutTable(textEntry); }
+
+void DadovaInterface::NotifyChanged(bool, bool) { RedrawAll(); }
+void DadovaInterface::StepHistory(bool) {}
+void DadovaInterface::DuplicateElement() {}
+
+void DadovaInterface::ResetWindowLayout() {
+  for (LVPanel* panel : panels) panel->Show(true);
+  panelManager->LayoutAll();
+}
+
+// --- input and painting
+
+bool DadovaInterface::CanClose() {
+  return AskYesNo(this, "Confirm", "Are you sure you want to cancel without saving?", true);
+}
+
+void DadovaInterface::OnKeyHook(TWKeyEvent& event) {
+  if (!IsWindowEnabled(hwnd)) return;
+  if (event.code == kTWWheel) {
+    // The wheel goes to nothing else; the scrolled panels take it once they
+    // scroll.
+    event.pass = false;
+    return;
+  }
+  if (event.code != kTWKeyDown && event.code != kTWCharacter) return;
+  const int command = FindShortcut(shortcuts, event.value, KeyIsDown(VK_CONTROL), KeyIsDown(VK_SHIFT));
+  if (command < 0) return;
+  // A shortcut's character message is swallowed too; its command runs once,
+  // on the key going down.
+  event.pass = false;
+  if (event.code == kTWKeyDown) RunCommand(command);
+}
+
+void DadovaInterface::OnPaint() {
+  TWPainter painter(this);
+  const TWSize size = GetClientSize();
+  const int w = size.width;
+  painter.SetFillColor({10, 10, 10, 255});
+  painter.FillRect(0, 0, w, size.height);
+  // Strips behind the menu and panels bars and behind the button row.
+  painter.SetFillColor({45, 45, 45, 255});
+  painter.FillRect(0, 0, w, 28);
+  painter.SetFillColor({35, 35, 35, 255});
+  painter.FillRect(0, 31, w, 30);
+  painter.SetOutlineColor({65, 65, 65, 255});
+  painter.DrawLine(0, 30, w, 30);
+  painter.SetFont("Verdana", 11, 0);
+  painter.SetTextColor({200, 200, 200, 255});
+  painter.DrawText("Lumivane", w - 157, 8, 0, 0, 0);
+  char version[32];
+  std::snprintf(version, sizeof version, "%d.%d.%d", kVersion[0], kVersion[1], kVersion[2]);
+  painter.SetTextColor({100, 100, 100, 255});
+  painter.DrawText(version, w - 65, 8, 0, 0, 0);
+}

@@ -1,0 +1,128 @@
+// The editor's main window: the resizable "Lumivane Options" window that the
+// effect's editor dialog runs modally over the host's main window, on a copy
+// of the flare document. It owns the undo history, the element clipboard,
+// the keyboard shortcuts, the Tab order over the value fields and the window
+// geometry the preferences file keeps; the panels reach each other through
+// it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "editor/windows/editor_commands.h"
+#include "engine/flare_document.h"
+#include "wintk/timer.h"
+#include "wintk/tw_object.h"
+
+class HandleMemory;
+class LVBrowserWindow;
+class LVControlFloat;
+class LVEditorWindow;
+class LVMenuBar;
+class LVPanel;
+class LVPanelManager;
+class LVPanelsBar;
+class LVPreviewWindow;
+class LVStackWindow;
+class LVSystemButton;
+struct EditorPicture;
+struct PF_InData;
+
+// Ids of the button row, left to right.
+enum EditorButton : int {
+  kButtonUndo = 0,
+  kButtonRedo = 1,
+  kButtonDuplicate = 2,
+  kButtonClearAll = 3,
+  kButtonCancel = 4,
+  kButtonOk = 5,
+};
+
+// What the editor window shows the preview with; handed on unchanged.
+struct PreviewInputs {
+  PF_InData* hostData = nullptr;
+  HandleMemory* memory = nullptr;
+  bool gpu = false;
+  int occlusionMode = 1;
+  const EditorPicture* background = nullptr;
+  std::array<const EditorPicture*, 5> foregrounds{};
+};
+
+class DadovaInterface : public TWWindow {
+ public:
+  // The editor window over `parentWindow`, editing `editedDocument` (the
+  // caller's, which outlives the window). Built hidden; RunModal shows it.
+  DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, const PreviewInputs& inputs);
+  ~DadovaInterface() override;
+
+  void OnPaint() override;
+  void OnTimer(int userId) override;
+  void OnKeyHook(TWKeyEvent& event) override;
+  bool CanClose() override;
+
+  void RunCommand(int command);
+  // The button row's click callback.
+  static void OnButton(TWObject* owner, int code);
+  // Shows menu `menu` below its bar item (`itemPosition`, `itemSize` in this
+  // window's client coordinates) and runs the chosen command.
+  void ShowMenu(TWObject* bar, int menu, TWPoint itemPosition, TWSize itemSize);
+  void BuildShortcuts(bool textEntry);
+  // Closes the window with `answer` (0 accept, 1 cancel) without a question.
+  void Finish(int answer);
+
+  // Recorded edits, undo and redo, duplicating: still to come (they change
+  // nothing yet; the history keeps its first snapshot).
+  void NotifyChanged(bool refreshAll, bool pushUndo);
+  void StepHistory(bool redo);
+  void DuplicateElement();
+  // The default docking layout.
+  void ResetWindowLayout();
+
+  // Reads or writes the preferences file. Still to come: reads nothing,
+  // writes nothing and reports success.
+  bool LoadSavePreferences(bool write, bool globalsOnly);
+
+  // Window geometry: the geometry timer records the last non-maximized
+  // outer top-left and client size in stored units (screen pixels, see
+  // editor/windows/window_geometry.h); these put a stored geometry back.
+  void ApplyStoredPosition();
+  void ApplyStoredSize();
+  void ApplyStoredMaximized();
+
+  std::vector<std::unique_ptr<Flare>> history;
+  int historyIndex = 0;
+  bool elementClipboardFull = false;
+  FlareElement elementClipboard;
+  bool maximized = false;
+  TWPoint windowPosition;
+  TWSize windowSize;
+  TWTimer geometryTimer{this, 0};
+  int browserCategory = 2;
+  PF_InData* hostData = nullptr;
+  LVSystemButton* undoButton = nullptr;
+  LVSystemButton* redoButton = nullptr;
+  std::vector<LVControlFloat*> valueFields;
+  int valueFieldIndex = -1;
+  std::vector<Shortcut> shortcuts;
+  LVPanelManager* panelManager = nullptr;
+  std::array<LVPanel*, 4> panels{};
+  LVPreviewWindow* previewWindow = nullptr;
+  LVStackWindow* stackWindow = nullptr;
+  LVEditorWindow* editorWindow = nullptr;
+  LVBrowserWindow* browserWindow = nullptr;
+  Flare* document = nullptr;
+  LVMenuBar* menuBar = nullptr;
+  LVPanelsBar* panelsBar = nullptr;
+  // The screen's resolution in dots per inch, which the stored geometry is
+  // scaled by; read from the screen when the window is built.
+  int dpiX = 96;
+  int dpiY = 96;
+
+ private:
+  void BuildPanels(const PreviewInputs& inputs);
+  void BuildBarsAndButtons();
+  // Tab (forward) or Shift+Tab: the next value field that is not greyed.
+  void StepValueFields(bool forward);
+  void RedrawAll();
+};

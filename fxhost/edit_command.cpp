@@ -1,0 +1,183 @@
+#include "fxhost/edit_command.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "common/png_io.h"
+#include "fxhost/dialog_closer.h"
+#include "fxhost/plugin_session.h"
+#include "fxhost/render_command.h"
+#include "fxhost/sim_host.h"
+#include "host/effect_params.h"
+
+namespace fxhost {
+
+const char kEditUsage[] =
+    "       fxhost edit [--preset FILE.lvp] [--screenshot OUT.png] [--close-after MS]\n"
+    "  edit      open the flare editor from the \"Flare Setup\" button as a user\n"
+    "            would; --screenshot saves the editor window's picture and closes\n"
+    "            it, --close-after closes it (cancel) after MS milliseconds\n";
+
+namespace {
+
+constexpr wchar_t kEditorTitle[] = L"Lumivane Options";
+constexpr UINT kTickMs = 50;
+constexpr DWORD kSettleMs = 400;       // the window paints before its picture is taken
+constexpr DWORD kCloseRetryMs = 2000;  // a close that is not obeyed is asked for again
+
+struct Options {
+  std::string preset, screenshot;
+  long close_after = -1;  // milliseconds; -1: the user closes it
+};
+
+std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a != "--preset" && a != "--screenshot" && a != "--close-after") return "unknown option '" + a + "'";
+    if (i + 1 >= args.size()) return "option '" + a + "' needs a value";
+    const std::string& v = args[++i];
+    if (a == "--preset") {
+      o->preset = v;
+    } else if (a == "--screenshot") {
+      o->screenshot = v;
+    } else {
+      char* end = nullptr;
+      const long ms = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || ms < 0 || ms > 3600000) return "--close-after wants milliseconds";
+      o->close_after = ms;
+    }
+  }
+  return "";
+}
+
+// The client area of `window` as it shows on the screen, into a PNG.
+bool SaveWindowPicture(HWND window, const std::string& path) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT client{};
+  GetClientRect(window, &client);
+  const int width = client.right, height = client.bottom;
+  if (width <= 0 || height <= 0) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool saved = false;
+  if (memory && bitmap && bits) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    // Blue, green, red, unused -> alpha, red, green, blue.
+    std::vector<uint8_t> argb(size_t(width) * size_t(height) * 4);
+    const auto* bgrx = static_cast<const uint8_t*>(bits);
+    for (size_t i = 0; i < argb.size(); i += 4) {
+      argb[i] = 255;
+      argb[i + 1] = bgrx[i + 2];
+      argb[i + 2] = bgrx[i + 1];
+      argb[i + 3] = bgrx[i];
+    }
+    saved = WritePngArgb8(path, argb.data(), width, height, width * 4);
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+  ReleaseDC(window, screen);
+  return saved;
+}
+
+// Watches for the editor from a thread timer, which the editor's modal loop
+// dispatches: takes its picture and closes it as the options say.
+struct Watch {
+  const Options* options = nullptr;
+  DWORD opened_at = 0;   // 0: not seen yet
+  DWORD closing_at = 0;  // 0: not asked to close yet
+  bool pictured = false;
+  bool picture_failed = false;
+};
+Watch g_watch;
+
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+  Watch& w = g_watch;
+  HWND editor = FindShownWindow(kEditorTitle, nullptr);
+  if (!editor) return;
+  const DWORD now = GetTickCount();
+  if (!w.opened_at) w.opened_at = now;
+  const DWORD open_for = now - w.opened_at;
+  bool close = w.options->close_after >= 0 && open_for >= DWORD(w.options->close_after);
+  if (!w.options->screenshot.empty() && !w.pictured && open_for >= kSettleMs) {
+    w.pictured = true;
+    w.picture_failed = !SaveWindowPicture(editor, w.options->screenshot);
+  }
+  if (w.pictured) close = true;
+  if (close && (!w.closing_at || now - w.closing_at >= kCloseRetryMs)) {
+    // The window's own cancel: the editor then writes its preferences and
+    // the dialog writes the flare back, as after a user's cancel.
+    if (!w.closing_at)
+      PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+    else
+      PostMessageW(editor, WM_CLOSE, 0, 0);
+    w.closing_at = now;
+  }
+}
+
+}  // namespace
+
+int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args) {
+  Options o;
+  const std::string usage_error = ParseOptions(args, &o);
+  if (!usage_error.empty()) return Fail(usage_error, 2);
+
+  SimHost host;
+  std::string error = StartPlugin(host, plugin);
+  if (!error.empty()) return Fail(error);
+
+  int failures = 0;
+  host.comp().Reset(640, 360);
+  PF_Err err = host.ApplyEffect();
+  if (err) error = "the plug-in could not copy its flare (error " + std::to_string(err) + ")";
+  if (error.empty() && !o.preset.empty()) error = LoadPreset(host, o.preset);
+  if (error.empty() && (err = host.Call(PF_Cmd_SEQUENCE_SETUP)))
+    error = "sequence set-up failed (error " + std::to_string(err) + ")";
+
+  PF_ParamIndex button = 0;
+  for (size_t i = 1; i < host.params().size(); ++i)
+    if (host.params()[i]->def.uu.id == kIdFlareSetup) button = PF_ParamIndex(i);
+  if (error.empty() && !button) error = "the plug-in has no \"Flare Setup\" control";
+
+  if (error.empty()) {
+    const PF_Rect frame{16, 8, 118, 28};  // the control's place in the effect window
+    PF_EventExtra draw;
+    SendControlEvent(host, PF_Event_DRAW, button, frame, &draw);
+    g_watch = Watch{};
+    g_watch.options = &o;
+    const UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, &OnTick);
+    const PressOutcome press = PressControl(host, button, frame);
+    KillTimer(nullptr, timer);
+    std::printf("editor %s; the press answered %d, the release %d\n",
+                g_watch.opened_at ? "opened and closed" : "did not open", int(press.click), int(press.release));
+    std::printf("%zu drawing calls, %zu change(s) written back\n", host.ui_services().drawing.calls.size(),
+                host.ui_services().undo.size());
+    if (!g_watch.opened_at)
+      error = "the editor window \"Lumivane Options\" did not show";
+    else if (press.release)
+      error = "the dialog failed (error " + std::to_string(press.release) + ")";
+    else if (g_watch.picture_failed)
+      error = "cannot save the editor's picture to " + o.screenshot;
+    else if (!o.screenshot.empty())
+      std::printf("wrote %s\n", o.screenshot.c_str());
+  }
+  if (!error.empty()) failures += Fail(error);
+  failures += FinishPlugin(host);
+  return failures ? 1 : 0;
+}
+
+}  // namespace fxhost

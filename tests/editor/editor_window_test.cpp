@@ -1,0 +1,367 @@
+// The editor window as the effect controls open it: built over a host
+// window, run modally, ended by the messages a user or the host sends; its
+// picture, the geometry it keeps for the preferences file, and Tab over its
+// value fields.
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "common/png_io.h"
+#include "editor/controls/control_float.h"
+#include "editor/controls/system_button.h"
+#include "editor/editor_api.h"
+#include "editor/panels/docking.h"
+#include "editor/panels/panel_contents.h"
+#include "editor/windows/dadova_interface.h"
+#include "engine/flare_document.h"
+#include "wintk/painter.h"
+#include "sample_window.h"
+#include "wintk_fixture.h"
+
+using namespace wintk_test;
+
+namespace {
+
+HWND FindEditor() { return FindWindowW(L"TWWINDOW", L"Lumivane Options"); }
+
+// Holds the given keys down (as GetKeyState reports them) while in scope.
+class HeldKeys {
+ public:
+  HeldKeys(std::initializer_list<int> keys) {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    GetKeyboardState(state);
+    for (int key : keys) state[key] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256];
+};
+
+LVSystemButton* FindButton(HWND editorWindow, const std::string& label) {
+  auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(editorWindow));
+  if (!editor) return nullptr;
+  for (TWObject* child : editor->children)
+    if (auto* button = dynamic_cast<LVSystemButton*>(child))
+      if (button->label == label) return button;
+  return nullptr;
+}
+
+void Click(HWND window) {
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+void ClickButton(HWND editor, const char* label) {
+  LVSystemButton* button = FindButton(editor, label);
+  ASSERT_NE(button, nullptr) << "no button \"" << label << "\"";
+  Click(button->hwnd);
+}
+
+struct CloseCase {
+  const char* name;
+  void (*close)(HWND editor);
+  int expected;
+};
+
+const CloseCase kCloseCases[] = {
+    {"command IDOK", [](HWND w) { PostMessageW(w, WM_COMMAND, IDOK, 0); }, 0},
+    {"command IDCANCEL", [](HWND w) { PostMessageW(w, WM_COMMAND, IDCANCEL, 0); }, 1},
+    {"close box", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, 1},
+    {"Escape", [](HWND w) { SendMessageW(w, WM_KEYDOWN, VK_ESCAPE, 0); }, 1},
+    {"Ctrl+Enter",
+     [](HWND w) {
+       HeldKeys control{VK_CONTROL};
+       SendMessageW(w, WM_KEYDOWN, VK_RETURN, 0);
+     },
+     0},
+    {"Ctrl+W",
+     [](HWND w) {
+       HeldKeys control{VK_CONTROL};
+       SendMessageW(w, WM_KEYDOWN, 'W', 0);
+     },
+     1},
+    {"OK button", [](HWND w) { ClickButton(w, "OK"); }, 0},
+    {"Cancel button", [](HWND w) { ClickButton(w, "Cancel"); }, 1},
+};
+
+class EditorWindowTest : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    hostWindow_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 50, 50, 1200, 900, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(hostWindow_, nullptr);
+    parent_.reset(TWWindow::WrapNative(hostWindow_));
+  }
+  void TearDown() override {
+    parent_.reset();
+    DestroyWindow(hostWindow_);
+  }
+
+  // Opens the editor as the effect controls do; `close` runs from a thread
+  // timer inside its modal loop.
+  int RunEditor(void (*close)(HWND editor), HWND* seen) {
+    struct Context {
+      void (*close)(HWND);
+      HWND editor;
+      bool hostDisabled;
+    } context{close, nullptr, false};
+    ThreadTimer timer(
+        60,
+        [](void* p) {
+          auto* c = static_cast<Context*>(p);
+          c->editor = FindEditor();
+          c->hostDisabled = c->editor && !IsWindowEnabled(GetWindow(c->editor, GW_OWNER));
+          if (c->editor) c->close(c->editor);
+        },
+        &context);
+    Watchdog watchdog("RunFlareEditor", 20);
+    EditorSession session;
+    session.parent = parent_.get();
+    session.document = &flare_;
+    const int result = RunFlareEditor(session);
+    EXPECT_TRUE(timer.fired());
+    EXPECT_NE(context.editor, nullptr) << "no window titled \"Lumivane Options\"";
+    EXPECT_TRUE(context.hostDisabled) << "the host window stays usable under a modal editor";
+    *seen = context.editor;
+    return result;
+  }
+
+  std::unique_ptr<DadovaInterface> MakeEditor() {
+    return std::make_unique<DadovaInterface>(parent_.get(), &flare_, PreviewInputs{});
+  }
+
+  HWND hostWindow_ = nullptr;
+  std::unique_ptr<TWWindow> parent_;
+  Flare flare_;
+};
+
+TEST_F(EditorWindowTest, EachWayOfClosingGivesItsResultAndLeavesNothingBehind) {
+  for (const CloseCase& c : kCloseCases) {
+    SCOPED_TRACE(c.name);
+    HWND editor = nullptr;
+    EXPECT_EQ(RunEditor(c.close, &editor), c.expected);
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_TRUE(IsWindowEnabled(hostWindow_));
+    EXPECT_TRUE(KeyHookWindows.empty());
+  }
+}
+
+TEST_F(EditorWindowTest, WithoutADocumentTheEditorDoesNotOpen) {
+  Watchdog watchdog("RunFlareEditor without a document");
+  EditorSession session;
+  session.parent = parent_.get();
+  EXPECT_EQ(RunFlareEditor(session), 1);
+  EXPECT_EQ(FindEditor(), nullptr);
+}
+
+TEST_F(EditorWindowTest, BuiltWindowHasItsTitleSizeLayoutAndFirstSnapshot) {
+  auto editor = MakeEditor();
+  EXPECT_EQ(editor->GetText(), "Lumivane Options");
+  EXPECT_EQ(editor->GetClientSize(), (TWSize{1010, 730}));
+  EXPECT_FALSE(IsWindowVisible(editor->hwnd)) << "RunModal shows it";
+  // The rows above the docking area take 62 pixels.
+  EXPECT_EQ(editor->panelManager->GetPosition(), (TWPoint{0, 62}));
+  EXPECT_EQ(editor->panelManager->GetClientSize(), (TWSize{1010, 668}));
+  EXPECT_EQ(editor->undoButton->label, "Undo (0)");
+  EXPECT_EQ(editor->redoButton->label, "Redo (0)");
+  EXPECT_EQ(editor->undoButton->GetPosition(), (TWPoint{15, 35}));
+  LVSystemButton* ok = FindButton(editor->hwnd, "OK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->GetPosition(), (TWPoint{1010 - 10 - 5 - 128, 35}));
+  EXPECT_EQ(editor->history.size(), 1u);
+  EXPECT_EQ(editor->historyIndex, 0);
+  EXPECT_EQ(editor->browserCategory, 2);
+  EXPECT_EQ(editor->valueFieldIndex, -1);
+  EXPECT_FALSE(editor->elementClipboardFull);
+  // Growing the window gives the docking area the whole gain; it never
+  // becomes smaller than its first size.
+  editor->SetClientSize({1200, 800});
+  EXPECT_EQ(editor->panelManager->GetClientSize(), (TWSize{1200, 738}));
+  MINMAXINFO limits{};
+  SendMessageW(editor->hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  RECT outer{0, 0, 1010, 730};
+  AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrW(editor->hwnd, GWL_STYLE)), FALSE,
+                     DWORD(GetWindowLongPtrW(editor->hwnd, GWL_EXSTYLE)));
+  EXPECT_EQ(limits.ptMinTrackSize.x, outer.right - outer.left);
+  EXPECT_EQ(limits.ptMinTrackSize.y, outer.bottom - outer.top);
+}
+
+TEST_F(EditorWindowTest, EmptyEditorMatchesItsGoldenPicture) {
+  auto editor = MakeEditor();
+  TWBitmap shot;
+  RenderWindowBitmap(editor.get(), shot);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->GetWidth(), 1010u);
+  CreateDirectoryA(LV_SCREENSHOT_DIR, nullptr);
+  const std::string saved = std::string(LV_SCREENSHOT_DIR) + "/editor_window.png";
+  ASSERT_TRUE(SaveBitmapPng(*shot, saved));
+
+  RgbaImage golden, actual;
+  ASSERT_TRUE(ReadPngRgba8(std::string(LV_EDITOR_GOLDEN_DIR) + "/editor_window.png", &golden))
+      << "no golden picture: look at " << saved << " and copy it to tests/editor/golden/";
+  ASSERT_TRUE(ReadPngRgba8(saved, &actual));
+  ASSERT_EQ(actual.width, golden.width);
+  ASSERT_EQ(actual.height, golden.height);
+  // Text edges may differ a little between font rasterisers; fills, layout
+  // and where the texts stand may not.
+  size_t differing = 0;
+  int worst = 0;
+  for (size_t i = 0; i < golden.pixels.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(golden.pixels[i + c]) - int(actual.pixels[i + c])));
+    worst = std::max(worst, d);
+    differing += d > 32;
+  }
+  const size_t pixels = golden.pixels.size() / 4;
+  EXPECT_LE(differing, pixels / 500) << "of " << pixels << " pixels, worst difference " << worst << "; see "
+                                     << saved;
+}
+
+// The geometry one editor window records is the geometry the next one
+// opens with, at 96 dpi and at 144 dpi, however often it is reopened.
+TEST_F(EditorWindowTest, GeometryComesBackUnchangedOnEveryReopen) {
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    const TWPoint placed{40, 30};
+    const TWSize sized{1100, 790};
+    TWPoint storedPosition;
+    TWSize storedSize;
+    for (int open = 0; open < 3; ++open) {
+      SCOPED_TRACE(testing::Message() << "open " << open);
+      auto editor = MakeEditor();
+      editor->dpiX = editor->dpiY = dpi;
+      editor->Show(true);
+      if (open == 0) {
+        editor->SetPosition(placed);
+        editor->SetClientSize(sized);
+      } else {
+        editor->windowPosition = storedPosition;
+        editor->windowSize = storedSize;
+        editor->ApplyStoredPosition();
+        editor->ApplyStoredSize();
+      }
+      EXPECT_EQ(editor->GetPosition(), placed);
+      EXPECT_EQ(editor->GetClientSize(), sized);
+      editor->OnTimer(0);
+      EXPECT_FALSE(editor->maximized);
+      // Stored in screen pixels.
+      EXPECT_EQ(editor->windowPosition, (TWPoint{placed.x * dpi / 96, placed.y * dpi / 96}));
+      EXPECT_EQ(editor->windowSize, (TWSize{sized.width * dpi / 96, sized.height * dpi / 96}));
+      storedPosition = editor->windowPosition;
+      storedSize = editor->windowSize;
+    }
+  }
+}
+
+TEST_F(EditorWindowTest, GeometryTimerKeepsTheLastNormalGeometryWhileMaximized) {
+  auto editor = MakeEditor();
+  editor->OnTimer(0);  // hidden: nothing recorded
+  EXPECT_EQ(editor->windowSize, (TWSize{}));
+  editor->Show(true);
+  editor->SetPosition({20, 10});
+  Pump(250);  // the window's own 100 ms timer
+  EXPECT_EQ(editor->windowPosition, (TWPoint{20, 10}));
+  EXPECT_EQ(editor->windowSize, (TWSize{1010, 730}));
+  ShowWindow(editor->hwnd, SW_MAXIMIZE);
+  editor->OnTimer(0);
+  EXPECT_TRUE(editor->maximized);
+  EXPECT_EQ(editor->windowPosition, (TWPoint{20, 10}));
+  EXPECT_EQ(editor->windowSize, (TWSize{1010, 730}));
+}
+
+TEST_F(EditorWindowTest, StoredSizeBelowTheLeastOrBeyondAnyScreenIsHeldInBounds) {
+  auto editor = MakeEditor();
+  editor->windowSize = {10, -400};
+  editor->ApplyStoredSize();
+  EXPECT_EQ(editor->GetClientSize(), (TWSize{1010, 730}));
+  editor->windowSize = {INT32_MAX, 900};
+  editor->ApplyStoredSize();
+  EXPECT_EQ(editor->GetClientSize().height, 900);
+  EXPECT_LE(editor->GetClientSize().width, 32000);
+}
+
+// Tab and Shift+Tab as the keyboard sends them, over value fields of which
+// the letter 'g' marks the greyed ones.
+class EditorTabTest : public EditorWindowTest {
+ protected:
+  void Build(const std::string& fields) {
+    editor_ = MakeEditor();
+    editor_->Show(true);
+    masks_.assign(fields.size(), 0);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      masks_[i] = fields[i] == 'g' ? 0xFF : 0;
+      new LVControlFloat(editor_->editorWindow, editor_.get(), true, {int(i) * 45, 0}, &value_, &masks_[i], 0xFF);
+    }
+    ASSERT_EQ(editor_->valueFields.size(), fields.size());
+  }
+  void Tab(bool back = false) {
+    Watchdog watchdog("Tab", 5);
+    if (back) {
+      HeldKeys shift{VK_SHIFT};
+      SendMessageW(editor_->hwnd, WM_KEYDOWN, VK_TAB, 0);
+    } else {
+      SendMessageW(editor_->hwnd, WM_KEYDOWN, VK_TAB, 0);
+    }
+  }
+  // Which fields have their entry open, as "-x-".
+  std::string Open() const {
+    std::string open;
+    for (LVControlFloat* field : editor_->valueFields) open += field->IsEditing() ? 'x' : '-';
+    return open;
+  }
+  void TearDown() override {
+    editor_.reset();
+    EditorWindowTest::TearDown();
+  }
+
+  std::unique_ptr<DadovaInterface> editor_;
+  std::vector<uint8_t> masks_;
+  float value_ = 0;
+};
+
+TEST_F(EditorTabTest, WithoutValueFieldsTabDoesNothing) {
+  Build("");
+  Tab();
+  Tab(true);
+  EXPECT_EQ(editor_->valueFieldIndex, -1);
+}
+
+TEST_F(EditorTabTest, WithEveryFieldGreyedTabDoesNothing) {
+  Build("ggg");
+  Tab();
+  Tab(true);
+  EXPECT_EQ(editor_->valueFieldIndex, -1);
+  EXPECT_EQ(Open(), "---");
+}
+
+TEST_F(EditorTabTest, TabPassesOverGreyedFieldsAndWrapsBothWays) {
+  Build("aga");
+  Tab();
+  EXPECT_EQ(editor_->valueFieldIndex, 0);
+  EXPECT_EQ(Open(), "x--");
+  // While a field is typed into, Tab still walks (the text-entry table).
+  Tab();
+  EXPECT_EQ(editor_->valueFieldIndex, 2);
+  EXPECT_EQ(Open(), "--x");
+  Tab();
+  EXPECT_EQ(editor_->valueFieldIndex, 0);
+  EXPECT_EQ(Open(), "x--");
+  Tab(true);
+  EXPECT_EQ(editor_->valueFieldIndex, 2);
+  EXPECT_EQ(Open(), "--x");
+}
+
+TEST_F(EditorTabTest, ShiftTabWithNoFieldReachedGoesToTheLastUsable) {
+  Build("aag");
+  Tab(true);
+  EXPECT_EQ(editor_->valueFieldIndex, 1);
+  EXPECT_EQ(Open(), "-x-");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+# `fxhost edit` as a user runs it: the editor opens from the "Flare Setup"
+# button, its picture is saved (kept under build/screenshots/ for a person
+# to look at) and it closes; with --close-after it closes by itself; a bad
+# option is refused.
+set(work ${WORK_DIR}/fxhost-edit)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+
+function(run_edit expect_rc expect_text)
+  execute_process(COMMAND ${EMULATOR} ${FXHOST} edit ${ARGN}
+                  WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 120)
+  if(NOT rc EQUAL expect_rc OR NOT "${out}${err}" MATCHES "${expect_text}")
+    message(FATAL_ERROR "fxhost edit ${ARGN}: exit ${rc}\n${out}${err}")
+  endif()
+endfunction()
+
+run_edit(0 "editor opened and closed.*1 change\\(s\\) written back.*wrote editor.png"
+         --preset ${SOURCE_DIR}/fuzz/corpus/unflatten/one-glow.lvp --screenshot editor.png)
+file(READ ${work}/editor.png head LIMIT 8 HEX)
+if(NOT head STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "editor.png is not a PNG file")
+endif()
+# Width and height (bytes 16 to 23): a window, not an empty picture.
+file(READ ${work}/editor.png size OFFSET 16 LIMIT 8 HEX)
+string(SUBSTRING ${size} 0 8 width)
+string(SUBSTRING ${size} 8 8 height)
+math(EXPR width "0x${width}")
+math(EXPR height "0x${height}")
+if(width LESS 200 OR height LESS 150)
+  message(FATAL_ERROR "editor.png is ${width}x${height}: not the editor's window")
+endif()
+file(COPY ${work}/editor.png DESTINATION ${SCREENSHOT_DIR})
+
+run_edit(0 "editor opened and closed" --close-after 100)
+run_edit(2 "--close-after wants milliseconds" --close-after soon)
+run_edit(2 "unknown option '--colour'" --colour red)
