@@ -21,13 +21,15 @@ std::wstring beside_this_program(const wchar_t* name) {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
 }
 
-TEST(DemoScreenshot, MatchesTheGoldenPicture) {
+// Runs the demo for one screen and compares its picture with the golden one.
+void check_screen(const wchar_t* screen, const wchar_t* golden) {
     const std::wstring shot_dir = build_path(LV_SCREENSHOT_DIR);
     CreateDirectoryW(shot_dir.c_str(), nullptr);
-    const std::wstring shot = shot_dir + L"\\twsdk_demo.png";
+    const std::wstring shot = shot_dir + L"\\" + golden;
     DeleteFileW(shot.c_str());
 
-    std::wstring command = L"\"" + beside_this_program(L"twsdk_demo.exe") + L"\" --screenshot \"" + shot + L"\"";
+    std::wstring command = L"\"" + beside_this_program(L"twsdk_demo.exe") + L"\" --screen " + screen +
+                           L" --screenshot \"" + shot + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
@@ -44,7 +46,7 @@ TEST(DemoScreenshot, MatchesTheGoldenPicture) {
     std::vector<std::uint8_t> got, want;
     std::int32_t gw = 0, gh = 0, ww = 0, wh = 0;
     ASSERT_TRUE(load_png_file(shot, got, gw, gh));
-    ASSERT_TRUE(load_png_file(build_path(LV_TWSDK_GOLDEN_DIR "/twsdk_demo.png"), want, ww, wh))
+    ASSERT_TRUE(load_png_file(build_path(LV_TWSDK_GOLDEN_DIR "/") + golden, want, ww, wh))
         << "golden picture missing";
     ASSERT_EQ(gw, ww);
     ASSERT_EQ(gh, wh);
@@ -57,6 +59,18 @@ TEST(DemoScreenshot, MatchesTheGoldenPicture) {
         off += worst > 40;
     }
     EXPECT_LE(off, got.size() / 4 / 200) << off << " pixels differ";
+}
+
+TEST(DemoScreenshot, MatchesTheGoldenPicture) {
+    check_screen(L"toolkit", L"twsdk_demo.png");
+}
+
+TEST(DemoScreenshot, TextLabels) {
+    check_screen(L"labels", L"twsdk_demo_labels.png");
+}
+
+TEST(DemoScreenshot, Tooltip) {
+    check_screen(L"tooltips", L"twsdk_demo_tooltips.png");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// twsdk_demo [--screenshot OUT.png]
-// A small window of the Direct2D toolkit for a person to look at, and for
-// the screenshot test: themed boxes with text, the default theme's pictures,
-// a gradient, a circle and strokes. With --screenshot it draws the window
-// into OUT.png and exits without showing it.
+// twsdk_demo [--screen NAME] [--screenshot OUT.png] [--screenshot-all DIR]
+// Small windows of the Direct2D toolkit for a person to look at, one screen
+// per widget family (demo_screens.inc), and for the screenshot test. With
+// --screenshot it draws the chosen screen into OUT.png, with
+// --screenshot-all every screen into DIR\twsdk_demo_NAME.png, and exits
+// without showing a window.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,128 +11,59 @@
 #include <string>
 #include <vector>
 
-#include "twsdk/ui/core/styles.h"
+#include "demo_screens.h"
 #include "twsdk/ui/platform/bitmap_canvas.h"
-#include "twsdk/ui/platform/image.h"
-#include "twsdk/ui/platform/window.h"
-#include "twsdk/ui/widgets/widget.h"
 
 namespace {
 
 using namespace twsdk::ui;
 
-// A box filled with a theme colour, with a centred caption.
-class swatch : public widget {
-public:
-    swatch(window& owner, const style_key& colour_key, std::string caption)
-        : owner_(owner), colour_key_(colour_key), caption_(std::move(caption)) {
-        event_registry::instance().connect(this, this, event_id::paint, &swatch::paint);
-    }
-
-private:
-    void paint() {
-        renderer& r = *owner_.get_renderer();
-        r.set_fill_color(style.get_color(colour_key_));
-        r.fill_rect(rect(0, 0, bounds().width, bounds().height));
-        r.set_stroke(style.get_color("button_border_color_focus"), 1.0f);
-        r.draw_rect(rect(0, 0, bounds().width, bounds().height));
-        r.set_font("Tahoma", style.get_float("button_font_size"), 2, 0, false);
-        r.set_text_color(style.get_color("button_font_color"));
-        r.set_text_alignment(1, 0);
-        r.draw_text(rect(0, 0, bounds().width, bounds().height), caption_, {});
-    }
-
-    window& owner_;
-    style_key colour_key_;
-    std::string caption_;
+struct screen_entry {
+    const wchar_t* name;
+    std::unique_ptr<window> (*make)();
 };
 
-// The theme's pictures: both check box states, the message icon and the
-// scroll arrow.
-class pictures : public widget {
-public:
-    explicit pictures(window& owner) : owner_(owner) {
-        event_registry::instance().connect(this, this, event_id::paint, &pictures::paint);
-    }
-
-private:
-    void paint() {
-        renderer& r = *owner_.get_renderer();
-        const image_value check = style.get_image("checkbox_image");
-        if (!checkbox_.loaded()) checkbox_.load(check);
-        if (!icon_.loaded()) icon_.load(style.get_image("message_popup_image"));
-        if (!arrow_.loaded()) arrow_.load(style.get_image("scroll_button_arrow_image"));
-        const size band = frame_size(checkbox_, check.frames);
-        r.draw_image_part(point{0, 5}, checkbox_, rect(0, 0, band.width, band.height), 1.0f);
-        r.draw_image_part(point{20, 5}, checkbox_, rect(0, band.height, band.width, band.height), 1.0f);
-        r.draw_image(point{40, 0}, icon_, 1.0f);
-        r.draw_image(point{75, 8}, arrow_, 1.0f);
-        r.set_font("Tahoma", style.get_float("label_font_size"), 0, 0, false);
-        r.set_text_color(style.get_color("label_font_color"));
-        r.set_text_alignment(0, 0);
-        r.draw_text(rect(95, 0, 160, 24), "Default theme pictures", {});
-    }
-
-    window& owner_;
-    image checkbox_, icon_, arrow_;
+#define DEMO_WIDE2(text) L##text
+#define DEMO_WIDE(text) DEMO_WIDE2(text)
+const screen_entry screens[] = {
+#define DEMO_SCREEN(name) {DEMO_WIDE(#name), &demo::make_##name##_screen},
+#include "demo_screens.inc"
+#undef DEMO_SCREEN
 };
 
-class demo_window : public window {
-public:
-    demo_window()
-        : normal_(*this, "button_color_normal", "Normal"),
-          hover_(*this, "button_color_hover", "Hover"),
-          toggle_(*this, "button_color_toggle", "Toggle"),
-          pictures_(*this) {}
-
-    void build() {
-        create("Lumivane toolkit demo", rect(0, 0, 360, 200), 0);
-        event_registry::instance().connect(&root(), this, event_id::paint, [this](const event_info&) {
-            renderer& r = *get_renderer();
-            const rect all(0, 0, root().bounds().width, root().bounds().height);
-            r.set_fill_color(root().style.get_color("scroll_back_color"));
-            r.fill_rect(all);
-            r.fill_gradient_rect(rect(10, 150, 340, 16), root().style.get_color("button_color_toggle"),
-                                 root().style.get_color("scroll_bar_back_color"));
-            r.set_fill_color(root().style.get_color("checkbox_border_color_focus"));
-            r.fill_circle(point{330, 30}, 14.0f, rect());
-            r.set_stroke(root().style.get_color("scroll_button_line_color"), 2.0f);
-            r.draw_line(point{10, 176}, point{350, 176});
-            r.set_font("Tahoma", 16.0f, 2, 0, false);
-            r.set_text_color(root().style.get_color("button_font_color"));
-            r.set_text_alignment(0, 1);
-            r.draw_text(rect(10, 10, 300, 30), "Lumivane toolkit", {});
-        });
-        widget::create_child(root(), normal_, rect(10, 50, 100, 40));
-        widget::create_child(root(), hover_, rect(130, 50, 100, 40));
-        widget::create_child(root(), toggle_, rect(250, 50, 100, 40));
-        widget::create_child(root(), pictures_, rect(10, 105, 340, 30));
-    }
-
-private:
-    swatch normal_, hover_, toggle_;
-    pictures pictures_;
-};
+bool screenshot(window& win, const std::wstring& path) {
+    std::vector<std::uint8_t> pixels;
+    std::int32_t w = 0, h = 0;
+    if (win.render_to_pixels(pixels, w, h) && save_png(path, pixels, w, h)) return true;
+    std::fwprintf(stderr, L"twsdk_demo: could not write %ls\n", path.c_str());
+    return false;
+}
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::wstring screenshot;
-    for (int i = 1; i < argc; ++i) {
-        if (std::wstring(argv[i]) == L"--screenshot" && i + 1 < argc) screenshot = argv[++i];
+    std::wstring name = screens[0].name, shot, all_dir;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::wstring arg = argv[i];
+        if (arg == L"--screen") name = argv[++i];
+        else if (arg == L"--screenshot") shot = argv[++i];
+        else if (arg == L"--screenshot-all") all_dir = argv[++i];
     }
-    demo_window demo;
-    demo.build();
-    if (!screenshot.empty()) {
-        std::vector<std::uint8_t> pixels;
-        std::int32_t w = 0, h = 0;
-        if (!demo.render_to_pixels(pixels, w, h) || !save_png(screenshot, pixels, w, h)) {
-            std::fprintf(stderr, "twsdk_demo: could not write the screenshot\n");
-            return 1;
+    if (!all_dir.empty()) {
+        for (const screen_entry& s : screens) {
+            auto win = s.make();
+            if (!screenshot(*win, all_dir + L"\\twsdk_demo_" + s.name + L".png")) return 1;
         }
         return 0;
     }
-    demo.native().center();
-    demo.run_modal();
-    return 0;
+    for (const screen_entry& s : screens) {
+        if (name != s.name) continue;
+        auto win = s.make();
+        if (!shot.empty()) return screenshot(*win, shot) ? 0 : 1;
+        win->native().center();
+        win->run_modal();
+        return 0;
+    }
+    std::fwprintf(stderr, L"twsdk_demo: no screen named %ls\n", name.c_str());
+    return 2;
 }

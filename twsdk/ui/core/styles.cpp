@@ -46,19 +46,37 @@ const style_value& theme::find(const style_key& key) const {
     return empty_value();
 }
 
-color theme::get_color(const style_key& key) const {
-    color c;
-    return read_style_value(find(key), c) ? c : color();
+namespace {
+
+// A value of kind T, or T's zero when the key is missing or too short.
+template <class T>
+T read_or_zero(const style_value& value) {
+    T out{};
+    return read_style_value(value, out) ? out : T{};
 }
 
-float theme::get_float(const style_key& key) const {
-    float f = 0.0f;
-    return read_style_value(find(key), f) ? f : 0.0f;
+}  // namespace
+
+color theme::get_color(const style_key& key) const { return read_or_zero<color>(find(key)); }
+
+float theme::get_float(const style_key& key) const { return read_or_zero<float>(find(key)); }
+
+image_value theme::get_image(const style_key& key) const { return read_or_zero<image_value>(find(key)); }
+
+std::int32_t theme::get_int(const style_key& key) const { return read_or_zero<std::int32_t>(find(key)); }
+
+bool theme::get_bool(const style_key& key) const {
+    const style_value& v = find(key);
+    return !v.empty() && v[0] != 0;
 }
 
-image_value theme::get_image(const style_key& key) const {
-    image_value image;
-    return read_style_value(find(key), image) ? image : image_value();
+int_pair theme::get_pair(const style_key& key) const { return read_or_zero<int_pair>(find(key)); }
+
+rect theme::get_rect(const style_key& key) const { return read_or_zero<rect>(find(key)); }
+
+std::string_view theme::get_text(const style_key& key) const {
+    const style_value& v = find(key);
+    return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
 }
 
 void theme::store(const style_key& key, style_value bytes) {

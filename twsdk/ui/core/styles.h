@@ -146,11 +146,19 @@ public:
     color get_color(const style_key& key) const;
     float get_float(const style_key& key) const;
     image_value get_image(const style_key& key) const;
+    std::int32_t get_int(const style_key& key) const;
+    bool get_bool(const style_key& key) const;
+    int_pair get_pair(const style_key& key) const;
+    rect get_rect(const style_key& key) const;
+    // The UTF-8 bytes of a text value; empty when missing.
+    std::string_view get_text(const style_key& key) const;
 
     void set_bool(const style_key& key, bool v);
     void set_int(const style_key& key, std::int32_t v);
     void set_color(const style_key& key, const color& v);
     void set_remap(const style_key& key, const style_key& target);
+    // Any kind, as bytes from make_style_value.
+    void set_value(const style_key& key, style_value bytes) { store(key, std::move(bytes)); }
 
     static void make_active(const style_map& skin);
 
