@@ -161,6 +161,21 @@ TEST_F(StylesTest, ImageAndWiderValuesReadTheirLeadingBytes) {
     EXPECT_EQ(sheet.get_color("wide").b, 0.125f);
 }
 
+TEST_F(StylesTest, IntBoolAndTextReaders) {
+    theme sheet;
+    sheet.set_int("an_int", -7);
+    sheet.set_bool("a_bool", true);
+    sheet.values["a_text"] = make_style_value("Tahoma");
+    sheet.values["short_int"] = style_value(3, 0x7F);
+    EXPECT_EQ(sheet.get_int("an_int"), -7);
+    EXPECT_EQ(sheet.get_int("short_int"), 0) << "narrower than an int reads as missing";
+    EXPECT_TRUE(sheet.get_bool("a_bool"));
+    EXPECT_FALSE(sheet.get_bool("nobody"));
+    EXPECT_EQ(sheet.get_text("a_text"), "Tahoma");
+    EXPECT_EQ(sheet.get_text("nobody"), "");
+    EXPECT_EQ(sheet.get_int("nobody"), 0);
+}
+
 TEST_F(StylesTest, SettersStoreTheirKindsWidths) {
     theme sheet;
     sheet.set_bool("b", true);

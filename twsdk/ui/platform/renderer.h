@@ -20,25 +20,13 @@
 
 #include "twsdk/ui/core/geometry.h"
 #include "twsdk/ui/core/styles.h"
+#include "twsdk/ui/core/text_run.h"
 
 namespace twsdk::ui {
 
 class native_window;
 class widget;
 class image;
-
-// One styled range of a text (made by the text label's markup parser).
-struct text_run {
-    std::int32_t weight = 0;  // 1 light, 2 bold, other normal
-    std::int32_t style = 0;   // 1 italic, other normal
-    bool underline = false;
-    std::string font_name;
-    float font_size = 12.0f;
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    color text_color;  // all zero: the renderer's text colour
-    std::string link;
-};
 
 class renderer {
 public:

@@ -6,6 +6,7 @@
 
 #include "twsdk/ui/platform/bitmap_canvas.h"
 #include "twsdk/ui/platform/cursors.h"
+#include "twsdk/ui/widgets/tooltip.h"
 
 namespace twsdk::ui {
 
@@ -33,7 +34,7 @@ double now_ms() {
 
 }  // namespace
 
-std::function<std::unique_ptr<tooltip_view>(window&)> window::tooltip_factory;
+std::function<std::unique_ptr<tooltip_view>(window&)> window::tooltip_factory = make_tooltip;
 widget* window::captured = nullptr;
 
 window::window() : root_(std::make_unique<widget>()) {

@@ -80,6 +80,7 @@ public:
     bool wants_double_click();
 
     native_window& native() { return native_; }
+    const native_window& native() const { return native_; }
     // The renderer of the paint in progress (the window's own, or the one a
     // screenshot draws with), else the window's own.
     renderer* get_renderer() { return painting_ ? painting_ : renderer_.get(); }
@@ -96,7 +97,8 @@ public:
     bool tooltips_enabled = true;
     bool redraw_suspended = false;
 
-    // Makes the tooltip window the first hint needs; none by default.
+    // Makes the tooltip window the first hint needs (`make_tooltip` unless
+    // replaced; empty: hints are registered but never shown).
     static std::function<std::unique_ptr<tooltip_view>(window&)> tooltip_factory;
     tooltip_view* tooltip() const { return tooltip_.get(); }
 
