@@ -17,5 +17,6 @@ extern const EmbeddedShader kShaderFullScreenVert;
 extern const EmbeddedShader kShaderColorizeFrag;
 extern const EmbeddedShader kShaderCopyFrag;
 extern const EmbeddedShader kShaderLogCopyFrag;
+extern const EmbeddedShader kShaderLensTextureFrag;
 extern const EmbeddedShader kShaderEmptyVert;
 extern const EmbeddedShader kShaderEmptyFrag;
