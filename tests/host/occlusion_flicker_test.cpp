@@ -143,7 +143,7 @@ class FlickerTest : public RenderTest {
   int SpeedReads() {
     int reads = 0;
     for (const auto& read : host.render_log().param_reads)
-      if (read.index == ParamIndex(kIdFlickerSpeed)) ++reads;
+      if (read.index == IndexOf(kIdFlickerSpeed)) ++reads;
     return reads;
   }
 };

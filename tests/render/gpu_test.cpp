@@ -395,7 +395,9 @@ TEST_F(GpuCompareTest, TheLensTextureMatchesOnBothPathsForOneAndTwelveLights) {
       for (int32_t x = 0; x < 96; ++x) energy += cpu.Get(x, y, 1);
     ASSERT_GT(energy, 1.0) << "the lens texture draws";
     const ImageDifference d = Compare(gpu, cpu);
-    EXPECT_LE(d.ratio, 0.01);
+    // The GPU's picture is block-compressed: a little apart, far less than
+    // a power of partial sums would be.
+    EXPECT_LE(d.ratio, 0.008);
     EXPECT_LE(d.largest, 0.02);
   }
 }

@@ -37,8 +37,11 @@ TEST(Flicker, AtPhaseZeroSmoothGlidesAndSharpPulsesOnlyNearTheFirstEvent) {
     const double smooth = 40.0 * ((1.0 - lambda) * (before - 0.5) + lambda * (after - 0.5));
     ASSERT_NEAR(FlickerOffset(seed, 1, 40.0f, 0.0f, 0.0), smooth, 1e-4) << seed;
     const float sharp = FlickerOffset(seed, kFlickerSharp, 40.0f, 0.0f, 0.0);
-    if (e <= 0.94) ASSERT_EQ(sharp, 0.0f) << seed;
-    if (e > 0.94 + 1e-9) ASSERT_NE(sharp, 0.0f) << seed;
+    if (e <= 0.94) {
+      ASSERT_EQ(sharp, 0.0f) << seed;
+    } else if (e > 0.94 + 1e-9) {
+      ASSERT_NE(sharp, 0.0f) << seed;
+    }
   }
 }
 
