@@ -9,6 +9,11 @@
 // frame of the default flare is split into upload, draw, read-back and
 // compose (measured in separate runs that wait for the GPU between steps).
 //
+// The after-passes (lens texture, chromatic aberration, colour correction)
+// are timed each alone and all together over a Glow at 1920 x 1080, on
+// both paths, and set against the floor; and the occlusion of one light by
+// five foreground layers (2D and 3D) is timed at the largest light radius.
+//
 //   fxbench [--runs N] [--png file]   (--png: the default flare, 8-bit, On Black)
 #include <algorithm>
 #include <chrono>
@@ -23,10 +28,12 @@
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 #include "engine/heap_memory.h"
+#include "engine/param_ids.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/renderer.h"
+#include "host/render_math/occlusion.h"
 
 namespace {
 
@@ -122,6 +129,85 @@ bool GpuSplit(FlareRenderer* r, Output* out, const Flare* flare, int runs, GpuFr
   return ok;
 }
 
+// A lens picture for the lens texture cases: 512 x 512, a soft grey dust,
+// put into the lens list before its custom-layer entries.
+bool AddBenchLensPicture(FlareRenderer* r, HandleMemory* memory) {
+  constexpr int32_t kSide = 512;
+  TextureEntry entry;
+  entry.name = "Bench Dust";
+  entry.width = entry.height = kSide;
+  entry.pixels = memory->NewHandle(static_cast<uint64_t>(kSide) * kSide * 4);
+  auto* argb = static_cast<uint8_t*>(memory->LockHandle(entry.pixels));
+  if (argb == nullptr) return false;
+  for (int32_t i = 0; i < kSide * kSide; ++i) {
+    const uint8_t v = static_cast<uint8_t>((i * 2654435761u) >> 24);
+    argb[i * 4] = 255;
+    argb[i * 4 + 1] = argb[i * 4 + 2] = argb[i * 4 + 3] = v;
+  }
+  memory->UnlockHandle(entry.pixels);
+  r->lensTextures.insert(r->lensTextures.begin() + 1, std::move(entry));
+  return true;
+}
+
+enum AfterPass { kLensPass = 1, kAberrationPass = 2, kCorrectionPass = 4 };
+
+// A Glow with the global groups of the asked passes switched on.
+void SwitchOnPasses(Flare* flare, int passes) {
+  AddElement(flare, kElementGlow);
+  if (passes & kLensPass) {
+    FindParam(flare, pid::kTextureImage)->value.texture.index = 1;
+    FindParam(flare, pid::kLensRadius)->value.f = 150.0f;
+  }
+  if (passes & kAberrationPass) {
+    FindParam(flare, pid::kAberrationType)->value.index = 1;
+    FindParam(flare, pid::kAberrationIntensity)->value.f = 100.0f;
+  }
+  if (passes & kCorrectionPass) {
+    FindParam(flare, pid::kSaturation)->value.f = 40.0f;
+    FindParam(flare, pid::kContrast)->value.f = 30.0f;
+  }
+}
+
+// Five foreground layers of 1920 x 1080 at 8 bits (alpha a ramp across),
+// the light in the middle, the window 41 x 41: the median time of one
+// light's occlusion in microseconds, with the layers flat or in 3D.
+double OcclusionMicroseconds(bool in3d, int runs) {
+  constexpr int32_t kW = 1920, kH = 1080;
+  std::vector<PF_Pixel> pixels(static_cast<size_t>(kW) * kH);
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x)
+      pixels[static_cast<size_t>(y) * kW + x] = PF_Pixel{static_cast<A_u_char>(x * 255 / kW), 200, 180, 160};
+  PF_EffectWorld world{};
+  world.data = pixels.data();
+  world.width = kW;
+  world.height = kH;
+  world.rowbytes = kW * 4;
+  OcclusionCamera camera{};
+  for (int k = 0; k < 4; ++k) camera.matrix.mat[k][k] = 1.0;
+  camera.matrix.mat[3][0] = kW / 2.0, camera.matrix.mat[3][1] = kH / 2.0, camera.matrix.mat[3][2] = -2666.7;
+  InvertMatrix4(camera.matrix, &camera.inverse);
+  camera.distance = 2666.7;
+  camera.plane_width = kW, camera.plane_height = kH;
+  A_Matrix4 to_world{};
+  for (int k = 0; k < 4; ++k) to_world.mat[k][k] = 1.0;
+  to_world.mat[3][2] = 100.0;
+  const ForegroundView layer{&world, 8, 0.8f, in3d, MakeLayerPlane(to_world)};
+  const OcclusionWindow window{kW / 2.0 + 0.3, kH / 2.0 + 0.6, kMaxOcclusionRadius, kOccludeAlpha, 1.0, 1.0};
+  const double light_depth = 3000.0;
+  std::vector<OcclusionSample> scratch;
+  std::vector<double> times;
+  float sink = 0;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    float brightness = 1.0f;
+    for (int k = 0; k < 5; ++k)
+      brightness *= SampleLayerWindow(window, layer, &camera, in3d ? &light_depth : nullptr, &scratch).visibility;
+    sink += brightness;
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  return sink >= 0 ? Median(times) : -1.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +226,7 @@ int main(int argc, char** argv) {
 
   HeapMemory host;
   FlareRenderer renderer;
-  if (InitRenderer(&renderer, &host, "") != 0) {
+  if (InitRenderer(&renderer, &host, "") != 0 || !AddBenchLensPicture(&renderer, &host)) {
     std::fprintf(stderr, "fxbench: the renderer did not start\n");
     return 1;
   }
@@ -191,6 +277,38 @@ int main(int argc, char** argv) {
                   "compose %.2f ms\n",
                   split.upload, split.draw, split.readBack, split.compose);
   }
+
+  // The after-passes over a Glow, full size, 8 bits.
+  {
+    const struct {
+      const char* name;
+      int passes;
+    } kPassCases[] = {{"Glow alone", 0},
+                      {"+ lens texture", kLensPass},
+                      {"+ chromatic aberration", kAberrationPass},
+                      {"+ colour correction", kCorrectionPass},
+                      {"+ all three", kLensPass | kAberrationPass | kCorrectionPass}};
+    Output out(kSizes[0], 8);
+    const double floor[2] = {MedianMs(&renderer, &out, nullptr, false, runs),
+                             gpu ? MedianMs(&renderer, &out, nullptr, true, runs) : -1};
+    std::printf("\nafter-passes, %d x %d, 8 bits, median of %d runs (floor %.2f ms CPU, %.2f ms GPU)\n",
+                kSizes[0].width, kSizes[0].height, runs, floor[0], floor[1]);
+    std::printf("%-26s %10s %12s %10s %12s\n", "case", "CPU ms", "pass/floor", "GPU ms", "pass/floor");
+    double alone[2] = {0, 0};
+    for (const auto& c : kPassCases) {
+      Flare flare;
+      SwitchOnPasses(&flare, c.passes);
+      const double ms[2] = {MedianMs(&renderer, &out, &flare, false, runs),
+                            gpu ? MedianMs(&renderer, &out, &flare, true, runs) : -1};
+      if (ms[0] < 0 || (gpu && ms[1] < 0)) ++failures;
+      if (c.passes == 0) alone[0] = ms[0], alone[1] = ms[1];
+      // What the passes add to the Glow, as a multiple of the floor.
+      std::printf("%-26s %10.2f %12.2f %10.2f %12.2f\n", c.name, ms[0], (ms[0] - alone[0]) / floor[0], ms[1],
+                  gpu ? (ms[1] - alone[1]) / floor[1] : 0.0);
+    }
+  }
+  std::printf("\nocclusion of one light by five foreground layers, window 41 x 41: %.1f us flat, %.1f us in 3D\n",
+              OcclusionMicroseconds(false, runs * 10), OcclusionMicroseconds(true, runs * 10));
 
   if (!png.empty()) {
     Output out(kSizes[0], 8);

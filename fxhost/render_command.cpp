@@ -25,10 +25,13 @@ const char kRenderUsage[] =
     "                     [--source 2d|3d|lights|mask|luminance] [--light X,Y] [--z Z]\n"
     "                     [--add-light X,Y,Z[,R,G,B[,INTENSITY]]]... [--mask X,Y;X,Y;...]\n"
     "                     [--mask-position DEGREES] [--luminance FILE.png] [--time FRAME]\n"
-    "                     [--gpu on|off]\n"
+    "                     [--gpu on|off] [--gpu-self-test on|off] [--occluder FILE.png[,3d,Z]]...\n"
     "  render    render one frame of the effect into a PNG (default: the built-in\n"
     "            flare, 1920x1080, 8 bits, On Black, a 2D light at 0.3,0.3, on\n"
-    "            the GPU where it can; --gpu off draws on the CPU).\n"
+    "            the GPU where it can; --gpu off draws on the CPU; --gpu-self-test on\n"
+    "            checks the GPU against the CPU when the plug-in starts).\n"
+    "            --occluder adds a foreground layer of the picture (at most five):\n"
+    "            2D over the layer, or 3D in the plane Z pixels behind it\n"
     "            Positions X,Y are fractions of the layer (0..1); Z is in pixels\n"
     "            toward the viewer's back; colours are 0..1; --mask draws a closed\n"
     "            path through the points\n";
@@ -49,6 +52,14 @@ struct Light {
   double intensity = 100;
 };
 
+// A foreground layer of the composition: a picture, flat over the layer or
+// in 3D at a depth.
+struct Occluder {
+  std::string picture;
+  bool is_3d = false;
+  double z = 0;
+};
+
 struct Options {
   std::string out, preset, background, luminance;
   A_long width = 1920, height = 1080;
@@ -62,6 +73,8 @@ struct Options {
   double mask_position = 0;
   A_long time = 0;
   bool gpu = true;  // "Use GPU"
+  bool gpu_self_test = false;
+  std::vector<Occluder> occluders;
 };
 
 bool ParseNumber(const std::string& text, double* out) {
@@ -97,11 +110,28 @@ bool ParseChoice(const std::string& text, const std::vector<std::string>& names,
   return false;
 }
 
+bool ParseOccluder(const std::string& text, Options* o) {
+  if (o->occluders.size() >= size_t(kForegroundLayers)) return false;
+  Occluder occluder;
+  const size_t comma = text.find(',');
+  occluder.picture = text.substr(0, comma);
+  if (occluder.picture.empty()) return false;
+  if (comma != std::string::npos) {
+    const size_t second = text.find(',', comma + 1);
+    if (second == std::string::npos || text.substr(comma + 1, second - comma - 1) != "3d") return false;
+    if (!ParseNumber(text.substr(second + 1), &occluder.z)) return false;
+    occluder.is_3d = true;
+  }
+  o->occluders.push_back(occluder);
+  return true;
+}
+
 // Reads the command line; an empty result means it was fine.
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
-  static const char* const kKnown[] = {"--out",   "--preset",     "--background", "--luminance",     "--size",
-                                       "--depth", "--mode",       "--source",     "--light",         "--z",
-                                       "--add-light", "--mask",   "--mask-position", "--time", "--gpu"};
+  static const char* const kKnown[] = {"--out",           "--preset",  "--background",    "--luminance", "--size",
+                                       "--depth",         "--mode",    "--source",        "--light",     "--z",
+                                       "--add-light",     "--mask",    "--mask-position", "--time",      "--gpu",
+                                       "--gpu-self-test", "--occluder"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown)) return "unknown option '" + a + "'";
@@ -169,6 +199,11 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--gpu") {
       if (v != "on" && v != "off") return "--gpu wants on or off";
       o->gpu = v == "on";
+    } else if (a == "--gpu-self-test") {
+      if (v != "on" && v != "off") return "--gpu-self-test wants on or off";
+      o->gpu_self_test = v == "on";
+    } else if (a == "--occluder") {
+      if (!ParseOccluder(v, o)) return "--occluder wants FILE.png or FILE.png,3d,Z (at most five)";
     }
   }
   if (o->out.empty()) return "render needs --out FILE.png";
@@ -262,6 +297,17 @@ std::string Prepare(SimHost& host, const Options& o) {
     for (const auto& p : o.mask) points.emplace_back(p.first * width, p.second * height);
     host.ParamById(kIdMask)->u.path_d.path_id = comp.AddMask(points, true);
   }
+  for (size_t k = 0; k < o.occluders.size(); ++k) {
+    const Occluder& occluder = o.occluders[k];
+    SimImage picture;
+    if (!ReadPicture(occluder.picture, &picture, &error)) return error;
+    SimLayer& layer = comp.AddFootage("Foreground " + std::to_string(k + 1), std::move(picture));
+    if (occluder.is_3d) {
+      layer.flags |= AEGP_LayerFlag_LAYER_IS_3D;
+      layer.to_world = TranslationMatrix(0, 0, occluder.z);
+    }
+    host.SetLayerParam(kForegroundGroups[k].layer, layer.id);
+  }
   if (!o.luminance.empty()) {
     SimImage picture;
     if (!ReadPicture(o.luminance, &picture, &error)) return error;
@@ -279,6 +325,9 @@ int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& ar
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
+  // Until the plug-in reads its preferences file, the GPU self-test is
+  // switched by the environment it starts in.
+  SetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", o.gpu_self_test ? L"on" : nullptr);
   SimHost host;
   std::string error = StartPlugin(host, plugin);
   if (!error.empty()) return Fail(error);

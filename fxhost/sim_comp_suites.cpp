@@ -279,6 +279,22 @@ A_Err GetNewStreamValue(AEGP_PluginID id, AEGP_StreamRefH stream, AEGP_LTimeMode
   return 0;
 }
 
+// Whether an effect stream's value changes over time: the parameter is
+// animated.
+A_Err IsStreamTimevarying(AEGP_StreamRefH stream, A_Boolean* varies) {
+  SimHost* h = SuiteHost();
+  if (!h || !varies) return kNoHost;
+  const auto& live = h->suite_state().live_streams;
+  const auto it = live.find(reinterpret_cast<uintptr_t>(stream));
+  if (it == live.end()) {
+    h->Complain("time-varying asked of a stream that is not live");
+    return kBad;
+  }
+  const SimParam& param = *h->params()[size_t(it->second)];
+  *varies = param.animation || param.layer_animation;
+  return 0;
+}
+
 A_Err DisposeStreamValue(AEGP_StreamValue* value) {
   SimHost* h = SuiteHost();
   if (!h || !value) return kNoHost;
@@ -384,6 +400,7 @@ void AddCompositionCalls(AEGP_PFInterfaceSuite1* s) {
 
 void AddCompositionCalls(AEGP_StreamSuite2* s) {
   s->AEGP_GetNewStreamValue = &GetNewStreamValue;
+  s->AEGP_IsStreamTimevarying = &IsStreamTimevarying;
   s->AEGP_DisposeStreamValue = &DisposeStreamValue;
   s->AEGP_GetLayerStreamValue = &GetLayerStreamValue;
 }

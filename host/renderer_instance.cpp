@@ -2,6 +2,9 @@
 // set-down.
 #include "host/renderer_instance.h"
 
+#include <windows.h>
+
+#include <cwchar>
 #include <new>
 
 #include "engine/render/renderer.h"
@@ -16,6 +19,15 @@ FlareRenderer* g_renderer = nullptr;
 HostHandleMemory g_memory;
 // The texture lists' names, read while a flare is unflattened.
 TextureListNames g_texture_names;
+
+// "Check for GPU render errors". Until the preferences file is read here,
+// the switch comes from the environment the host starts the plug-in in
+// (LUMIVANE_GPU_SELF_TEST=on), which the simulated host sets on request.
+bool GpuSelfTestWanted() {
+  wchar_t value[8] = {};
+  const DWORD length = GetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", value, 8);
+  return length > 0 && length < 8 && std::wcscmp(value, L"on") == 0;
+}
 }
 
 FlareRenderer* TheRenderer() { return g_renderer; }
@@ -29,6 +41,7 @@ PF_Err StartRenderer(PF_InData* in_data, const std::string& data_folder) {
   }
   // The editor's global preferences (GPU switches, presets folder) are read
   // into the renderer here once the preferences file exists.
+  g_renderer->gpu.selfTest = GpuSelfTestWanted() ? 1 : 0;
   g_memory.Adopt(in_data);
   return InitRenderer(g_renderer, &g_memory, data_folder.c_str());
 }

@@ -540,6 +540,7 @@ LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_GetNewLayerStream, 3);
 LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_GetEffectNumParamStreams, 4);
 LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_GetNewEffectStreamByIndex, 5);
 LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_DisposeStream, 7);
+LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_IsStreamTimevarying, 11);
 LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_GetNewStreamValue, 13);
 LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_DisposeStreamValue, 14);
 LV_ABI_SLOT(AEGP_StreamSuite2, AEGP_SetStreamValue, 15);

@@ -287,7 +287,7 @@ typedef struct AEGP_StreamSuite2 {
   UnusedSlot AEGP_GetStreamName;
   UnusedSlot AEGP_GetStreamUnitsText;
   UnusedSlot AEGP_GetStreamProperties;
-  UnusedSlot AEGP_IsStreamTimevarying;
+  A_Err (*AEGP_IsStreamTimevarying)(AEGP_StreamRefH streamH, A_Boolean* is_timevaryingPB);
   UnusedSlot AEGP_GetStreamType;
   A_Err (*AEGP_GetNewStreamValue)(AEGP_PluginID aegp_plugin_id, AEGP_StreamRefH streamH, AEGP_LTimeMode time_mode,
                                   const A_Time* timePT, A_Boolean pre_expressionB, AEGP_StreamValue* valueP);

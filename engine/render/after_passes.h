@@ -5,6 +5,12 @@
 #include <cstdint>
 
 struct FlareRenderer;
+struct TextureEntry;
+
+// The picture the lens texture pass draws in the current frame, loaded on
+// its first use; null when the pass draws nothing ("None", a radius or a
+// scale not above 0, no light, or a picture that cannot be had).
+TextureEntry* LensPictureForFrame(FlareRenderer* renderer);
 
 void ApplyLensTexture(FlareRenderer* renderer, float* pixels);
 // 0, or 4 when the copy of the image cannot be allocated (image unchanged).

@@ -49,6 +49,12 @@ void DisposeBuffers(FlareRenderer* r) {
   r->cpu.capacity = 0;
 }
 
+void DisposeCopy(FlareRenderer* r) {
+  if (r->memory != nullptr) r->memory->DisposeHandle(r->cpu.copyHandle);
+  r->cpu.copyHandle = nullptr;
+  r->cpu.copyCapacity = 0;
+}
+
 // Makes sure both buffers hold `needed` bytes of pixels and the scratch
 // memory exists.
 EngineStatus ReserveBuffers(FlareRenderer* r, uint64_t needed) {
@@ -218,4 +224,5 @@ int32_t FinishFrame(FlareRenderer* r) {
 void ReleaseFrameBuffers(FlareRenderer* r) {
   CloseFrame(r, EngineStatus::kNoOpenFrame);
   DisposeBuffers(r);
+  DisposeCopy(r);
 }

@@ -21,14 +21,14 @@ int32_t InitRenderer(FlareRenderer* renderer, HandleMemory* memory, const char* 
   renderer->gpu.contextOpen = 0;
   if (renderer->cpu.scratchHandle == nullptr) return kRenderOutOfMemory;
 
+  // The GPU starts last: its self-test draws with the tables and the
+  // texture lists of a complete renderer.
+  BuildPowerTables();
+  const int32_t textures = LoadTextureLibrary(renderer, dataFolder);
+
   renderer->gpu.status = InitGpuContext(renderer);
   if (renderer->gpu.status != kGpuReady) ReleaseGpu(renderer);
-
-  const int32_t textures = LoadTextureLibrary(renderer, dataFolder);
-  if (textures != 0) return textures;
-
-  BuildPowerTables();
-  return kRenderOk;
+  return textures;
 }
 
 int32_t ReleaseRenderer(FlareRenderer* renderer) {

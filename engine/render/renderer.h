@@ -131,6 +131,11 @@ struct CpuBuffers {
   // its capacity bytes outside flareDirty were last known to be zero; -1
   // when unknown (new block). Lets a frame skip clearing a clean buffer.
   int32_t flareZeroOffset = -1;
+  // The chromatic aberration's copy of the frame (four floats per pixel),
+  // kept from frame to frame like the two buffers; locked only during the
+  // pass.
+  MemoryHandle copyHandle = nullptr;
+  uint64_t copyCapacity = 0;
 };
 
 // The GPU side.
@@ -138,7 +143,9 @@ struct GpuState {
   std::string glVendor, glRenderer, glVersion;
   int32_t status = kGpuReady;
   uint8_t contextOpen = 0;
-  uint8_t selfTest = 1;  // preference "Check for GPU render errors"
+  // Preference "Check for GPU render errors": the host layer sets it before
+  // InitRenderer; the engine runs no test unless asked.
+  uint8_t selfTest = 0;
   uint8_t disabled = 0;  // preference "Disable GPU rendering"
   void* deviceContext = nullptr;
   void* glContext = nullptr;

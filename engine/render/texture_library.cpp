@@ -126,6 +126,32 @@ int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const
   return kRenderOk;
 }
 
+TextureEntry* LensPassEntry(FlareRenderer* renderer, int32_t index) {
+  const int64_t lensCount = static_cast<int64_t>(renderer->lensTextures.size());
+  if (index <= 0 || index >= lensCount) return nullptr;
+  if (index < lensCount - kCustomLayerSlots) return &renderer->lensTextures[static_cast<size_t>(index)];
+  const int64_t element = static_cast<int64_t>(renderer->elementTextures.size()) - lensCount + index;
+  if (element < 0 || element >= static_cast<int64_t>(renderer->elementTextures.size())) return nullptr;
+  return &renderer->elementTextures[static_cast<size_t>(element)];
+}
+
+bool LoadLensPicture(FlareRenderer* renderer, TextureEntry* entry) {
+  if (entry->pixels != nullptr) return true;
+  if (entry->path.empty() || renderer->memory == nullptr) return false;
+  // The reader is chosen by the file's own name, not by folders on its way.
+  const size_t slash = entry->path.find_last_of("/\\");
+  const std::string fileName = slash == std::string::npos ? entry->path : entry->path.substr(slash + 1);
+  const TextureFileName file{entry->name, entry->path, TextureKindOfName(fileName.c_str())};
+  TexturePixels picture;
+  if (file.kind == TextureKind::kNone || !ReadTextureFile(file, &picture)) return false;
+  MemoryHandle pixels = StorePixels(renderer->memory, picture.argb);
+  if (pixels == nullptr) return false;
+  entry->pixels = pixels;
+  entry->width = picture.width;
+  entry->height = picture.height;
+  return true;
+}
+
 void UnlockFrameTextures(FlareRenderer* renderer) {
   for (TextureEntry& entry : renderer->elementTextures) {
     if (entry.lockedPixels == nullptr) continue;

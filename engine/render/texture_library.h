@@ -56,6 +56,16 @@ class TextureListNames final : public TextureNameLists {
 // cannot hold its width leaves its slot empty.
 int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const layers[kCustomLayerSlots]);
 
+// The picture the lens pass draws for lens list index `index`: a lens file
+// entry, or for the five custom-layer entries the element list's slot of
+// the same number; null for "None" and indices outside the list.
+TextureEntry* LensPassEntry(FlareRenderer* renderer, int32_t index);
+
+// Reads a lens file entry's picture on its first use; true when the entry
+// holds pixels afterwards. A file that is missing or does not decode leaves
+// the entry empty, so the next frame tries again.
+bool LoadLensPicture(FlareRenderer* renderer, TextureEntry* entry);
+
 // Unlocks every element texture that a CPU shader locked during the frame.
 void UnlockFrameTextures(FlareRenderer* renderer);
 

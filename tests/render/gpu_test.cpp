@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/gpu/gpu_textures.h"
 #include "engine/render/gpu_seam.h"
+#include "engine/render/gpu_self_test.h"
 #include "tests/render/render_fixture.h"
 #include "tests/render/shape_flares.h"
 
@@ -201,6 +204,14 @@ const std::vector<ComparedFlare>& ComparedFlares() {
       {"Lens Orbs", [](Flare* f) { shape_flares::GoldenVariants()[2].build(f); }, true},
       {"Iris folded triangle", [](Flare* f) { shape_flares::GoldenVariants()[4].build(f); }, true},
       {"Caustic", [](Flare* f) { shape_flares::GoldenVariants()[5].build(f); }, true},
+      {"Glow, aberration and colour correction",
+       [](Flare* f) {
+         OneElement(f, kElementGlow);
+         FindParam(f, pid::kAberrationType)->value.index = 2;
+         FindParam(f, pid::kAberrationIntensity)->value.f = 60.0f;
+         FindParam(f, pid::kSaturation)->value.f = -40.0f;
+         FindParam(f, pid::kContrast)->value.f = 30.0f;
+       }},
   };
   return flares;
 }
@@ -400,4 +411,119 @@ TEST_F(GpuCompareTest, TextureShapesMatchWithinTheFilterDifference) {
       for (int32_t x = 0; x < 96; ++x) lit += aligned.Get(x, y, 1) > 0.3f;
     EXPECT_GT(lit, 200) << "the picture shows";
   }
+// ---- Lens texture on both paths ----
+
+namespace {
+
+// A lens picture of 64 x 64: white, its alpha a ramp across (which block
+// compression keeps), put before the lens list's custom-layer entries.
+void AddRampLens(FlareRenderer* r, HandleMemory* memory) {
+  TextureEntry entry;
+  entry.name = "Ramp";
+  entry.width = entry.height = 64;
+  entry.pixels = memory->NewHandle(64 * 64 * 4);
+  auto* argb = static_cast<uint8_t*>(memory->LockHandle(entry.pixels));
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      uint8_t* p = argb + (y * 64 + x) * 4;
+      p[0] = static_cast<uint8_t>(x * 4 + 2);
+      p[1] = p[2] = p[3] = 255;
+    }
+  memory->UnlockHandle(entry.pixels);
+  r->lensTextures.insert(r->lensTextures.begin() + 1, std::move(entry));
+}
+
+}  // namespace
+
+// The lens pass alone (a flare without elements still lights it), with one
+// light and with twelve: both paths sum the lights before the power.
+TEST_F(GpuCompareTest, TheLensTextureMatchesOnBothPathsForOneAndTwelveLights) {
+  AddRampLens(&r, &host);
+  Flare flare;
+  FindParam(&flare, pid::kTextureImage)->value.texture.index = 1;
+  FindParam(&flare, pid::kLensRadius)->value.f = 60.0f;
+  FindParam(&flare, pid::kLensBrightness)->value.f = 40.0f;
+  for (int lights : {1, 12}) {
+    SCOPED_TRACE(std::to_string(lights) + " lights");
+    OutputBuffer gpu(96, 64, 32), cpu(96, 64, 32);
+    for (bool onGpu : {true, false}) {
+      OutputBuffer& out = onGpu ? gpu : cpu;
+      out.Fill(1.0f, 0.0f);
+      FrameRequest request = RequestFor(out, kOnBlack);
+      request.gpuWish = onGpu;
+      ASSERT_EQ(BeginFrame(&r, request), 0);
+      ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
+      for (int i = 0; i < lights; ++i) RenderFlare(&r, &flare, At({0.2f + 0.05f * i, 0.3f + 0.03f * i}, 60.0f));
+      ASSERT_EQ(FinishFrame(&r), 0);
+    }
+    double energy = 0;
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 96; ++x) energy += cpu.Get(x, y, 1);
+    ASSERT_GT(energy, 1.0) << "the lens texture draws";
+    const ImageDifference d = Compare(gpu, cpu);
+    // The GPU's picture is block-compressed: a little apart, far less than
+    // a power of partial sums would be.
+    EXPECT_LE(d.ratio, 0.008);
+    EXPECT_LE(d.largest, 0.02);
+  }
+}
+
+// ---- The GPU self-test ----
+
+// One run on this machine's GPU; its result is recorded, not judged: a
+// software GPU may well be slower than the CPU.
+TEST(GpuSelfTestRun, TheTestRunsToAVerdictAndIsRecorded) {
+  HeapMemory memory;
+  FlareRenderer renderer;
+  renderer.gpu.selfTest = 1;
+  ASSERT_EQ(InitRenderer(&renderer, &memory, ""), 0);
+  const int32_t status = renderer.gpu.status;
+  ::testing::Test::RecordProperty("gpu_self_test_status", status);
+  std::printf("GPU self-test on %s: status %d\n", renderer.gpu.glRenderer.c_str(), static_cast<int>(status));
+  EXPECT_TRUE(status == 0 || status == kGpuSelfTestImageDiffers || status == kGpuSelfTestSlower) << status;
+  EXPECT_EQ(renderer.gpu.contextOpen != 0, status == 0) << "a GPU that fails the test is released";
+  ReleaseRenderer(&renderer);
+  EXPECT_EQ(memory.live_handles(), 0);
+}
+
+namespace {
+
+// Memory whose n-th allocation from now throws, as a host's may.
+class ThrowingMemory final : public HandleMemory {
+ public:
+  MemoryHandle NewHandle(uint64_t bytes) override {
+    if (throwAt_ > 0 && --throwAt_ == 0) throw std::bad_alloc();
+    return heap.NewHandle(bytes);
+  }
+  void* LockHandle(MemoryHandle h) override { return heap.LockHandle(h); }
+  void UnlockHandle(MemoryHandle h) override { heap.UnlockHandle(h); }
+  void DisposeHandle(MemoryHandle h) override { heap.DisposeHandle(h); }
+  void ThrowAt(int nth) { throwAt_ = nth; }
+  HeapMemory heap;
+
+ private:
+  int throwAt_ = 0;
+};
+
+}  // namespace
+
+// An exception inside the test (here: the CPU frame's buffers) ends it with
+// 1003, and the renderer keeps nothing locked and draws on afterwards.
+TEST(GpuSelfTestRun, AnExceptionEndsTheTestWith1003AndLeavesNothingHeld) {
+  ThrowingMemory memory;
+  FlareRenderer renderer;
+  ASSERT_EQ(InitRenderer(&renderer, &memory, ""), 0);
+  ASSERT_EQ(renderer.gpu.status, 0);
+  memory.ThrowAt(1);
+  EXPECT_EQ(RunGpuSelfTest(&renderer), kGpuSelfTestException);
+  EXPECT_EQ(memory.heap.locked_handles(), 0);
+  EXPECT_FALSE(renderer.frame.open);
+
+  renderer.gpu.status = 0;
+  OutputBuffer out(32, 16, 8);
+  FrameRequest request = RequestFor(out);
+  EXPECT_EQ(BeginFrame(&renderer, request), 0);
+  EXPECT_EQ(FinishFrame(&renderer), 0);
+  ReleaseRenderer(&renderer);
+  EXPECT_EQ(memory.heap.live_handles(), 0);
 }

@@ -140,7 +140,7 @@ const ProgramSources kBuildOrder[kProgramSlotCount] = {
     {kProgramColorize, 26, &kShaderFullScreenVert, &kShaderColorizeFrag},
     {kProgramCopy, 27, &kShaderFullScreenVert, &kShaderCopyFrag},
     {kProgramLogCopy, 28, &kShaderFullScreenVert, &kShaderLogCopyFrag},
-    {kProgramLensTexture, 29, &kShaderFullScreenVert, &kShaderEmptyFrag},
+    {kProgramLensTexture, 29, &kShaderFullScreenVert, &kShaderLensTextureFrag},
 };
 
 }  // namespace

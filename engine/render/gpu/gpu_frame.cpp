@@ -13,6 +13,57 @@ bool BindTarget(GpuDevice* d, int index) {
 
 void UseProgram(const GpuDevice* d, GpuProgramSlot slot) { glUseProgram(d->programs[slot]->program); }
 
+void SetLensUniforms(const GpuDevice* d, const GpuLensPass& lens, int32_t stage) {
+  const GpuProgramSlot slot = kProgramLensTexture;
+  glUniform1i(UniformOf(d, slot, "lensStage"), stage);
+  glUniform1i(UniformOf(d, slot, "renderTex"), 0);
+  glUniform1i(UniformOf(d, slot, "sumTex"), 1);
+  glUniform2f(UniformOf(d, slot, "texScale"), lens.scale[0], lens.scale[1]);
+  glUniform2f(UniformOf(d, slot, "texOffset"), lens.offset[0], lens.offset[1]);
+  glUniform2f(UniformOf(d, slot, "originOffset"), lens.originOffset[0], lens.originOffset[1]);
+  glUniform1f(UniformOf(d, slot, "texInten"), lens.intensity);
+  glUniform1f(UniformOf(d, slot, "texRadius"), lens.inverseRadius);
+  glUniform1f(UniformOf(d, slot, "texFalloff"), lens.power);
+  glUniform2f(UniformOf(d, slot, "targetSize"), static_cast<float>(d->targetWidth),
+              static_cast<float>(d->targetHeight));
+}
+
+// The lens texture into target `result`: the lights' illumination is first
+// summed into the other target, which holds nothing the frame still needs
+// (the empty flare target, or the frame before its screen blend), eight
+// lights per draw; then one draw lights the picture by that sum.
+void DrawLensPass(GpuDevice* d, const GpuLensPass& lens, int result) {
+  const int scratch = 1 - result;
+  glBindFramebuffer(GL_FRAMEBUFFER, d->targetFramebuffers[scratch]);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  UseProgram(d, kProgramLensTexture);
+  SetLensUniforms(d, lens, 0);
+  for (size_t first = 0; first < lens.lights; first += 8) {
+    GLfloat positions[16] = {}, brightness[8] = {};
+    for (size_t k = 0; k < 8 && first + k < lens.lights; ++k) {
+      positions[2 * k] = lens.lightXY[2 * (first + k)];
+      positions[2 * k + 1] = lens.lightXY[2 * (first + k) + 1];
+      brightness[k] = lens.brightness[first + k];
+    }
+    glUniform2fv(UniformOf(d, kProgramLensTexture, "lightPos"), 8, positions);
+    glUniform1fv(UniformOf(d, kProgramLensTexture, "lightOn"), 8, brightness);
+    glCallList(d->quadList);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, d->targetFramebuffers[result]);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, d->targetTextures[scratch]);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, lens.texture);
+  SetLensUniforms(d, lens, 1);
+  glCallList(d->quadList);
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 }  // namespace
 
 bool BeginGpuTargets(GpuDevice* d, int32_t bufferWidth, int32_t bufferHeight, int32_t layerWidth,
@@ -160,7 +211,8 @@ bool FinishGpuTargets(GpuDevice* d, const GpuFinish& f, void (*compose)(void*, f
     glBindFramebuffer(GL_FRAMEBUFFER, d->targetFramebuffers[1]);
   }
   glViewport(0, 0, f.layerWidth, f.layerHeight);
-  // The lens texture pass draws into the bound target here once it exists.
+  const int result = f.screen ? 0 : 1;
+  if (f.lens != nullptr && f.lens->lights > 0) DrawLensPass(d, *f.lens, result);
 
   double at = 0;
   if (d->profile) {

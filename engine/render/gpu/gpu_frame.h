@@ -38,15 +38,26 @@ void DrawProgramTexturedQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUn
 // as a triangle fan with the program of `slot`; nothing beyond the buffer.
 void DrawProgramFan(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count,
                     int32_t vertexCount);
+// The lens texture pass of a frame: the picture's texture, lit around every
+// light (positions normalised to the layer).
+struct GpuLensPass {
+  uint32_t texture;
+  float scale[2], offset[2], originOffset[2];
+  float intensity, inverseRadius, power;
+  const float* lightXY;     // x, y per light
+  const float* brightness;  // one per light
+  size_t lights;
+};
 
 // What finishing a frame needs.
 struct GpuFinish {
   float weight;     // the frame is scaled by it when not 1
   bool screen;      // "Blend Mode" Screen: 0.6 ln(2c + 1) of every channel
   int32_t layerWidth, layerHeight, bufferWidth, bufferHeight;
+  const GpuLensPass* lens;  // null: no lens texture
 };
 
-// Scales, applies the screen blend and reads the frame back into the
+// Scales, applies the screen blend, draws the lens texture and reads the frame back into the
 // read-back buffer, then calls compose(context, pixels) on the mapped
 // float RGBA pixels (bufferWidth x bufferHeight, first row first).
 // Returns false when a GL error was seen or the buffer did not map (then

@@ -3,19 +3,61 @@
 // the element files hand to it while a frame draws on the GPU.
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
+#include "engine/render/after_passes.h"
 #include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/gpu/gpu_frame.h"
 #include "engine/render/gpu/gpu_textures.h"
 #include "engine/render/gpu_seam.h"
+#include "engine/render/gpu_self_test.h"
 #include "engine/render/renderer.h"
 
 namespace {
 
 void ComposeInto(void* renderer, float* pixels) { ComposeOutput(static_cast<FlareRenderer*>(renderer), pixels); }
+
+// The lens texture pass of the frame, with the picture loaded and uploaded
+// on its first use (block-compressed, with its mip levels); false when the
+// pass draws nothing.
+bool PrepareLensPass(FlareRenderer* r, GpuLensPass* lens, std::vector<float>* lightXY) {
+  const FlareState& s = r->flare;
+  const FrameState& f = r->frame;
+  TextureEntry* entry = LensPictureForFrame(r);
+  if (entry == nullptr) return false;
+  if (entry->glTexture == 0) {
+    const auto* argb = static_cast<const uint8_t*>(r->memory->LockHandle(entry->pixels));
+    if (argb == nullptr) return false;
+    entry->glTexture = UploadPicture(r->gpu.device, argb, entry->width, entry->height, true);
+    r->memory->UnlockHandle(entry->pixels);
+    if (entry->glTexture == 0) return false;
+    // The picture ends at its edges, as the CPU path reads it: no wrapping
+    // round to the other side between the last texels.
+    glBindTexture(GL_TEXTURE_2D, entry->glTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  for (const Float2& p : f.lightPositions) {
+    lightXY->push_back(p.x);
+    lightXY->push_back(p.y);
+  }
+  *lens = GpuLensPass{entry->glTexture,
+                      {s.lensScale.x, s.lensScale.y},
+                      {s.lensOffset.x, s.lensOffset.y},
+                      {f.originOffset.x, f.originOffset.y},
+                      s.lensBrightness,
+                      1.0f / s.lensRadius,
+                      std::max(3.0f * s.lensFalloff + 0.2f, 0.0f),
+                      lightXY->data(),
+                      f.lightBrightness.data(),
+                      f.lightPositions.size()};
+  return true;
+}
 
 }  // namespace
 
@@ -32,9 +74,8 @@ int32_t InitGpuContext(FlareRenderer* r) {
   if (!d->vendor.empty()) gpu.glVendor = d->vendor;
   if (!d->renderer.empty()) gpu.glRenderer = d->renderer;
   if (!d->version.empty()) gpu.glVersion = d->version;
-  // The self-test comparing a GPU frame with a CPU frame comes with the
-  // preferences that switch it; until then a ready GPU is used as it is.
-  return status;
+  if (status != kGpuStartReady || gpu.selfTest == 0) return status;
+  return RunGpuSelfTest(r);
 }
 
 int32_t ReleaseGpu(FlareRenderer* r) {
@@ -76,7 +117,11 @@ int32_t GpuFinishFrame(FlareRenderer* r) {
   // context current since the sub-frame before.
   if (d == nullptr || !MakeDeviceCurrent(d)) return kRenderFailed;
   const FrameState& f = r->frame;
-  const GpuFinish finish{f.weight, r->flare.blendMode == 1, f.layerWidth, f.layerHeight, f.bufferWidth, f.bufferHeight};
+  GpuLensPass lens{};
+  std::vector<float> lightXY;
+  const bool lensDrawn = PrepareLensPass(r, &lens, &lightXY);
+  const GpuFinish finish{f.weight,       r->flare.blendMode == 1,    f.layerWidth, f.layerHeight, f.bufferWidth,
+                         f.bufferHeight, lensDrawn ? &lens : nullptr};
   return FinishGpuTargets(d, finish, ComposeInto, r) ? kRenderOk : kRenderFailed;
 }
 

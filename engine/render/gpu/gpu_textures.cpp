@@ -38,15 +38,15 @@ int32_t BuildMipmaps(const GpuDevice* d, const uint8_t* argb, int32_t width, int
   return levels;
 }
 
-uint32_t UploadPicture(const GpuDevice* d, const uint8_t* argb, int32_t width, int32_t height) {
+uint32_t UploadPicture(const GpuDevice* d, const uint8_t* argb, int32_t width, int32_t height, bool compressed) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (d->maxAnisotropy != 0) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, d->maxAnisotropy);
-  UploadTextureLevel(d, 0, argb, width, height, false);
-  BuildMipmaps(d, argb, width, height, false);
+  UploadTextureLevel(d, 0, argb, width, height, compressed);
+  BuildMipmaps(d, argb, width, height, compressed);
   glBindTexture(GL_TEXTURE_2D, 0);
   return texture;
 }

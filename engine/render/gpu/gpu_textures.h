@@ -18,7 +18,9 @@ void UploadTextureLevel(const GpuDevice* device, int32_t level, const uint8_t* a
 // pixels; returns the number of levels made (0 when a side is below 2).
 int32_t BuildMipmaps(const GpuDevice* device, const uint8_t* argb, int32_t width, int32_t height, bool compressed);
 
-// A new linear-filtered, mipmapped texture of the picture; 0 on failure.
-uint32_t UploadPicture(const GpuDevice* device, const uint8_t* argb, int32_t width, int32_t height);
+// A new linear-filtered, mipmapped texture of the picture (block-compressed
+// when `compressed`); 0 on failure.
+uint32_t UploadPicture(const GpuDevice* device, const uint8_t* argb, int32_t width, int32_t height,
+                       bool compressed = false);
 
 void DeleteTexture(uint32_t* texture);

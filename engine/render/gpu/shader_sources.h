@@ -17,6 +17,7 @@ extern const EmbeddedShader kShaderFullScreenVert;
 extern const EmbeddedShader kShaderColorizeFrag;
 extern const EmbeddedShader kShaderCopyFrag;
 extern const EmbeddedShader kShaderLogCopyFrag;
+extern const EmbeddedShader kShaderLensTextureFrag;
 extern const EmbeddedShader kShaderEmptyVert;
 extern const EmbeddedShader kShaderEmptyFrag;
 extern const EmbeddedShader kShaderCircleVert;
