@@ -411,6 +411,8 @@ TEST_F(GpuCompareTest, TextureShapesMatchWithinTheFilterDifference) {
       for (int32_t x = 0; x < 96; ++x) lit += aligned.Get(x, y, 1) > 0.3f;
     EXPECT_GT(lit, 200) << "the picture shows";
   }
+}
+
 // ---- Lens texture on both paths ----
 
 namespace {
