@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
-#include "engine/render/color_space.h"
 #include "engine/render/element_params.h"
 #include "engine/render/element_state.h"
 #include "engine/render/fast_math.h"
@@ -32,12 +33,13 @@ LayerMapping MappingOf(const FlareRenderer* r) {
 }
 
 // The lights' summed illumination at a point, before the falloff power.
-float LensIllumination(const FrameState& f, float inverseRadius, float u, float v) {
+float LensIllumination(const Float2* lights, const float* brightness, size_t count, float inverseRadius, float u,
+                       float v) {
   float sum = 0.0f;
-  for (size_t i = 0; i < f.lightPositions.size(); ++i) {
-    const float dx = f.lightPositions[i].x - u, dy = f.lightPositions[i].y - v;
-    const float d = std::sqrt(dx * dx + dy * dy + 0.01f);
-    sum += lvmath::MaxF((1.0f - d * inverseRadius) * f.lightBrightness[i], 0.0f);
+  for (size_t i = 0; i < count; ++i) {
+    const float dx = lights[i].x - u, dy = lights[i].y - v;
+    const float d = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(dx * dx + dy * dy + 0.01f)));
+    sum += lvmath::MaxF((1.0f - d * inverseRadius) * brightness[i], 0.0f);
   }
   return sum;
 }
@@ -70,6 +72,7 @@ void AddLensTexture(FlareRenderer* r, float* pixels, const TextureEntry& entry, 
   const FlareState& s = r->flare;
   const LayerMapping m = MappingOf(r);
   const IntRect area = LitArea(r, m);
+  if (area.xmin >= area.xmax || area.ymin >= area.ymax) return;
   const ArgbPicture picture{argb, entry.width, entry.height};
   // Where the texture is drawn smaller than its pixels, each frame pixel
   // averages the texels it covers, as mip levels do on the GPU.
@@ -79,23 +82,42 @@ void AddLensTexture(FlareRenderer* r, float* pixels, const TextureEntry& entry, 
   const float inverseRadius = 1.0f / s.lensRadius;
   const float power = std::max(3.0f * s.lensFalloff + 0.2f, 0.0f);
   const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
+  const Float2* lights = r->frame.lightPositions.data();
+  const float* lightBrightness = r->frame.lightBrightness.data();
+  const size_t lightCount = std::min(r->frame.lightPositions.size(), r->frame.lightBrightness.size());
+
+  // What every row shares about a column: its position on the layer and on
+  // the picture (texel centres sit at half steps, as on the GPU).
+  struct Column {
+    float u, px;
+    AxisSpan span;
+    bool inside;
+  };
+  std::vector<Column> columns(static_cast<size_t>(area.xmax - area.xmin));
+  for (int32_t x = area.xmin; x < area.xmax; ++x) {
+    Column& c = columns[static_cast<size_t>(x - area.xmin)];
+    c.u = m.startX + static_cast<float>(x) * m.stepX;
+    const float tx = (c.u - 0.5f) * s.lensScale.x - s.lensOffset.x;
+    c.inside = tx >= 0.0f && tx <= 1.0f;
+    c.px = tx * w - 0.5f;
+    c.span = SpanOf(c.px, entry.width);
+  }
   for (int32_t y = area.ymin; y < area.ymax; ++y) {
     const float v = m.startY + static_cast<float>(y) * m.stepY;
     const float ty = (v - 0.5f) * s.lensScale.y - s.lensOffset.y;
     if (!(ty >= 0.0f && ty <= 1.0f)) continue;
+    const float py = ty * h - 0.5f;
+    const AxisSpan rowSpan = SpanOf(py, entry.height);
     float* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(r->frame.bufferWidth) * 4;
     for (int32_t x = area.xmin; x < area.xmax; ++x) {
-      const float u = m.startX + static_cast<float>(x) * m.stepX;
-      const float tx = (u - 0.5f) * s.lensScale.x - s.lensOffset.x;
-      if (!(tx >= 0.0f && tx <= 1.0f)) continue;
-      const float sum = LensIllumination(r->frame, inverseRadius, u, v);
+      const Column& c = columns[static_cast<size_t>(x - area.xmin)];
+      if (!c.inside) continue;
+      const float sum = LensIllumination(lights, lightBrightness, lightCount, inverseRadius, c.u, v);
       if (!(sum > 0.0f)) continue;
       const float amount = TablePow(sum, power) * s.lensBrightness;
-      // Texel centres sit at half steps of the texture, as on the GPU.
-      const float px = tx * w - 0.5f, py = ty * h - 0.5f;
       const TexelF t =
-          averaged ? SampleArea(picture, px, py, 0.5f * std::max(footprintX, 1.0f), 0.5f * std::max(footprintY, 1.0f))
-                   : SampleBilinear(picture, px, py);
+          averaged ? SampleArea(picture, c.px, py, 0.5f * std::max(footprintX, 1.0f), 0.5f * std::max(footprintY, 1.0f))
+                   : BlendTexels(picture, c.span, rowSpan);
       const float k = amount * t.alpha * (1.0f / (255.0f * 255.0f));
       row[x * 4 + 0] += t.red * k;
       row[x * 4 + 1] += t.green * k;
@@ -118,18 +140,6 @@ float* LockFrameCopy(FlareRenderer* r, uint64_t bytes) {
 }
 
 constexpr int32_t kAberrationRedBlue = 2;
-
-// Contrast r on one channel: above 1 a blend of an S-curve around 0.5 with
-// the identity, below 1 a pull towards grey.
-float ContrastCurve(float c, float r) {
-  if (r > 1.0f) {
-    const float q = 0.5f / c;
-    const float q2 = q * q, q4 = q2 * q2;
-    return (r - 1.0f) / (q4 * q4 + 1.0f) + (2.0f - r) * c;
-  }
-  if (r < 1.0f) return r * c + (1.0f - r) * 0.5f;
-  return c;
-}
 
 }  // namespace
 
@@ -199,20 +209,42 @@ int32_t ApplyChromaticAberration(FlareRenderer* r, float* pixels) {
 int32_t ApplyColorCorrection(FlareRenderer* r, float* pixels) {
   const float saturation = r->flare.saturation, contrast = r->flare.contrast;
   if ((saturation == 1.0f && contrast == 1.0f) || pixels == nullptr) return kRenderOk;
-  const bool clampToOne = r->frame.bitDepth != 32;
-  const bool changesSaturation = saturation != 1.0f;
+  // Converting to hue, lightness and saturation, scaling the saturation and
+  // converting back moves each channel c to L + s (c - L), L the lightness
+  // (max + min) / 2: for a fixed hue and lightness every channel is linear
+  // in the saturation. Written so, the pass needs no division and no
+  // special case for greys and near-whites, four channels at a time.
+  const __m128 s = _mm_set1_ps(saturation);
+  const __m128 limit = _mm_set1_ps(r->frame.bitDepth != 32 ? 1.0f : std::numeric_limits<float>::infinity());
+  const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
+  const __m128 curve = _mm_set1_ps(contrast - 1.0f), identity = _mm_set1_ps(2.0f - contrast);
+  const __m128 toward = _mm_set1_ps(contrast), grey = _mm_set1_ps((1.0f - contrast) * 0.5f);
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 colourLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
   float* px = pixels;
   for (uint32_t i = 0; i < r->frame.pixelCount; ++i, px += 4) {
-    Rgb c{px[0], px[1], px[2]};
-    if (clampToOne) c = {std::min(c.red, 1.0f), std::min(c.green, 1.0f), std::min(c.blue, 1.0f)};
-    if (changesSaturation) {
-      Hsl hsl = RgbToHsl(c);
-      hsl.saturation *= saturation;
-      c = HslToRgb(hsl);
+    const __m128 original = _mm_loadu_ps(px);
+    __m128 c = _mm_min_ps(limit, original);  // NaN stays NaN here
+    if (saturation != 1.0f) {
+      const __m128 g = _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 1, 1, 1)), b = _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 2, 2, 2));
+      const __m128 red = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
+      const __m128 lightness =
+          _mm_mul_ps(_mm_add_ps(_mm_max_ps(_mm_max_ps(red, g), b), _mm_min_ps(_mm_min_ps(red, g), b)), half);
+      c = _mm_add_ps(lightness, _mm_mul_ps(s, _mm_sub_ps(c, lightness)));
     }
-    px[0] = lvmath::MaxF(ContrastCurve(c.red, contrast), 0.0f);
-    px[1] = lvmath::MaxF(ContrastCurve(c.green, contrast), 0.0f);
-    px[2] = lvmath::MaxF(ContrastCurve(c.blue, contrast), 0.0f);
+    if (contrast > 1.0f) {
+      // An S-curve around 0.5 blended with the identity: (0.5 / c)^8.
+      const __m128 q = _mm_div_ps(half, c);
+      const __m128 q2 = _mm_mul_ps(q, q);
+      const __m128 q4 = _mm_mul_ps(q2, q2);
+      c = _mm_add_ps(_mm_div_ps(curve, _mm_add_ps(_mm_mul_ps(q4, q4), one)), _mm_mul_ps(identity, c));
+    } else if (contrast < 1.0f) {
+      c = _mm_add_ps(_mm_mul_ps(toward, c), grey);
+    }
+    // Negative and NaN channels become 0 (max gives its second operand for
+    // NaN); the fourth channel stays as it was.
+    c = _mm_max_ps(c, zero);
+    _mm_storeu_ps(px, _mm_or_ps(_mm_and_ps(colourLanes, c), _mm_andnot_ps(colourLanes, original)));
   }
   return kRenderOk;
 }

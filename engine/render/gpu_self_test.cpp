@@ -111,12 +111,15 @@ double SelfTestWallClockMs() {
 }
 
 int32_t RunGpuSelfTest(FlareRenderer* r, SelfTestClock clock) {
+  int32_t status;
   try {
-    return RunTest(r, clock);
+    status = RunTest(r, clock);
   } catch (...) {
-    // The flare and both pictures have gone with the stack; a frame the
-    // exception left open lets its buffers go.
-    ReleaseFrameBuffers(r);
-    return kGpuSelfTestException;
+    // The flare and both pictures have gone with the stack.
+    status = kGpuSelfTestException;
   }
+  // The test's CPU buffers (and a frame an exception left open) go: the
+  // host's frames size their own.
+  ReleaseFrameBuffers(r);
+  return status;
 }

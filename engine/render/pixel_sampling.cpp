@@ -2,24 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/fast_math.h"
 
 namespace {
-
-// The two neighbouring pixels of a position on one axis and the weight of
-// the second; NaN and far-away positions land on an edge.
-struct AxisSpan {
-  int32_t first, second;
-  float weight;
-};
-
-AxisSpan SpanOf(float at, int32_t size) {
-  const float top = static_cast<float>(size - 1);
-  const float p = lvmath::ClampNan(at, 0.0f, top);
-  const int32_t first = static_cast<int32_t>(p);
-  return {first, std::min(first + 1, size - 1), p - static_cast<float>(first)};
-}
 
 template <class Read>
 TexelF Blend(const AxisSpan& sx, const AxisSpan& sy, Read read) {
@@ -40,9 +27,36 @@ TexelF ReadArgb(const ArgbPicture& p, int32_t x, int32_t y) {
 
 }  // namespace
 
+AxisSpan SpanOf(float at, int32_t size) {
+  const float top = static_cast<float>(size - 1);
+  const float p = lvmath::ClampNan(at, 0.0f, top);
+  const int32_t first = static_cast<int32_t>(p);
+  return {first, std::min(first + 1, size - 1), p - static_cast<float>(first)};
+}
+
+// The four bytes of a pixel as floats in lanes alpha, red, green, blue.
+inline __m128 LoadArgb(const ArgbPicture& p, int32_t x, int32_t y) {
+  int32_t word;
+  std::memcpy(&word, p.argb + (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4,
+              sizeof word);
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero));
+}
+
+TexelF BlendTexels(const ArgbPicture& p, const AxisSpan& x, const AxisSpan& y) {
+  const __m128 wx = _mm_set1_ps(x.weight), wy = _mm_set1_ps(y.weight);
+  const __m128 a = LoadArgb(p, x.first, y.first), b = LoadArgb(p, x.second, y.first);
+  const __m128 c = LoadArgb(p, x.first, y.second), d = LoadArgb(p, x.second, y.second);
+  const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), wx));
+  const __m128 bottom = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), wx));
+  alignas(16) float argb[4];
+  _mm_store_ps(argb, _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), wy)));
+  return {argb[1], argb[2], argb[3], argb[0]};
+}
+
 TexelF SampleBilinear(const ArgbPicture& p, float x, float y) {
   if (p.width <= 0 || p.height <= 0) return {0, 0, 0, 0};
-  return Blend(SpanOf(x, p.width), SpanOf(y, p.height), [&](int32_t i, int32_t j) { return ReadArgb(p, i, j); });
+  return BlendTexels(p, SpanOf(x, p.width), SpanOf(y, p.height));
 }
 
 TexelF SampleBilinear(const FloatPicture& p, float x, float y) {

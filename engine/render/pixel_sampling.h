@@ -23,6 +23,17 @@ struct FloatPicture {
 };
 
 TexelF SampleBilinear(const ArgbPicture& picture, float x, float y);
+
+// One axis of a bilinear sample: the two neighbouring pixels of a position
+// and the weight of the second (NaN and far-away positions land on an
+// edge). A caller sampling many points on one row or column computes each
+// axis once.
+struct AxisSpan {
+  int32_t first, second;
+  float weight;
+};
+AxisSpan SpanOf(float at, int32_t size);  // size >= 1
+TexelF BlendTexels(const ArgbPicture& picture, const AxisSpan& x, const AxisSpan& y);
 TexelF SampleBilinear(const FloatPicture& picture, float x, float y);
 
 // The mean of the pixels whose centres lie within radiusX and radiusY of

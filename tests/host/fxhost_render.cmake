@@ -35,26 +35,26 @@ foreach(picture default.png:10 float.png:10 eight.png:08 preset.png:08)
   endif()
 endforeach()
 
-# Foreground layers: the opaque picture just written hides the flare flat
-# over the layer and in 3D in front of the light, but not from behind it.
+# A foreground layer: the opaque picture just written hides a 3D light from
+# in front of it, but not from behind it (flat layers: host_tests).
 function(render_digest name)
   run_render(0 "wrote ${name}" --size 64x36 --out ${name} ${ARGN})
   file(SHA256 ${work}/${name} digest)
   set(${name}_digest ${digest} PARENT_SCOPE)
 endfunction()
-render_digest(open2d.png)
-render_digest(hidden2d.png --occluder eight.png)
 render_digest(open3d.png --source 3d)
 render_digest(behind3d.png --source 3d --occluder eight.png,3d,100)
 render_digest(front3d.png --source 3d --occluder eight.png,3d,-50)
 render_digest(black.png --source 3d --z -100000)
-if(open2d.png_digest STREQUAL hidden2d.png_digest OR NOT open3d.png_digest STREQUAL behind3d.png_digest
+if(NOT open3d.png_digest STREQUAL behind3d.png_digest
    OR NOT front3d.png_digest STREQUAL black.png_digest OR open3d.png_digest STREQUAL black.png_digest)
   message(FATAL_ERROR "--occluder: the foreground layer does not hide the flare where it covers it")
 endif()
 run_render(2 "--occluder wants FILE.png or FILE.png,3d,Z" --occluder eight.png,2d,5 --out bad.png)
 run_render(2 "--occluder wants" --occluder a.png --occluder a.png --occluder a.png --occluder a.png
            --occluder a.png --occluder a.png --out bad.png)
+
+run_render(2 "--gpu-self-test wants on or off" --gpu-self-test maybe --out bad.png)
 
 run_render(2 "unknown option '--colour'" --size 64x36 --colour red --out bad.png)
 run_render(2 "--depth wants 8, 16 or 32" --depth 12 --out bad.png)
