@@ -22,7 +22,7 @@ LVControlFloat::LVControlFloat(TWObject* parent, DadovaInterface* editorWindow, 
   if (tabStop && editor) editor->valueFields.push_back(this);
 }
 
-bool LVControlFloat::IsEditing() const { return IsWindowVisible(entry->hwnd) != FALSE; }
+bool LVControlFloat::IsEditing() const { return entry->shown; }
 
 void LVControlFloat::BeginEdit() {
   if (editor) {
