@@ -253,28 +253,14 @@ void DadovaInterface::StepValueFields(bool forward) {
 void DadovaInterface::OnButton(TWObject* owner, int code) {
   if (code != kTWLeftUp) return;
   auto* editor = static_cast<DadovaInterface*>(owner);
-  switch (owner->lastSenderId) {
-    case kButtonUndo:
-      editor->StepHistory(false);
-      break;
-    case kButtonRedo:
-      editor->StepHistory(true);
-      break;
-    case kButtonDuplicate:
-      editor->DuplicateElement();
-      break;
-    case kButtonClearAll:
-      editor->stackWindow->ClearAll();
-      break;
-    case kButtonCancel:
-      editor->RunCommand(kCommandCancel);
-      break;
-    case kButtonOk:
-      editor->RunCommand(kCommandAccept);
-      break;
-    default:
-      break;
-  }
+  // Every button but "Clear All" runs one of the window's commands.
+  static const int kButtonCommands[] = {kCommandUndo,  kCommandRedo,   kCommandDuplicate,
+                                        -1,            kCommandCancel, kCommandAccept};
+  const int button = owner->lastSenderId;
+  if (button == kButtonClearAll)
+    editor->stackWindow->ClearAll();
+  else if (button >= 0 && button <= kButtonOk)
+    editor->RunCommand(kButtonCommands[button]);
 }
 
 void DadovaInterface::ShowMenu(TWObject*, int menuIndex, TWPoint itemPosition, TWSize itemSize) {
@@ -291,34 +277,25 @@ void DadovaInterface::ShowMenu(TWObject*, int menuIndex, TWPoint itemPosition, T
   }
   switch (chosen) {
     case kMenuCancelChanges:
-      RunCommand(kCommandCancel);
-      break;
+      return RunCommand(kCommandCancel);
     case kMenuOkChanges:
-      RunCommand(kCommandAccept);
-      break;
+      return RunCommand(kCommandAccept);
     case kMenuSavePreset:
-      stackWindow->SavePreset();
-      break;
+      return stackWindow->SavePreset();
     case kMenuPreferences:
-      RunPreferencesWindow(this);
-      break;
+      return RunPreferencesWindow(this);
     case kMenuUndo:
-      StepHistory(false);
-      break;
+      return RunCommand(kCommandUndo);
     case kMenuRedo:
-      StepHistory(true);
-      break;
+      return RunCommand(kCommandRedo);
     case kMenuDuplicate:
-      DuplicateElement();
-      break;
+      return RunCommand(kCommandDuplicate);
     case kMenuClearAll:
-      stackWindow->ClearAll();
-      break;
+      return stackWindow->ClearAll();
     case kMenuResetLayout:
-      ResetWindowLayout();
-      break;
+      return ResetWindowLayout();
     default:  // nothing chosen
-      break;
+      return;
   }
 }
 
