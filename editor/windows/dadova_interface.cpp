@@ -51,10 +51,10 @@ bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
 
-DadovaInterface::DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, const PreviewInputs& inputs)
-    : TWWindow(parentWindow, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
-      hostData(inputs.hostData),
-      document(editedDocument),
+DadovaInterface::DadovaInterface(const EditorSession& session)
+    : TWWindow(session.parent, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
+      hostData(session.hostData),
+      document(session.document),
       dpiX(ScreenDpi(LOGPIXELSX)),
       dpiY(ScreenDpi(LOGPIXELSY)) {
   // minSize stays the outer size of a kClientSize client area: the window
@@ -65,7 +65,7 @@ DadovaInterface::DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, 
   history.push_back(std::make_unique<Flare>());
   CopyFlare(history.back().get(), document);
 
-  BuildPanels(inputs);
+  BuildPanels(session);
   BuildBarsAndButtons();
 
   ResetWindowLayout();
@@ -92,7 +92,7 @@ DadovaInterface::~DadovaInterface() {
   valueFields.clear();
 }
 
-void DadovaInterface::BuildPanels(const PreviewInputs& inputs) {
+void DadovaInterface::BuildPanels(const EditorSession& session) {
   panelManager = new LVPanelManager(this);
   const char* const titles[4] = {"Preview", "Stack", "Editor", "Browser"};
   for (int i = 0; i < 4; ++i) {
@@ -104,8 +104,8 @@ void DadovaInterface::BuildPanels(const PreviewInputs& inputs) {
   LVPanel* editorPanel = panels[kPanelEditor - 1];
   LVPanel* browserPanel = panels[kPanelBrowser - 1];
 
-  previewWindow = new LVPreviewWindow(previewPanel, this, document, inputs.hostData, inputs.memory, inputs.gpu,
-                                      inputs.occlusionMode, inputs.background, inputs.foregrounds);
+  previewWindow = new LVPreviewWindow(previewPanel, this, document, session.hostData, session.memory, session.gpu,
+                                      session.occlusionMode, session.background, session.foregrounds);
   editorWindow = new LVEditorWindow(editorPanel, this, document);
   stackWindow = new LVStackWindow(stackPanel, this, previewWindow, editorWindow, document);
   browserWindow = new LVBrowserWindow(browserPanel, this);

@@ -23,7 +23,23 @@ using namespace wintk_test;
 
 namespace {
 
-HWND FindEditor() { return FindWindowW(L"TWWINDOW", L"Lumivane Options"); }
+// The editor window of this thread: tests of other processes may have
+// theirs open on the same desktop at the same time.
+HWND FindEditor() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t className[16] = L"", title[32] = L"";
+        GetClassNameW(window, className, 16);
+        GetWindowTextW(window, title, 32);
+        if (wcscmp(className, L"TWWINDOW") != 0 || wcscmp(title, L"Lumivane Options") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 // Holds the given keys down (as GetKeyState reports them) while in scope.
 class HeldKeys {
@@ -146,7 +162,10 @@ class EditorWindowTest : public ToolkitTest {
   }
 
   std::unique_ptr<DadovaInterface> MakeEditor() {
-    return std::make_unique<DadovaInterface>(parent_.get(), &flare_, PreviewInputs{});
+    EditorSession session;
+    session.parent = parent_.get();
+    session.document = &flare_;
+    return std::make_unique<DadovaInterface>(session);
   }
 
   HWND hostWindow_ = nullptr;
