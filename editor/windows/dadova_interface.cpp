@@ -86,10 +86,11 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
 
 DadovaInterface::~DadovaInterface() {
   geometryTimer.Stop();
-  // Destroy the native windows while every member is still alive: a text
-  // entry losing the focus on its way out still reaches this window.
+  // The native windows and the child objects go while every member is still
+  // alive: a text entry losing the focus on its way out, and a value field
+  // leaving the Tab list, still reach this window.
   Close();
-  valueFields.clear();
+  while (!children.empty()) delete children.front();
 }
 
 void DadovaInterface::BuildPanels(const EditorSession& session) {

@@ -99,7 +99,8 @@ const CloseCase kCloseCases[] = {
     {"command IDOK", [](HWND w) { PostMessageW(w, WM_COMMAND, IDOK, 0); }, 0},
     {"command IDCANCEL", [](HWND w) { PostMessageW(w, WM_COMMAND, IDCANCEL, 0); }, 1},
     {"close box", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, 1},
-    {"Escape", [](HWND w) { SendMessageW(w, WM_KEYDOWN, VK_ESCAPE, 0); }, 1},
+    // Through the modal loop, as the keyboard delivers it.
+    {"Escape", [](HWND w) { PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 1); }, 1},
     {"Ctrl+Enter",
      [](HWND w) {
        HeldKeys control{VK_CONTROL};
@@ -366,6 +367,20 @@ TEST_F(EditorTabTest, TabPassesOverGreyedFieldsAndWrapsBothWays) {
   Tab(true);
   EXPECT_EQ(editor_->valueFieldIndex, 2);
   EXPECT_EQ(Open(), "--x");
+}
+
+TEST_F(EditorTabTest, AFieldThatGoesLeavesTheTabWalk) {
+  Build("aaa");
+  Tab();
+  Tab();
+  EXPECT_EQ(editor_->valueFieldIndex, 1);
+  LVControlFloat* second = editor_->valueFields[1];
+  delete second;
+  ASSERT_EQ(editor_->valueFields.size(), 2u);
+  EXPECT_EQ(editor_->valueFieldIndex, 0);
+  Tab();
+  EXPECT_EQ(editor_->valueFieldIndex, 1);
+  EXPECT_EQ(Open(), "-x");
 }
 
 TEST_F(EditorTabTest, ShiftTabWithNoFieldReachedGoesToTheLastUsable) {
