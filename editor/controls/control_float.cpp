@@ -22,7 +22,18 @@ LVControlFloat::LVControlFloat(TWObject* parent, DadovaInterface* editorWindow, 
   if (tabStop && editor) editor->valueFields.push_back(this);
 }
 
-bool LVControlFloat::IsEditing() const { return IsWindowVisible(entry->hwnd) != FALSE; }
+LVControlFloat::~LVControlFloat() {
+  if (!editor) return;
+  auto& fields = editor->valueFields;
+  const auto place = std::find(fields.begin(), fields.end(), this);
+  if (place == fields.end()) return;
+  // The Tab position keeps pointing at the same field, or before the gap.
+  const int removed = int(place - fields.begin());
+  fields.erase(place);
+  if (editor->valueFieldIndex >= removed) --editor->valueFieldIndex;
+}
+
+bool LVControlFloat::IsEditing() const { return entry->shown; }
 
 void LVControlFloat::BeginEdit() {
   if (editor) {

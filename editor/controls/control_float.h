@@ -25,6 +25,8 @@ class LVControlFloat : public TWPanel {
   // With `tabStop` the field enters the editor's value-field list (Tab order).
   LVControlFloat(TWObject* parent, DadovaInterface* editorWindow, bool tabStop, TWPoint position, float* edited,
                  uint8_t* disabledMaskByte, uint8_t greyingBits);
+  // Leaves the editor's value-field list.
+  ~LVControlFloat() override;
 
   // Greyed while it has a mask byte with any of its bits set.
   bool IsGreyed() const { return disabledMask && (*disabledMask & maskBits); }

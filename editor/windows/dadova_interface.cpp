@@ -51,10 +51,10 @@ bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
 
-DadovaInterface::DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, const PreviewInputs& inputs)
-    : TWWindow(parentWindow, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
-      hostData(inputs.hostData),
-      document(editedDocument),
+DadovaInterface::DadovaInterface(const EditorSession& session)
+    : TWWindow(session.parent, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
+      hostData(session.hostData),
+      document(session.document),
       dpiX(ScreenDpi(LOGPIXELSX)),
       dpiY(ScreenDpi(LOGPIXELSY)) {
   // minSize stays the outer size of a kClientSize client area: the window
@@ -65,7 +65,7 @@ DadovaInterface::DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, 
   history.push_back(std::make_unique<Flare>());
   CopyFlare(history.back().get(), document);
 
-  BuildPanels(inputs);
+  BuildPanels(session);
   BuildBarsAndButtons();
 
   ResetWindowLayout();
@@ -86,13 +86,14 @@ DadovaInterface::DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, 
 
 DadovaInterface::~DadovaInterface() {
   geometryTimer.Stop();
-  // Destroy the native windows while every member is still alive: a text
-  // entry losing the focus on its way out still reaches this window.
+  // The native windows and the child objects go while every member is still
+  // alive: a text entry losing the focus on its way out, and a value field
+  // leaving the Tab list, still reach this window.
   Close();
-  valueFields.clear();
+  while (!children.empty()) delete children.front();
 }
 
-void DadovaInterface::BuildPanels(const PreviewInputs& inputs) {
+void DadovaInterface::BuildPanels(const EditorSession& session) {
   panelManager = new LVPanelManager(this);
   const char* const titles[4] = {"Preview", "Stack", "Editor", "Browser"};
   for (int i = 0; i < 4; ++i) {
@@ -104,8 +105,8 @@ void DadovaInterface::BuildPanels(const PreviewInputs& inputs) {
   LVPanel* editorPanel = panels[kPanelEditor - 1];
   LVPanel* browserPanel = panels[kPanelBrowser - 1];
 
-  previewWindow = new LVPreviewWindow(previewPanel, this, document, inputs.hostData, inputs.memory, inputs.gpu,
-                                      inputs.occlusionMode, inputs.background, inputs.foregrounds);
+  previewWindow = new LVPreviewWindow(previewPanel, this, document, session.hostData, session.memory, session.gpu,
+                                      session.occlusionMode, session.background, session.foregrounds);
   editorWindow = new LVEditorWindow(editorPanel, this, document);
   stackWindow = new LVStackWindow(stackPanel, this, previewWindow, editorWindow, document);
   browserWindow = new LVBrowserWindow(browserPanel, this);
@@ -253,28 +254,14 @@ void DadovaInterface::StepValueFields(bool forward) {
 void DadovaInterface::OnButton(TWObject* owner, int code) {
   if (code != kTWLeftUp) return;
   auto* editor = static_cast<DadovaInterface*>(owner);
-  switch (owner->lastSenderId) {
-    case kButtonUndo:
-      editor->StepHistory(false);
-      break;
-    case kButtonRedo:
-      editor->StepHistory(true);
-      break;
-    case kButtonDuplicate:
-      editor->DuplicateElement();
-      break;
-    case kButtonClearAll:
-      editor->stackWindow->ClearAll();
-      break;
-    case kButtonCancel:
-      editor->RunCommand(kCommandCancel);
-      break;
-    case kButtonOk:
-      editor->RunCommand(kCommandAccept);
-      break;
-    default:
-      break;
-  }
+  // Every button but "Clear All" runs one of the window's commands.
+  static const int kButtonCommands[] = {kCommandUndo,  kCommandRedo,   kCommandDuplicate,
+                                        -1,            kCommandCancel, kCommandAccept};
+  const int button = owner->lastSenderId;
+  if (button == kButtonClearAll)
+    editor->stackWindow->ClearAll();
+  else if (button >= 0 && button <= kButtonOk)
+    editor->RunCommand(kButtonCommands[button]);
 }
 
 void DadovaInterface::ShowMenu(TWObject*, int menuIndex, TWPoint itemPosition, TWSize itemSize) {
@@ -291,34 +278,25 @@ void DadovaInterface::ShowMenu(TWObject*, int menuIndex, TWPoint itemPosition, T
   }
   switch (chosen) {
     case kMenuCancelChanges:
-      RunCommand(kCommandCancel);
-      break;
+      return RunCommand(kCommandCancel);
     case kMenuOkChanges:
-      RunCommand(kCommandAccept);
-      break;
+      return RunCommand(kCommandAccept);
     case kMenuSavePreset:
-      stackWindow->SavePreset();
-      break;
+      return stackWindow->SavePreset();
     case kMenuPreferences:
-      RunPreferencesWindow(this);
-      break;
+      return RunPreferencesWindow(this);
     case kMenuUndo:
-      StepHistory(false);
-      break;
+      return RunCommand(kCommandUndo);
     case kMenuRedo:
-      StepHistory(true);
-      break;
+      return RunCommand(kCommandRedo);
     case kMenuDuplicate:
-      DuplicateElement();
-      break;
+      return RunCommand(kCommandDuplicate);
     case kMenuClearAll:
-      stackWindow->ClearAll();
-      break;
+      return stackWindow->ClearAll();
     case kMenuResetLayout:
-      ResetWindowLayout();
-      break;
+      return ResetWindowLayout();
     default:  // nothing chosen
-      break;
+      return;
   }
 }
 

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "editor/editor_api.h"
 #include "editor/windows/editor_commands.h"
 #include "engine/flare_document.h"
 #include "wintk/timer.h"
 #include "wintk/tw_object.h"
 
-class HandleMemory;
 class LVBrowserWindow;
 class LVControlFloat;
 class LVEditorWindow;
@@ -26,7 +26,6 @@ class LVPanelsBar;
 class LVPreviewWindow;
 class LVStackWindow;
 class LVSystemButton;
-struct EditorPicture;
 struct PF_InData;
 
 // Ids of the button row, left to right.
@@ -39,21 +38,12 @@ enum EditorButton : int {
   kButtonOk = 5,
 };
 
-// What the editor window shows the preview with; handed on unchanged.
-struct PreviewInputs {
-  PF_InData* hostData = nullptr;
-  HandleMemory* memory = nullptr;
-  bool gpu = false;
-  int occlusionMode = 1;
-  const EditorPicture* background = nullptr;
-  std::array<const EditorPicture*, 5> foregrounds{};
-};
-
 class DadovaInterface : public TWWindow {
  public:
-  // The editor window over `parentWindow`, editing `editedDocument` (the
-  // caller's, which outlives the window). Built hidden; RunModal shows it.
-  DadovaInterface(TWWindow* parentWindow, Flare* editedDocument, const PreviewInputs& inputs);
+  // The editor window over `session.parent`, editing `session.document`
+  // (the caller's, which outlives the window); the rest of the session goes
+  // to the preview unchanged. Built hidden; RunModal shows it.
+  explicit DadovaInterface(const EditorSession& session);
   ~DadovaInterface() override;
 
   void OnPaint() override;
@@ -120,7 +110,7 @@ class DadovaInterface : public TWWindow {
   int dpiY = 96;
 
  private:
-  void BuildPanels(const PreviewInputs& inputs);
+  void BuildPanels(const EditorSession& session);
   void BuildBarsAndButtons();
   // Tab (forward) or Shift+Tab: the next value field that is not greyed.
   void StepValueFields(bool forward);

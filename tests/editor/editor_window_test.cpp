@@ -3,28 +3,43 @@
 // picture, the geometry it keeps for the preferences file, and Tab over its
 // value fields.
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
-#include "common/png_io.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/system_button.h"
 #include "editor/editor_api.h"
+#include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
 #include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "wintk/painter.h"
-#include "sample_window.h"
+#include "golden_picture.h"
 #include "wintk_fixture.h"
 
 using namespace wintk_test;
 
 namespace {
 
-HWND FindEditor() { return FindWindowW(L"TWWINDOW", L"Lumivane Options"); }
+// The editor window of this thread: tests of other processes may have
+// theirs open on the same desktop at the same time.
+HWND FindEditor() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t className[16] = L"", title[32] = L"";
+        GetClassNameW(window, className, 16);
+        GetWindowTextW(window, title, 32);
+        if (wcscmp(className, L"TWWINDOW") != 0 || wcscmp(title, L"Lumivane Options") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 // Holds the given keys down (as GetKeyState reports them) while in scope.
 class HeldKeys {
@@ -62,6 +77,18 @@ void ClickButton(HWND editor, const char* label) {
   Click(button->hwnd);
 }
 
+// Chooses from the editor's File menu as the keyboard does: the keys wait in
+// this thread's queue, where the menu's own loop reads them.
+void ChooseFromFileMenu(HWND editorWindow, std::initializer_list<UINT> keys) {
+  auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(editorWindow));
+  ASSERT_NE(editor, nullptr);
+  for (UINT key : keys) {
+    PostMessageW(editorWindow, WM_KEYDOWN, key, 1);
+    PostMessageW(editorWindow, WM_KEYUP, key, 0xC0000001);
+  }
+  editor->ShowMenu(editor->menuBar, 0, {10, 0}, {40, 30});
+}
+
 struct CloseCase {
   const char* name;
   void (*close)(HWND editor);
@@ -72,7 +99,8 @@ const CloseCase kCloseCases[] = {
     {"command IDOK", [](HWND w) { PostMessageW(w, WM_COMMAND, IDOK, 0); }, 0},
     {"command IDCANCEL", [](HWND w) { PostMessageW(w, WM_COMMAND, IDCANCEL, 0); }, 1},
     {"close box", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, 1},
-    {"Escape", [](HWND w) { SendMessageW(w, WM_KEYDOWN, VK_ESCAPE, 0); }, 1},
+    // Through the modal loop, as the keyboard delivers it.
+    {"Escape", [](HWND w) { PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 1); }, 1},
     {"Ctrl+Enter",
      [](HWND w) {
        HeldKeys control{VK_CONTROL};
@@ -87,6 +115,8 @@ const CloseCase kCloseCases[] = {
      1},
     {"OK button", [](HWND w) { ClickButton(w, "OK"); }, 0},
     {"Cancel button", [](HWND w) { ClickButton(w, "Cancel"); }, 1},
+    {"File > Ok Changes", [](HWND w) { ChooseFromFileMenu(w, {VK_UP, VK_RETURN}); }, 0},
+    {"File > Cancel Changes", [](HWND w) { ChooseFromFileMenu(w, {VK_UP, VK_UP, VK_RETURN}); }, 1},
 };
 
 class EditorWindowTest : public ToolkitTest {
@@ -133,7 +163,10 @@ class EditorWindowTest : public ToolkitTest {
   }
 
   std::unique_ptr<DadovaInterface> MakeEditor() {
-    return std::make_unique<DadovaInterface>(parent_.get(), &flare_, PreviewInputs{});
+    EditorSession session;
+    session.parent = parent_.get();
+    session.document = &flare_;
+    return std::make_unique<DadovaInterface>(session);
   }
 
   HWND hostWindow_ = nullptr;
@@ -198,33 +231,13 @@ TEST_F(EditorWindowTest, EmptyEditorMatchesItsGoldenPicture) {
   RenderWindowBitmap(editor.get(), shot);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->GetWidth(), 1010u);
-  CreateDirectoryA(LV_SCREENSHOT_DIR, nullptr);
-  const std::string saved = std::string(LV_SCREENSHOT_DIR) + "/editor_window.png";
-  ASSERT_TRUE(SaveBitmapPng(*shot, saved));
-
-  RgbaImage golden, actual;
-  ASSERT_TRUE(ReadPngRgba8(std::string(LV_EDITOR_GOLDEN_DIR) + "/editor_window.png", &golden))
-      << "no golden picture: look at " << saved << " and copy it to tests/editor/golden/";
-  ASSERT_TRUE(ReadPngRgba8(saved, &actual));
-  ASSERT_EQ(actual.width, golden.width);
-  ASSERT_EQ(actual.height, golden.height);
-  // Text edges may differ a little between font rasterisers; fills, layout
-  // and where the texts stand may not.
-  size_t differing = 0;
-  int worst = 0;
-  for (size_t i = 0; i < golden.pixels.size(); i += 4) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(golden.pixels[i + c]) - int(actual.pixels[i + c])));
-    worst = std::max(worst, d);
-    differing += d > 32;
-  }
-  const size_t pixels = golden.pixels.size() / 4;
-  EXPECT_LE(differing, pixels / 500) << "of " << pixels << " pixels, worst difference " << worst << "; see "
-                                     << saved;
+  ExpectMatchesGolden(*shot, std::string(LV_SCREENSHOT_DIR) + "/editor_window.png",
+                      std::string(LV_EDITOR_GOLDEN_DIR) + "/editor_window.png");
 }
 
 // The geometry one editor window records is the geometry the next one
-// opens with, at 96 dpi and at 144 dpi, however often it is reopened.
+// opens with, at 96 dpi and at 144 dpi; the second window records what it
+// was given, so every later one opens alike.
 TEST_F(EditorWindowTest, GeometryComesBackUnchangedOnEveryReopen) {
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(testing::Message() << dpi << " dpi");
@@ -232,7 +245,7 @@ TEST_F(EditorWindowTest, GeometryComesBackUnchangedOnEveryReopen) {
     const TWSize sized{1100, 790};
     TWPoint storedPosition;
     TWSize storedSize;
-    for (int open = 0; open < 3; ++open) {
+    for (int open = 0; open < 2; ++open) {
       SCOPED_TRACE(testing::Message() << "open " << open);
       auto editor = MakeEditor();
       editor->dpiX = editor->dpiY = dpi;
@@ -292,7 +305,6 @@ class EditorTabTest : public EditorWindowTest {
  protected:
   void Build(const std::string& fields) {
     editor_ = MakeEditor();
-    editor_->Show(true);
     masks_.assign(fields.size(), 0);
     for (size_t i = 0; i < fields.size(); ++i) {
       masks_[i] = fields[i] == 'g' ? 0xFF : 0;
@@ -355,6 +367,20 @@ TEST_F(EditorTabTest, TabPassesOverGreyedFieldsAndWrapsBothWays) {
   Tab(true);
   EXPECT_EQ(editor_->valueFieldIndex, 2);
   EXPECT_EQ(Open(), "--x");
+}
+
+TEST_F(EditorTabTest, AFieldThatGoesLeavesTheTabWalk) {
+  Build("aaa");
+  Tab();
+  Tab();
+  EXPECT_EQ(editor_->valueFieldIndex, 1);
+  LVControlFloat* second = editor_->valueFields[1];
+  delete second;
+  ASSERT_EQ(editor_->valueFields.size(), 2u);
+  EXPECT_EQ(editor_->valueFieldIndex, 0);
+  Tab();
+  EXPECT_EQ(editor_->valueFieldIndex, 1);
+  EXPECT_EQ(Open(), "-x");
 }
 
 TEST_F(EditorTabTest, ShiftTabWithNoFieldReachedGoesToTheLastUsable) {
