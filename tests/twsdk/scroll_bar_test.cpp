@@ -42,8 +42,8 @@ struct scroll_bench : ::testing::Test {
     // The pointer at a point of the bar, given in the bar's coordinates.
     void pointer_on_bar(int x, int y) { pointer_to(win, 10 + 180 + x, 10 + y); }
     void wheel(double amount) {
-        event_registry::instance().raise(&content, event_id::mouse_wheel, 2, 1, reinterpret_cast<std::uintptr_t>(&amount),
-                                         0);
+        event_registry::instance().raise(&content, event_id::mouse_wheel, 2, 1,
+                                         reinterpret_cast<std::uintptr_t>(&amount), 0);
     }
 };
 
@@ -174,7 +174,8 @@ TEST_F(arrow_bench, ArrowsStepAndAreDrawn) {
 
     // An 8 x 8 arrow picture: red upper half, green lower half.
     arrows = strip_png({0xFF0000, 0x00FF00}, 8, 4);
-    bar.style.set_value("scroll_button_arrow_image", make_style_value(image_value{arrows.data(), arrows.size(), 1, 1.0f}));
+    bar.style.set_value("scroll_button_arrow_image",
+                        make_style_value(image_value{arrows.data(), arrows.size(), 1, 1.0f}));
     bar.style.set_color("scroll_bar_back_color", color(0, 0, 1, 1));
     auto canvas = paint_window(win);
     const int bx = 10 + 180, by = 10;
@@ -203,9 +204,11 @@ TEST(ScrollBar, HorizontalArrowsAndMoves) {
     // Left half red, right half green: 8 x 8 from two 4 x 8 columns.
     std::vector<std::uint8_t> bgra;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) bgra.insert(bgra.end(), {0, std::uint8_t(x < 4 ? 0 : 255), std::uint8_t(x < 4 ? 255 : 0), 255});
+        for (int x = 0; x < 8; ++x)
+            bgra.insert(bgra.end(), {0, std::uint8_t(x < 4 ? 0 : 255), std::uint8_t(x < 4 ? 255 : 0), 255});
     const auto arrows = png_of(bgra, 8, 8);
-    bar.style.set_value("scroll_button_arrow_image", make_style_value(image_value{arrows.data(), arrows.size(), 1, 1.0f}));
+    bar.style.set_value("scroll_button_arrow_image",
+                        make_style_value(image_value{arrows.data(), arrows.size(), 1, 1.0f}));
     auto canvas = paint_window(win);
     EXPECT_EQ(canvas->pixel(9, 80 + 10), red_px) << "left arrow in the first button";
     EXPECT_EQ(canvas->pixel(289, 80 + 10), green_px) << "right arrow in the second";

@@ -17,15 +17,24 @@ std::optional<check_box_places> arrange_check_box(std::int32_t mode, std::int32_
                                                   std::int32_t t) {
     const std::int32_t j = (w - d - g - t) / 2;
     switch (mode) {
-        case 0: return check_box_places{0, d + g};
-        case 1: return check_box_places{w - d - g - t, w - t};
-        case 2: return check_box_places{j, j + d + g};
-        case 3: return check_box_places{0, w - t};
-        case 4: return check_box_places{t + g, 0};
-        case 5: return check_box_places{w - d, w - d - g - t};
-        case 6: return check_box_places{j + t + g, j};
-        case 7: return check_box_places{w - d, 0};
-        default: return std::nullopt;
+        case 0:
+            return check_box_places{0, d + g};
+        case 1:
+            return check_box_places{w - d - g - t, w - t};
+        case 2:
+            return check_box_places{j, j + d + g};
+        case 3:
+            return check_box_places{0, w - t};
+        case 4:
+            return check_box_places{t + g, 0};
+        case 5:
+            return check_box_places{w - d, w - d - g - t};
+        case 6:
+            return check_box_places{j + t + g, j};
+        case 7:
+            return check_box_places{w - d, 0};
+        default:
+            return std::nullopt;
     }
 }
 

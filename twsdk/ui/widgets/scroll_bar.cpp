@@ -130,8 +130,7 @@ void scroll_bar::move_target(std::int32_t coordinate) {
 }
 
 void scroll_bar::report(std::int64_t value) {
-    event_registry::instance().raise(this, event_id::value_changed, 2, 1,
-                                     std::uintptr_t(std::intptr_t(value)), 0);
+    event_registry::instance().raise(this, event_id::value_changed, 2, 1, std::uintptr_t(std::intptr_t(value)), 0);
 }
 
 void scroll_bar::set_position(std::int32_t value, bool exact) {
