@@ -53,9 +53,7 @@ private:
 }  // namespace
 
 std::unique_ptr<window> make_buttons_screen() {
-    auto w = std::make_unique<buttons_window>();
-    w->build();
-    return w;
+    return built<buttons_window>();
 }
 
 }  // namespace demo

@@ -21,6 +21,20 @@ bool pointer_inside(const widget& w) {
     return p.x >= 0 && p.y >= 0 && p.x <= w.bounds().width && p.y <= w.bounds().height;
 }
 
+bool changed_key_is(const event_info& e, const style_key& key) {
+    const auto* changed = reinterpret_cast<const style_key*>(e.data);
+    return changed && *changed == key;
+}
+
+void track_hover(widget& w, bool& hover) {
+    auto& events = event_registry::instance();
+    for (const event_id id : {event_id::mouse_enter, event_id::mouse_leave})
+        events.connect(&w, &w, id, [&w, &hover, id](const event_info&) {
+            hover = id == event_id::mouse_enter;
+            w.redraw(false);
+        });
+}
+
 void capture_pointer(widget& w) {
     window::captured = &w;
     if (window* win = w.owner_window(); win && win->native().hwnd) SetCapture(win->native().hwnd);

@@ -18,6 +18,13 @@ color dimmed(const widget& w, color c);
 // Whether the pointer lies on the widget, right and bottom edges included.
 bool pointer_inside(const widget& w);
 
+// Whether a style_changed event names the key (compared by hash).
+bool changed_key_is(const event_info& e, const style_key& key);
+
+// Keeps hover equal to whether the pointer is over the widget, repainting
+// at each change (mouse_enter and mouse_leave).
+void track_hover(widget& w, bool& hover);
+
 // The widget takes the toolkit's capture and its native window the system's.
 void capture_pointer(widget& w);
 // Ends a relative drag, gives the system capture back and clears the
