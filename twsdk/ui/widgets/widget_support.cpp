@@ -1,7 +1,5 @@
 #include "twsdk/ui/widgets/widget_support.h"
 
-#include <windows.h>
-
 #include "twsdk/ui/platform/cursors.h"
 #include "twsdk/ui/platform/window.h"
 
@@ -33,17 +31,6 @@ void track_hover(widget& w, bool& hover) {
             hover = id == event_id::mouse_enter;
             w.redraw(false);
         });
-}
-
-void capture_pointer(widget& w) {
-    window::captured = &w;
-    if (window* win = w.owner_window(); win && win->native().hwnd) SetCapture(win->native().hwnd);
-}
-
-void release_pointer() {
-    if (relative_drag_active()) end_relative_drag();
-    ReleaseCapture();
-    window::captured = nullptr;
 }
 
 }  // namespace twsdk::ui
