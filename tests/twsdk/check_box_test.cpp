@@ -17,10 +17,9 @@ TEST(CheckBoxLayout, BandsAndArrangements) {
         bool checked, hover, disabled;
         std::int32_t band;
     } bands[] = {
-        {6, false, false, false, 0}, {6, true, false, false, 1}, {6, false, true, false, 2},
-        {6, true, true, false, 3},   {6, false, true, true, 4},  {6, true, false, true, 5},
-        {4, true, true, true, 3},    {2, true, true, true, 1},   {2, false, true, false, 0},
-        {1, true, false, false, 0},
+        {6, false, false, false, 0}, {6, true, false, false, 1}, {6, false, true, false, 2}, {6, true, true, false, 3},
+        {6, false, true, true, 4},   {6, true, false, true, 5},  {4, true, true, true, 3},   {2, true, true, true, 1},
+        {2, false, true, false, 0},  {1, true, false, false, 0},
     };
     for (const auto& b : bands)
         EXPECT_EQ(check_box_frame(b.frames, b.checked, b.hover, b.disabled), b.band)

@@ -48,8 +48,8 @@ flow_result lay_out(std::int32_t direction, bool stretch, size panel, std::vecto
     flow_result r = compute_flow(direction, stretch, panel, entries);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (r.placed[i])
-            entries[i].bounds = rect(r.placed[i]->x, r.placed[i]->y, std::max(r.placed[i]->width, 0),
-                                     std::max(r.placed[i]->height, 0));
+            entries[i].bounds =
+                rect(r.placed[i]->x, r.placed[i]->y, std::max(r.placed[i]->width, 0), std::max(r.placed[i]->height, 0));
     return r;
 }
 
@@ -73,31 +73,58 @@ TEST(FlowLayout, TableIsIdempotent) {
         std::string expected;
     } cases[] = {
         {"row of three buttons between two spaces",
-         1, false, {400, 30}, {space(), b50, b50, b50, space()},
+         1,
+         false,
+         {400, 30},
+         {space(), b50, b50, b50, space()},
          "- (125,5,50,20) (175,5,50,20) (225,5,50,20) - content 400"},
         {"odd free space: the last unit stays empty",
-         1, false, {301, 30}, {space(), b50, b50, b50, space()},
+         1,
+         false,
+         {301, 30},
+         {space(), b50, b50, b50, space()},
          "- (75,5,50,20) (125,5,50,20) (175,5,50,20) - content 300"},
         {"column: label, fixed gap, label",
-         0, false, {200, 300}, {child(7, 0, 100, 30), gap(20), child(3, 0, 80, 40)},
+         0,
+         false,
+         {200, 300},
+         {child(7, 0, 100, 30), gap(20), child(3, 0, 80, 40)},
          "(7,0,100,30) - (3,50,80,40) content 90"},
         {"stretch across a column",
-         0, true, {200, 300}, {child(7, 0, 100, 30), child(3, 0, 80, 40)},
+         0,
+         true,
+         {200, 300},
+         {child(7, 0, 100, 30), child(3, 0, 80, 40)},
          "(7,0,200,30) (3,30,200,40) content 70"},
         {"expanding widget takes the free space beside a flexible space",
-         1, false, {300, 30}, {b50, expanding(child(0, 0, 40, 30)), space()},
+         1,
+         false,
+         {300, 30},
+         {b50, expanding(child(0, 0, 40, 30)), space()},
          "(0,5,50,20) (50,0,145,30) - content 300"},
         {"hidden widgets take no room; a hidden expanding one still counts",
-         1, false, {300, 30}, {hidden(b50), b50, hidden(expanding(b50)), space()},
+         1,
+         false,
+         {300, 30},
+         {hidden(b50), b50, hidden(expanding(b50)), space()},
          "- (0,5,50,20) - - content 175"},
         {"content larger than the panel: negative share",
-         1, false, {100, 30}, {b50, space(), b50, b50},
+         1,
+         false,
+         {100, 30},
+         {b50, space(), b50, b50},
          "(0,5,50,20) - (0,5,50,20) (50,5,50,20) content 100"},
         {"expanding widget shrinks below nothing",
-         0, false, {50, 20}, {child(0, 0, 50, 30), expanding(child(0, 0, 50, 10))},
+         0,
+         false,
+         {50, 20},
+         {child(0, 0, 50, 30), expanding(child(0, 0, 50, 10))},
          "(0,0,50,30) (0,30,50,-10) content 20"},
         {"minimum height: placed with it, the next follows the own height",
-         0, false, {100, 200}, {min_size(child(0, 0, 50, 10), 0, 25), child(0, 0, 50, 10)},
+         0,
+         false,
+         {100, 200},
+         {min_size(child(0, 0, 50, 10), 0, 25), child(0, 0, 50, 10)},
          "(0,0,50,25) (0,10,50,10) content 20"},
         {"only gaps and spaces", 0, false, {10, 100}, {gap(30), space(), gap(5)}, "- - - content 100"},
         {"nothing at all", 1, false, {10, 10}, {}, "content 0"},
@@ -132,8 +159,7 @@ TEST(FlowLayout, ExpandingWidgetFollowsSizesSetFromOutside) {
 }
 
 TEST(FlowLayout, HugeSizesDoNotOverflow) {
-    std::vector<flow_entry> entries = {child(0, 0, 10, INT32_MAX), gap(INT32_MAX), child(0, 0, 10, INT32_MAX),
-                                       space()};
+    std::vector<flow_entry> entries = {child(0, 0, 10, INT32_MAX), gap(INT32_MAX), child(0, 0, 10, INT32_MAX), space()};
     const flow_result r = compute_flow(0, false, {10, INT32_MIN + 1}, entries);
     EXPECT_EQ(r.placed[2]->y, INT32_MAX) << "positions saturate instead of wrapping";
     EXPECT_EQ(r.placed[0]->y, 0);

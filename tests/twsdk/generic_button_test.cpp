@@ -115,11 +115,11 @@ TEST(ButtonFrames, StripBandsPerState) {
         bool toggled, hover, disabled, pressed;
         std::int32_t band;
     } cases[] = {
-        {1, false, true, true, true, 0},  {4, false, false, false, false, 0}, {4, false, true, false, false, 1},
-        {4, false, true, true, false, 2}, {4, false, true, true, true, 3},    {2, false, true, true, true, 1},
-        {4, true, false, false, false, 0}, {4, true, true, false, true, 3},   {8, true, false, false, false, 4},
-        {8, true, true, false, false, 5}, {8, true, false, true, false, 6},   {8, true, true, true, true, 7},
-        {5, true, true, false, false, 1}, {0, false, true, false, false, 0},
+        {1, false, true, true, true, 0},   {4, false, false, false, false, 0}, {4, false, true, false, false, 1},
+        {4, false, true, true, false, 2},  {4, false, true, true, true, 3},    {2, false, true, true, true, 1},
+        {4, true, false, false, false, 0}, {4, true, true, false, true, 3},    {8, true, false, false, false, 4},
+        {8, true, true, false, false, 5},  {8, true, false, true, false, 6},   {8, true, true, true, true, 7},
+        {5, true, true, false, false, 1},  {0, false, true, false, false, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(button_frame(c.frames, c.toggled, c.hover, c.disabled, c.pressed), c.band)

@@ -23,12 +23,19 @@ TEST(ScrollMath, ThumbAndRangeTable) {
     } cases[] = {
         {"half the content visible", {300, 0, 50}, {600, 0, 300}, 300, 0, 0, 150, 0.5f, true, {}},
         {"scrolled to the end", {300, 0, 50}, {600, -300, 300}, 300, 300, 150, 150, 0.5f, true, {}},
-        {"huge content: the thumb keeps its minimum", {300, 0, 50}, {30000, 0, 300}, 29700, 0, 0, 50,
-         250.0f / 29700.0f, true, {}},
+        {"huge content: the thumb keeps its minimum",
+         {300, 0, 50},
+         {30000, 0, 300},
+         29700,
+         0,
+         0,
+         50,
+         250.0f / 29700.0f,
+         true,
+         {}},
         {"content fits: nothing to scroll", {300, 0, 50}, {200, 0, 300}, 0, 0, 0, 300, 0.0f, false, {}},
         {"empty content", {300, 0, 50}, {0, 0, 300}, 0, 0, 0, 300, 0.0f, false, {}},
-        {"scrolled past the end is brought back", {300, 0, 50}, {600, -500, 300}, 300, 300, 150, 150, 0.5f, true,
-         300},
+        {"scrolled past the end is brought back", {300, 0, 50}, {600, -500, 300}, 300, 300, 150, 150, 0.5f, true, 300},
         {"moved past the start counts as the start", {300, 0, 50}, {600, 40, 300}, 300, 0, 0, 150, 0.5f, true, {}},
         {"with buttons", {300, 20, 50}, {600, -300, 300}, 300, 300, 150, 130, 130.0f / 300.0f, true, {}},
         {"bar shorter than its buttons", {30, 20, 50}, {600, 0, 300}, 300, 0, 20, -10, 0.0f, true, {}},
@@ -63,7 +70,12 @@ TEST(ScrollMath, TravelStepsAndCoordinates) {
     const struct {
         std::int32_t value, step, snapped;
     } snaps[] = {
-        {95, 30, 90}, {-95, 30, -90}, {29, 30, 0}, {95, 0, 95}, {95, -30, 90}, {INT32_MIN, -1, INT32_MIN},
+        {95, 30, 90},
+        {-95, 30, -90},
+        {29, 30, 0},
+        {95, 0, 95},
+        {95, -30, 90},
+        {INT32_MIN, -1, INT32_MIN},
         {INT32_MIN, 30, INT32_MIN + 8},
     };
     for (const auto& s : snaps) EXPECT_EQ(snap_to_step(s.value, s.step), s.snapped) << s.value << " by " << s.step;
@@ -89,10 +101,10 @@ TEST(ScrollMath, TravelStepsAndCoordinates) {
 
 TEST(ScrollMath, TrackPressTable) {
     const scroll_track plain{300, 0, 50}, buttons{300, 20, 50};
-    const scroll_state start = compute_scroll(plain, {600, 0, 300});        // thumb 0..150
-    const scroll_state end = compute_scroll(plain, {600, -300, 300});       // thumb 150..300
-    const scroll_state b_start = compute_scroll(buttons, {600, 0, 300});    // thumb 20..150
-    const scroll_state b_end = compute_scroll(buttons, {600, -300, 300});   // thumb 150..280
+    const scroll_state start = compute_scroll(plain, {600, 0, 300});       // thumb 0..150
+    const scroll_state end = compute_scroll(plain, {600, -300, 300});      // thumb 150..300
+    const scroll_state b_start = compute_scroll(buttons, {600, 0, 300});   // thumb 20..150
+    const scroll_state b_end = compute_scroll(buttons, {600, -300, 300});  // thumb 150..280
     scroll_state nothing;  // a thumb somewhere, ratio 0: nothing to scroll
     nothing.thumb_length = 10;
     const struct {

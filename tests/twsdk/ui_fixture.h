@@ -116,7 +116,7 @@ inline void pointer_to(window& win, int x, int y) {
 // Holds keys down (as GetKeyState sees them) for its lifetime.
 class held_keys {
 public:
-    explicit held_keys(std::initializer_list<int> keys) {
+    explicit held_keys(const std::vector<int>& keys) {
         GetKeyboardState(saved_);
         BYTE state[256];
         std::copy(saved_, saved_ + 256, state);

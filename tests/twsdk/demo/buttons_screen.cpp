@@ -25,10 +25,10 @@ public:
             const char* text;
             rect r;
         } placed[] = {
-            {normal_, "Normal", rect(10, 10, 100, 30)},     {hover_, "Hover", rect(120, 10, 100, 30)},
-            {toggled_, "Toggled", rect(230, 10, 100, 30)},  {focused_, "Focused", rect(10, 50, 100, 30)},
+            {normal_, "Normal", rect(10, 10, 100, 30)},      {hover_, "Hover", rect(120, 10, 100, 30)},
+            {toggled_, "Toggled", rect(230, 10, 100, 30)},   {focused_, "Focused", rect(10, 50, 100, 30)},
             {disabled_, "Disabled", rect(120, 50, 100, 30)}, {round_, "Rounded", rect(230, 50, 100, 30)},
-            {pictured_, "", rect(10, 95, 40, 40)},          {sized_, "Sized to this caption", rect(60, 100, 10, 30)},
+            {pictured_, "", rect(10, 95, 40, 40)},           {sized_, "Sized to this caption", rect(60, 100, 10, 30)},
         };
         for (const auto& p : placed) {
             p.b.text = p.text;
@@ -53,9 +53,7 @@ private:
 }  // namespace
 
 std::unique_ptr<window> make_buttons_screen() {
-    auto w = std::make_unique<buttons_window>();
-    w->build();
-    return w;
+    return built<buttons_window>();
 }
 
 }  // namespace demo

@@ -49,9 +49,7 @@ private:
 }  // namespace
 
 std::unique_ptr<window> make_check_boxes_screen() {
-    auto w = std::make_unique<check_boxes_window>();
-    w->build();
-    return w;
+    return built<check_boxes_window>();
 }
 
 }  // namespace demo

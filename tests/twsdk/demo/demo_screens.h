@@ -14,6 +14,14 @@ namespace demo {
 #include "demo_screens.inc"
 #undef DEMO_SCREEN
 
+// A screen's window, made and built.
+template <class screen_window>
+std::unique_ptr<twsdk::ui::window> built() {
+    auto w = std::make_unique<screen_window>();
+    w->build();
+    return w;
+}
+
 // Paints a screen's root: the theme's scroll background and a title.
 void paint_backdrop(twsdk::ui::window& win, const std::string& title);
 

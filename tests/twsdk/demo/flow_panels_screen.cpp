@@ -80,9 +80,7 @@ private:
 }  // namespace
 
 std::unique_ptr<window> make_flow_panels_screen() {
-    auto w = std::make_unique<flow_panels_window>();
-    w->build();
-    return w;
+    return built<flow_panels_window>();
 }
 
 }  // namespace demo

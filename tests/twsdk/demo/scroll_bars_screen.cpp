@@ -56,9 +56,7 @@ private:
 }  // namespace
 
 std::unique_ptr<window> make_scroll_bars_screen() {
-    auto w = std::make_unique<scroll_bars_window>();
-    w->build();
-    return w;
+    return built<scroll_bars_window>();
 }
 
 }  // namespace demo

@@ -108,9 +108,7 @@ private:
 }  // namespace
 
 std::unique_ptr<window> make_toolkit_screen() {
-    auto w = std::make_unique<toolkit_window>();
-    w->build();
-    return w;
+    return built<toolkit_window>();
 }
 
 void paint_backdrop(window& win, const std::string& title) {

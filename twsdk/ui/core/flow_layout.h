@@ -15,7 +15,9 @@ namespace twsdk::ui {
 enum class flow_kind : std::int32_t { widget = 0, flexible_space = 1, fixed_gap = 2 };
 
 // Direction 0 lays out a column, anything else a row.
-constexpr bool flow_is_column(std::int32_t direction) { return direction == 0; }
+constexpr bool flow_is_column(std::int32_t direction) {
+    return direction == 0;
+}
 
 struct flow_entry {
     flow_kind kind = flow_kind::widget;

@@ -75,8 +75,7 @@ std::int64_t wheel_move(double amount, std::int32_t multiplier) {
     return std::int64_t(truncate(amount)) * multiplier;
 }
 
-std::optional<std::int32_t> track_press_scroll(const scroll_track& track, const scroll_state& state,
-                                               std::int32_t p) {
+std::optional<std::int32_t> track_press_scroll(const scroll_track& track, const scroll_state& state, std::int32_t p) {
     const std::int32_t s = track.button_side;
     const std::int64_t thumb_end = std::int64_t(state.thumb_start) + state.thumb_length;
     // Both buttons step on release; a press on either is no track press.

@@ -60,7 +60,6 @@ std::int64_t wheel_move(double amount, std::int32_t multiplier);
 // bar_length). A press before the thumb moves its leading edge to p, a press
 // beyond it its trailing edge; presses on the buttons or the thumb give
 // nothing.
-std::optional<std::int32_t> track_press_scroll(const scroll_track& track, const scroll_state& state,
-                                               std::int32_t p);
+std::optional<std::int32_t> track_press_scroll(const scroll_track& track, const scroll_state& state, std::int32_t p);
 
 }  // namespace twsdk::ui

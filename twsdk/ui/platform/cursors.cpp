@@ -129,4 +129,19 @@ point get_cursor_position(const widget* w) {
     return {round_half_away((cx - sx) / s), round_half_away((cy - sy) / s)};
 }
 
+void capture_pointer(widget& w) {
+    window::captured = &w;
+    if (window* win = w.owner_window(); win && win->native().hwnd) SetCapture(win->native().hwnd);
+}
+
+void release_pointer() {
+    if (relative_drag_active()) end_relative_drag();
+    ReleaseCapture();
+    window::captured = nullptr;
+}
+
+bool key_is_down(int virtual_key) {
+    return GetKeyState(virtual_key) < 0;
+}
+
 }  // namespace twsdk::ui

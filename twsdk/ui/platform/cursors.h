@@ -30,6 +30,16 @@ point get_cursor_position(const widget* w);
 point pointer_dpi();
 void set_pointer_dpi(std::int32_t x, std::int32_t y);
 
+// Pointer capture: the widget becomes the toolkit's captured widget and its
+// native window takes the system's capture. Giving it back also ends a
+// relative drag.
+void capture_pointer(widget& w);
+void release_pointer();
+
+// Whether a key (a virtual-key code) is held, as the system's key state
+// says: the one place widgets read modifier keys.
+bool key_is_down(int virtual_key);
+
 // Relative drag: start hides the cursor and holds it at its current place;
 // end shows it again and forgets the movement.
 void start_relative_drag();

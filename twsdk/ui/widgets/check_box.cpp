@@ -17,15 +17,24 @@ std::optional<check_box_places> arrange_check_box(std::int32_t mode, std::int32_
                                                   std::int32_t t) {
     const std::int32_t j = (w - d - g - t) / 2;
     switch (mode) {
-        case 0: return check_box_places{0, d + g};
-        case 1: return check_box_places{w - d - g - t, w - t};
-        case 2: return check_box_places{j, j + d + g};
-        case 3: return check_box_places{0, w - t};
-        case 4: return check_box_places{t + g, 0};
-        case 5: return check_box_places{w - d, w - d - g - t};
-        case 6: return check_box_places{j + t + g, j};
-        case 7: return check_box_places{w - d, 0};
-        default: return std::nullopt;
+        case 0:
+            return check_box_places{0, d + g};
+        case 1:
+            return check_box_places{w - d - g - t, w - t};
+        case 2:
+            return check_box_places{j, j + d + g};
+        case 3:
+            return check_box_places{0, w - t};
+        case 4:
+            return check_box_places{t + g, 0};
+        case 5:
+            return check_box_places{w - d, w - d - g - t};
+        case 6:
+            return check_box_places{j + t + g, j};
+        case 7:
+            return check_box_places{w - d, 0};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -46,14 +55,7 @@ void check_box::on_created() {
     // Handled, so a press here does not bubble to a panel.
     events.connect(this, this, event_id::mouse_down, [](const event_info&) {});
     events.connect(this, this, event_id::mouse_up, &check_box::flip);
-    events.connect(this, this, event_id::mouse_enter, [this](const event_info&) {
-        hover_ = true;
-        redraw(false);
-    });
-    events.connect(this, this, event_id::mouse_leave, [this](const event_info&) {
-        hover_ = false;
-        redraw(false);
-    });
+    track_hover(*this, hover_);
     events.connect(this, this, event_id::focus_lost, repaint);
     events.connect(this, this, event_id::focus_gained, repaint);
     events.connect(this, this, event_id::style_changed, &check_box::restyle);
@@ -136,8 +138,7 @@ void check_box::flip() {
 }
 
 void check_box::restyle(const event_info& e) {
-    const auto* changed = reinterpret_cast<const style_key*>(e.data);
-    if (changed && *changed == style_key("checkbox_image")) image_->drop_device_bitmaps();
+    if (changed_key_is(e, "checkbox_image")) image_->drop_device_bitmaps();
     auto_size(alignment_mode_);
     redraw(false);
 }

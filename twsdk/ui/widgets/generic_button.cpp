@@ -12,11 +12,6 @@ namespace {
 constexpr std::uintptr_t left_button = 0;
 constexpr std::uintptr_t enter_key = 13;
 
-bool is_key(const event_info& e, const style_key& key) {
-    const auto* changed = reinterpret_cast<const style_key*>(e.data);
-    return changed && *changed == key;
-}
-
 }  // namespace
 
 std::int32_t button_frame(std::int32_t n, bool toggled, bool hover, bool disabled, bool pressed) {
@@ -38,14 +33,7 @@ generic_button::generic_button() : image_(std::make_unique<image>()), back_image
     auto& events = event_registry::instance();
     auto repaint = [this](const event_info&) { redraw(false); };
     events.connect(this, this, event_id::paint, &generic_button::paint);
-    events.connect(this, this, event_id::mouse_enter, [this](const event_info&) {
-        hover = true;
-        redraw(false);
-    });
-    events.connect(this, this, event_id::mouse_leave, [this](const event_info&) {
-        hover = false;
-        redraw(false);
-    });
+    track_hover(*this, hover);
     events.connect(this, this, event_id::focus_lost, repaint);
     events.connect(this, this, event_id::focus_gained, repaint);
     events.connect(this, this, event_id::mouse_down, &generic_button::on_mouse_down);
@@ -143,8 +131,8 @@ void generic_button::paint_image() {
         if (filter.r != 1.0f || filter.g != 1.0f || filter.b != 1.0f || filter.a != 1.0f)
             image_->filter_multiply(filter, style.get_rect("button_image_filter_multiply_area"));
         const size frame = frame_size(*image_, value.frames);
-        image_rect_ = rect((bounds().width - frame.width) / 2, (bounds().height - frame.height) / 2, frame.width,
-                           frame.height);
+        image_rect_ =
+            rect((bounds().width - frame.width) / 2, (bounds().height - frame.height) / 2, frame.width, frame.height);
     }
     renderer& r = painter_of(*this);
     const rect source(0, frame_for(value.frames) * image_rect_.height, image_rect_.width, image_rect_.height);
@@ -199,16 +187,16 @@ void generic_button::click() {
 }
 
 void generic_button::on_style_changed(const event_info& e) {
-    if (is_key(e, "button_image") || is_key(e, "button_image_filter_multiply")) {
+    if (changed_key_is(e, "button_image") || changed_key_is(e, "button_image_filter_multiply")) {
         if (image_->loaded()) image_->drop_device_bitmaps();
-    } else if (is_key(e, "button_back_image")) {
+    } else if (changed_key_is(e, "button_back_image")) {
         if (back_image_->loaded()) back_image_->drop_device_bitmaps();
     }
-    for (const style_key& key : {style_key("button_auto_size"), style_key("button_auto_size_min_max"),
-                                 style_key("button_text_margins"), style_key("button_font_name"),
-                                 style_key("button_font_size"), style_key("button_font_weight"),
-                                 style_key("button_font_style"), style_key("button_text_underlined")}) {
-        if (is_key(e, key)) {
+    for (const style_key& key :
+         {style_key("button_auto_size"), style_key("button_auto_size_min_max"), style_key("button_text_margins"),
+          style_key("button_font_name"), style_key("button_font_size"), style_key("button_font_weight"),
+          style_key("button_font_style"), style_key("button_text_underlined")}) {
+        if (changed_key_is(e, key)) {
             auto_size();
             break;
         }
@@ -226,8 +214,7 @@ void generic_button::auto_size() {
     const int_pair limits = style.get_pair("button_auto_size_min_max");
     const std::int32_t max_width = limits.second == 0 ? 10000 : limits.second;
     const std::int32_t text_width = text.empty() ? 0 : r.measure_text(text, size{0, 0}, {}).width;
-    const std::int32_t width =
-        std::max(std::max(limits.first, 2 * mx), std::min(max_width, text_width + 30));
+    const std::int32_t width = std::max(std::max(limits.first, 2 * mx), std::min(max_width, text_width + 30));
     const rect& b = bounds();
     set_rect(rect(b.x, b.y, std::max(width, min_width), std::max(b.height, min_height)), true);
 }

@@ -1,7 +1,5 @@
 #include "twsdk/ui/widgets/scroll_bar.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 #include "twsdk/ui/platform/cursors.h"
@@ -13,10 +11,6 @@ namespace twsdk::ui {
 namespace {
 
 constexpr std::uintptr_t left_button = 0;
-
-bool key_down(int vk) {
-    return GetKeyState(vk) < 0;
-}
 
 bool inside(const rect& r, point p) {
     return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
@@ -130,8 +124,7 @@ void scroll_bar::move_target(std::int32_t coordinate) {
 }
 
 void scroll_bar::report(std::int64_t value) {
-    event_registry::instance().raise(this, event_id::value_changed, 2, 1,
-                                     std::uintptr_t(std::intptr_t(value)), 0);
+    event_registry::instance().raise(this, event_id::value_changed, 2, 1, std::uintptr_t(std::intptr_t(value)), 0);
 }
 
 void scroll_bar::set_position(std::int32_t value, bool exact) {
@@ -148,10 +141,10 @@ void scroll_bar::scroll_by(std::int64_t delta) {
 }
 
 void scroll_bar::on_wheel(const event_info& e) {
-    const bool ctrl = key_down(VK_LCONTROL) || key_down(VK_RCONTROL) || key_down(VK_CONTROL);
-    if (ctrl && !key_down(VK_RMENU)) return;
+    const bool ctrl = key_is_down(VK_LCONTROL) || key_is_down(VK_RCONTROL) || key_is_down(VK_CONTROL);
+    if (ctrl && !key_is_down(VK_RMENU)) return;
     const double amount = e.data ? *reinterpret_cast<const double*>(e.data) : 0.0;
-    const bool shift = key_down(VK_LSHIFT) || key_down(VK_RSHIFT) || key_down(VK_SHIFT);
+    const bool shift = key_is_down(VK_LSHIFT) || key_is_down(VK_RSHIFT) || key_is_down(VK_SHIFT);
     scroll_by(wheel_move(amount, shift ? style.get_int("scroll_speed_multiplier") : 1));
 }
 

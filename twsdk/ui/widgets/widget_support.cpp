@@ -1,7 +1,5 @@
 #include "twsdk/ui/widgets/widget_support.h"
 
-#include <windows.h>
-
 #include "twsdk/ui/platform/cursors.h"
 #include "twsdk/ui/platform/window.h"
 
@@ -21,15 +19,18 @@ bool pointer_inside(const widget& w) {
     return p.x >= 0 && p.y >= 0 && p.x <= w.bounds().width && p.y <= w.bounds().height;
 }
 
-void capture_pointer(widget& w) {
-    window::captured = &w;
-    if (window* win = w.owner_window(); win && win->native().hwnd) SetCapture(win->native().hwnd);
+bool changed_key_is(const event_info& e, const style_key& key) {
+    const auto* changed = reinterpret_cast<const style_key*>(e.data);
+    return changed && *changed == key;
 }
 
-void release_pointer() {
-    if (relative_drag_active()) end_relative_drag();
-    ReleaseCapture();
-    window::captured = nullptr;
+void track_hover(widget& w, bool& hover) {
+    auto& events = event_registry::instance();
+    for (const event_id id : {event_id::mouse_enter, event_id::mouse_leave})
+        events.connect(&w, &w, id, [&w, &hover, id](const event_info&) {
+            hover = id == event_id::mouse_enter;
+            w.redraw(false);
+        });
 }
 
 }  // namespace twsdk::ui
