@@ -113,9 +113,8 @@ void DrawCircleCpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement& 
   for (int i = 0; i < 4; ++i) {
     const float lx = kCorners[i][0] * at.scaleX, ly = kCorners[i][1] * at.scaleY;
     const float x = lx * cs + ly * sn, y = ly * cs - lx * sn;
-    r->cpu.scratchVertices[i] = {x * s.aspect + y * at.shear + at.position.x,
-                                 y + at.position.y,
-                                 {kCorners[i][0], kCorners[i][1], 0.0f, 0.0f}};
+    r->cpu.scratchVertices[i] = {
+        x * s.aspect + y * at.shear + at.position.x, y + at.position.y, {kCorners[i][0], kCorners[i][1], 0.0f, 0.0f}};
   }
   Render::CircleShader shader(&s, at.outline, at.completion, k, at.outlineIntensity, at.scaleX, at.scaleY);
   RasterizeTriangles(r, shader, 0, 4, kRasterFan);

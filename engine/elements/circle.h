@@ -14,8 +14,8 @@ namespace Render {
 // Attributes a0, a1: the local position (-1..1 over the circle's square).
 class CircleShader final : public PixelShader {
  public:
-  CircleShader(const ShapeState* shape, bool outline, float completion, float completionOffset,
-               float outlineIntensity, float scaleX, float scaleY)
+  CircleShader(const ShapeState* shape, bool outline, float completion, float completionOffset, float outlineIntensity,
+               float scaleX, float scaleY)
       : outline_(outline),
         partial_(completion < lvmath::kPi),
         completion_(completion),
