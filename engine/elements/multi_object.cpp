@@ -74,7 +74,8 @@ Hls8 BaseHls(const ShapeState& s) {
 void ObjectColor(const Hls8& base, float hue, float* rgb) {
   const Rgb c = HslToRgb({hue, base.lightness, base.saturation});
   const float channels[3] = {c.red, c.green, c.blue};
-  for (int k = 0; k < 3; ++k) rgb[k] = static_cast<float>(lvmath::RoundEven(lvmath::ClampNan(channels[k], 0.0f, 1.0f) * 255.0f)) / 255.0f;
+  for (int k = 0; k < 3; ++k)
+    rgb[k] = static_cast<float>(lvmath::RoundEven(lvmath::ClampNan(channels[k], 0.0f, 1.0f) * 255.0f)) / 255.0f;
 }
 
 // Into -0.5..0.5 by whole steps of 1; non-finite values give 0.
@@ -149,7 +150,8 @@ int32_t DrawObjects(FlareRenderer* r, ShapeState* s, const FlareElement* e, Shap
     if (hue < 0.0f) hue += 360.0f;
     ObjectColor(hls, hue, s->color1);
     s->color1[3] = 0.0f;
-    s->edgeSmooth = lvmath::MinF((1.0f - u[7] * smoothnessRandom) * base.smoothness + 0.0025f / std::min(s->scaleX, s->scaleY), 1.0f);
+    s->edgeSmooth = lvmath::MinF(
+        (1.0f - u[7] * smoothnessRandom) * base.smoothness + 0.0025f / std::min(s->scaleX, s->scaleY), 1.0f);
     s->borderSmooth = lvmath::MinF(0.0025f / std::max(s->scaleX, s->scaleY) + base.feather, 1.0f);
     s->brightness = (1.0f - u[8] * brightnessRandom) * baseState.brightness;
     if (orbs) {

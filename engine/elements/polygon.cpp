@@ -32,7 +32,9 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-bool Rounded(const ShapeState& s) { return s.roundness != 0.0f || s.notching != 0.0f; }
+bool Rounded(const ShapeState& s) {
+  return s.roundness != 0.0f || s.notching != 0.0f;
+}
 
 // Rim point of step `step` (0 .. T) before scaling: unit polygon.
 void RimPoint(const ShapeState& s, int32_t sides, int32_t steps, int32_t step, float* x, float* y) {
@@ -50,10 +52,12 @@ void RimPoint(const ShapeState& s, int32_t sides, int32_t steps, int32_t step, f
   if ((step + 1) * sides / steps != side && s.notching != 0.0f) angle = k1 - std::fabs(s.notching * 0.05f);
   const float delta = (angle - k0) / corner;
   const float q = delta * s.notching * 0.1f + 1.0f;
-  float bx = (std::sin(k0) * (1.0f - delta) + std::sin(k1) * delta) * (1.0f - s.roundness) + std::sin(angle) * s.roundness;
+  float bx =
+      (std::sin(k0) * (1.0f - delta) + std::sin(k1) * delta) * (1.0f - s.roundness) + std::sin(angle) * s.roundness;
   bx = bx * (bx * bx * s.distortion + 1.0f - s.distortion);
   bx *= bx >= 0.0f ? 1.0f + s.distortion : 1.0f - 0.5f * s.distortion;
-  const float by = (std::cos(k0) * (1.0f - delta) + std::cos(k1) * delta) * (1.0f - s.roundness) + std::cos(angle) * s.roundness;
+  const float by =
+      (std::cos(k0) * (1.0f - delta) + std::cos(k1) * delta) * (1.0f - s.roundness) + std::cos(angle) * s.roundness;
   *x = bx * q;
   *y = by * q;
 }
@@ -97,7 +101,9 @@ void DrawPolygonCpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement&
     const float x = ux * at.scaleX, y = uy * at.scaleY;
     const float alpha = std::atan2(x, y) + at.angle + k;
     const float rx = x * cs + y * sn, ry = y * cs - x * sn;
-    v[i] = {rx * s.aspect + ry * at.shear + at.position.x, ry + at.position.y, {std::sin(alpha), std::cos(alpha), 0.0f, 0.0f}};
+    v[i] = {rx * s.aspect + ry * at.shear + at.position.x,
+            ry + at.position.y,
+            {std::sin(alpha), std::cos(alpha), 0.0f, 0.0f}};
   }
   // A three-sided polygon bowed far inwards folds over itself and some of
   // its triangles turn round; the GPU fills both orientations always.
@@ -110,7 +116,9 @@ void DrawPolygonCpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement&
 
 }  // namespace
 
-int32_t PolygonSidesInRange(int32_t sides) { return std::clamp(sides, 3, 16); }
+int32_t PolygonSidesInRange(int32_t sides) {
+  return std::clamp(sides, 3, 16);
+}
 
 int32_t PolygonRimSteps(int32_t sides, float roundness, float notching) {
   const int32_t n = PolygonSidesInRange(sides);

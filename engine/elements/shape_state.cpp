@@ -19,8 +19,12 @@ bool TowardsTarget(const FlareRenderer* r, Float2 p, int32_t target, float* dx, 
 
 }  // namespace
 
-float CompletionLimit(float degrees) { return degrees * 0.00898844562f - 0.065f; }
-float CompletionSoftness(float percent) { return percent * 0.0099f + 0.01f; }
+float CompletionLimit(float degrees) {
+  return degrees * 0.00898844562f - 0.065f;
+}
+float CompletionSoftness(float percent) {
+  return percent * 0.0099f + 0.01f;
+}
 
 float WrapAngle(float x) {
   if (!std::isfinite(x)) return 0.0f;
@@ -74,4 +78,6 @@ float CompletionOffset(const FlareRenderer* r, const ShapeState& s, const ShapeP
   return WrapAngle(k);
 }
 
-IntRect WholeBuffer(const FlareRenderer* r) { return {0, 0, r->frame.bufferWidth, r->frame.bufferHeight}; }
+IntRect WholeBuffer(const FlareRenderer* r) {
+  return {0, 0, r->frame.bufferWidth, r->frame.bufferHeight};
+}

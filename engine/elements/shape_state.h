@@ -19,7 +19,7 @@ struct ShapeState : ElementState {
   float rotation;     // radians
   float completion;   // limit angle: above pi the shape is whole
   float completionSoftness;
-  float completionRotation;  // radians
+  float completionRotation;      // radians
   int32_t autoRotate;            // 0 None, 1 To Light, 2 To Center
   int32_t autoRotateCompletion;  // 0 None, 1 Object Rotation, 2 To Light, 3 To Center
   // Circle.

@@ -15,8 +15,7 @@ void CustomShader::Shade(const float* a, float* pixel) const {
   const float u = a[0], v = a[1];
   const int32_t x = lvmath::TruncToInt32(static_cast<float>(picture_.width) * u * 65536.0f);
   const int32_t y = lvmath::TruncToInt32(static_cast<float>(picture_.height) * v * 65536.0f);
-  const SampledPixel texel =
-      area_ ? SampleArea(picture_, x, y, radiusX_, radiusY_) : SampleSubpixel(picture_, x, y);
+  const SampledPixel texel = area_ ? SampleArea(picture_, x, y, radiusX_, radiusY_) : SampleSubpixel(picture_, x, y);
   float alpha = texel.a * shape_->brightness / 65025.0f;
   if (partial_) {
     // The angle in the picture's own frame, as the GPU measures it.
@@ -92,8 +91,8 @@ void DrawTextureCpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement&
                                  y + at.position.y,
                                  {0.5f + 0.5f * kCorners[i][0], 0.5f + 0.5f * kCorners[i][1], 0.0f, 0.0f}};
   }
-  const Render::CustomShader::Frame frame = {at.scaleX, at.scaleY, px, py, oc, os, at.completion,
-                                             CompletionOffset(r, s, at, at.angle)};
+  const Render::CustomShader::Frame frame = {
+      at.scaleX, at.scaleY, px, py, oc, os, at.completion, CompletionOffset(r, s, at, at.angle)};
   Render::CustomShader shader(&s, frame, area, radiusX, radiusY);
   RasterizeTriangles(r, shader, 0, 4, kRasterFan);
 }

@@ -17,9 +17,9 @@ namespace Render {
 class CustomShader final : public PixelShader {
  public:
   struct Frame {
-    float scaleX, scaleY;            // the object's scales
-    float preScaleX, preScaleY;      // the picture's proportions
-    float orientCos, orientSin;      // the shape's orientation
+    float scaleX, scaleY;        // the object's scales
+    float preScaleX, preScaleY;  // the picture's proportions
+    float orientCos, orientSin;  // the shape's orientation
     float completion, completionOffset;
   };
   CustomShader(const ShapeState* shape, const Frame& frame, bool area, int32_t radiusX, int32_t radiusY)

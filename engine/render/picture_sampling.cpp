@@ -32,13 +32,16 @@ SampledPixel SampleSubpixel(const PictureView& p, int32_t x, int32_t y) {
 SampledPixel SampleArea(const PictureView& p, int32_t x, int32_t y, int32_t radiusX, int32_t radiusY) {
   if (p.pixels == nullptr || p.width <= 0 || p.height <= 0) return {0, 0, 0, 0};
   const float cx = static_cast<float>(x) * kFixed, cy = static_cast<float>(y) * kFixed;
-  const float rx = static_cast<float>(std::max(radiusX, 0)) * kFixed, ry = static_cast<float>(std::max(radiusY, 0)) * kFixed;
+  const float rx = static_cast<float>(std::max(radiusX, 0)) * kFixed,
+              ry = static_cast<float>(std::max(radiusY, 0)) * kFixed;
   // Pixels whose centres (i + 0.5) lie inside the box.
   const float i0f = std::ceil(cx - rx - 0.5f), i1f = std::floor(cx + rx - 0.5f);
   const float j0f = std::ceil(cy - ry - 0.5f), j1f = std::floor(cy + ry - 0.5f);
   if (!(i0f <= i1f) || !(j0f <= j1f)) return SampleSubpixel(p, x, y);
-  const int32_t i0 = static_cast<int32_t>(std::max(i0f, -1.0f)), i1 = static_cast<int32_t>(std::min(i1f, float(p.width)));
-  const int32_t j0 = static_cast<int32_t>(std::max(j0f, -1.0f)), j1 = static_cast<int32_t>(std::min(j1f, float(p.height)));
+  const int32_t i0 = static_cast<int32_t>(std::max(i0f, -1.0f)),
+                i1 = static_cast<int32_t>(std::min(i1f, float(p.width)));
+  const int32_t j0 = static_cast<int32_t>(std::max(j0f, -1.0f)),
+                j1 = static_cast<int32_t>(std::min(j1f, float(p.height)));
   if (i0 > i1 || j0 > j1) return SampleSubpixel(p, x, y);
   const int32_t stepI = std::max(1, (i1 - i0 + 8) / 8), stepJ = std::max(1, (j1 - j0 + 8) / 8);
   float c[4] = {0, 0, 0, 0};

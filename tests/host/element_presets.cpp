@@ -23,8 +23,8 @@ struct Preset {
 };
 
 const Preset kPresets[] = {
-    {"ring", kElementRing, -1},          {"multi-iris", kElementMultiIris, 0}, {"lens-orbs", kElementLensOrbs, 1},
-    {"iris-polygon", kElementIris, 0},   {"iris-circle", kElementIris, 1},     {"caustic", kElementCaustic, -1},
+    {"ring", kElementRing, -1},        {"multi-iris", kElementMultiIris, 0}, {"lens-orbs", kElementLensOrbs, 1},
+    {"iris-polygon", kElementIris, 0}, {"iris-circle", kElementIris, 1},     {"caustic", kElementCaustic, -1},
 };
 
 bool Write(const Preset& p, const std::string& folder) {

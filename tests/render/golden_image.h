@@ -13,11 +13,11 @@
 #include "tests/render/render_fixture.h"
 
 struct GoldenComparison {
-  bool written = false;      // the picture was written, nothing compared
-  bool read = false;         // the golden picture exists and has the output's size
-  int worst = 0;             // largest difference of a colour channel, in 8-bit steps
-  int lit = 0;               // golden pixels whose red is above 0
-  int alphaMismatches = 0;   // pixels whose alpha differs
+  bool written = false;     // the picture was written, nothing compared
+  bool read = false;        // the golden picture exists and has the output's size
+  int worst = 0;            // largest difference of a colour channel, in 8-bit steps
+  int lit = 0;              // golden pixels whose red is above 0
+  int alphaMismatches = 0;  // pixels whose alpha differs
 };
 
 inline GoldenComparison CompareWithGolden(const OutputBuffer& out, const std::string& name) {

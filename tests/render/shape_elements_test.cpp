@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/elements/circle.h"
 #include "engine/elements/multi_object.h"
 #include "engine/elements/polygon.h"
 #include "engine/render/element_params.h"
@@ -101,10 +102,20 @@ TEST(PolygonGeometry, RimStepsBySidesRoundnessAndNotching) {
     float roundness, notching;
     int32_t steps;
   } cases[] = {
-      {5, 0, 0, 5},      {5, 1, 0, 45},     {3, 0.2f, 0, 30},  {6, 0.2f, 0, 48},  {16, 0.2f, 0, 48},
-      {3, 0, 0.5f, 33},  {6, 0, -1, 54},    {16, 0, 1, 64},    {4, -0.301f, 0, 36},
+      {5, 0, 0, 5},
+      {5, 1, 0, 45},
+      {3, 0.2f, 0, 30},
+      {6, 0.2f, 0, 48},
+      {16, 0.2f, 0, 48},
+      {3, 0, 0.5f, 33},
+      {6, 0, -1, 54},
+      {16, 0, 1, 64},
+      {4, -0.301f, 0, 36},
       // Outside the parameter's range: brought to 3 or 16 sides.
-      {0, 0.2f, 0, 30},  {-7, 0, 0, 3},     {1000, 0.2f, 0.1f, 64}, {INT32_MIN, 0.2f, 0, 30},
+      {0, 0.2f, 0, 30},
+      {-7, 0, 0, 3},
+      {1000, 0.2f, 0.1f, 64},
+      {INT32_MIN, 0.2f, 0, 30},
   };
   int32_t most = 0;
   for (const auto& c : cases) {
@@ -173,9 +184,12 @@ TEST_F(ShapeTest, ObjectLoopDrawsElevenValuesPerObject) {
     int32_t type;
     float count;
     int32_t objects;
-  } cases[] = {{kElementMultiIris, 7.0f, 7},     {kElementMultiIris, 0.9f, 0},
-               {kElementMultiIris, 250.7f, 250}, {kElementMultiIris, 1e9f, kMaxMultiIrisObjects},
-               {kElementLensOrbs, 1000.0f, 1000}, {kElementLensOrbs, 5e6f, kMaxLensOrbs},
+  } cases[] = {{kElementMultiIris, 7.0f, 7},
+               {kElementMultiIris, 0.9f, 0},
+               {kElementMultiIris, 250.7f, 250},
+               {kElementMultiIris, 1e9f, kMaxMultiIrisObjects},
+               {kElementLensOrbs, 1000.0f, 1000},
+               {kElementLensOrbs, 5e6f, kMaxLensOrbs},
                {kElementMultiIris, std::numeric_limits<float>::quiet_NaN(), 0},
                {kElementIris, 0.0f, -1}};
   for (const auto& c : cases) {
@@ -283,16 +297,18 @@ TEST_F(ShapeTest, ParametersAtTheirRangeEndsKeepTheFrameFinite) {
     for (size_t i = 0; i < params.size(); ++i) {
       const FlareParam& p = params[i];
       if (p.kind != kParamFloat && p.kind != kParamPoint) continue;
-      const bool bounded = p.kind == kParamFloat ? p.def.f.minValue < p.def.f.maxValue
-                                                 : p.def.point.minValue < p.def.point.maxValue;
+      const bool bounded =
+          p.kind == kParamFloat ? p.def.f.minValue < p.def.f.maxValue : p.def.point.minValue < p.def.point.maxValue;
       const float low = bounded ? (p.kind == kParamFloat ? p.def.f.minValue : p.def.point.minValue) : -1e6f;
       const float high = bounded ? (p.kind == kParamFloat ? p.def.f.maxValue : p.def.point.maxValue) : 1e6f;
       for (float value : {low, high}) {
         Flare flare;
         variant.build(&flare);
         FlareParam& q = flare.elements[0]->params[i];
-        if (q.kind == kParamFloat) q.value.f = value;
-        else q.value.point.x = q.value.point.y = value;
+        if (q.kind == kParamFloat)
+          q.value.f = value;
+        else
+          q.value.point.x = q.value.point.y = value;
         Draw(flare, {0.3f, 0.6f}, 32, 18);
         for (uint32_t k = 0; k < r.frame.pixelCount * 4; ++k)
           ASSERT_TRUE(std::isfinite(r.cpu.frameBuffer[k]))
@@ -342,3 +358,34 @@ TEST_F(ShapeTest, ElementsMatchTheirGoldenImages) {
 }
 
 }  // namespace
+
+// The four-pixel loop of a plain disc and one virtual call per pixel give
+// the same image to the bit, for runs of every length.
+TEST_F(RenderTest, CircleRunLoopMatchesPixelByPixelShading) {
+  OutputBuffer out(37, 23, 32);
+  ASSERT_EQ(Begin(out), 0);
+  ShapeState disc{};
+  disc.edgeSmooth = 0.3f;
+  disc.brightness = 1.7f;
+  disc.color1[0] = 1.0f, disc.color1[1] = 0.5f, disc.color1[2] = 0.25f;
+  Render::CircleShader shader(&disc, false, 4.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  std::vector<float> images[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    const float corners[3][2] = {{0.9f, -0.2f}, {-0.1f, 0.4f}, {0.95f, 1.3f}};
+    for (int i = 0; i < 3; ++i)
+      r.cpu.scratchVertices[i] = {
+          corners[i][0], corners[i][1], {corners[i][0] * 3.0f - 1.5f, corners[i][1] * 2.0f - 1.0f, 0, 0}};
+    if (pass == 0) {
+      RasterizeTriangles(&r, shader, 0, 3, kRasterFan);
+    } else {
+      Render::PixelShader& base = shader;
+      RasterizeTriangles(&r, base, 0, 3, kRasterFan);
+    }
+    images[pass].assign(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4);
+    std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
+  }
+  EXPECT_EQ(images[0], images[1]);
+  EXPECT_GT(*std::max_element(images[0].begin(), images[0].end()), 0.5f);
+  r.cpu.flareDirty = {0, 0, 0, 0};
+  ASSERT_EQ(FinishFrame(&r), 0);
+}
