@@ -1,9 +1,12 @@
-// The demo program's window against its golden picture. The screenshot is
-// kept under build/screenshots/ for a person to look at.
+// Every screen of the demo program against its golden picture
+// (tests/twsdk/golden/twsdk_demo_NAME.png). The screenshots are kept under
+// build/screenshots/ for a person to look at; a new screen's first picture
+// is reviewed there and copied to the golden folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,20 +24,34 @@ std::wstring beside_this_program(const wchar_t* name) {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
 }
 
-// Runs the demo for one screen and compares its picture with the golden one.
-void check_screen(const wchar_t* screen, const wchar_t* golden) {
-    const std::wstring shot_dir = build_path(LV_SCREENSHOT_DIR);
-    CreateDirectoryW(shot_dir.c_str(), nullptr);
-    const std::wstring shot = shot_dir + L"\\" + golden;
-    DeleteFileW(shot.c_str());
+std::set<std::wstring> demo_pictures(const std::wstring& dir) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE h = FindFirstFileW((dir + L"\\twsdk_demo_*.png").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do names.insert(found.cFileName);
+    while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+}
 
-    std::wstring command = L"\"" + beside_this_program(L"twsdk_demo.exe") + L"\" --screen " + screen +
-                           L" --screenshot \"" + shot + L"\"";
+std::string narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
+
+TEST(DemoScreenshot, EveryScreenMatchesItsGoldenPicture) {
+    const std::wstring shot_dir = build_path(LV_SCREENSHOT_DIR);
+    const std::wstring golden_dir = build_path(LV_TWSDK_GOLDEN_DIR);
+    CreateDirectoryW(shot_dir.c_str(), nullptr);
+    for (const std::wstring& old : demo_pictures(shot_dir)) DeleteFileW((shot_dir + L"\\" + old).c_str());
+
+    std::wstring command =
+        L"\"" + beside_this_program(L"twsdk_demo.exe") + L"\" --screenshot-all \"" + shot_dir + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
     ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    const DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
+    const DWORD waited = WaitForSingleObject(pi.hProcess, 120000);
     if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
@@ -43,34 +60,26 @@ void check_screen(const wchar_t* screen, const wchar_t* golden) {
     ASSERT_EQ(waited, WAIT_OBJECT_0) << "the demo hung";
     ASSERT_EQ(code, 0u);
 
-    std::vector<std::uint8_t> got, want;
-    std::int32_t gw = 0, gh = 0, ww = 0, wh = 0;
-    ASSERT_TRUE(load_png_file(shot, got, gw, gh));
-    ASSERT_TRUE(load_png_file(build_path(LV_TWSDK_GOLDEN_DIR "/") + golden, want, ww, wh))
-        << "golden picture missing";
-    ASSERT_EQ(gw, ww);
-    ASSERT_EQ(gh, wh);
-    // Text is drawn by the system's rasteriser: allow small differences in
-    // a few pixels, but not a missing or moved element.
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < got.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(got[i + c]) - int(want[i + c])));
-        off += worst > 40;
+    const std::set<std::wstring> shots = demo_pictures(shot_dir);
+    EXPECT_EQ(shots, demo_pictures(golden_dir)) << "every screen has a golden picture and every golden a screen";
+    for (const std::wstring& name : shots) {
+        SCOPED_TRACE(narrow(name));
+        std::vector<std::uint8_t> got, want;
+        std::int32_t gw = 0, gh = 0, ww = 0, wh = 0;
+        ASSERT_TRUE(load_png_file(shot_dir + L"\\" + name, got, gw, gh));
+        if (!load_png_file(golden_dir + L"\\" + name, want, ww, wh)) continue;  // reported above
+        ASSERT_EQ(gw, ww);
+        ASSERT_EQ(gh, wh);
+        // Text is drawn by the system's rasteriser: allow small differences
+        // in a few pixels, but not a missing or moved element.
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < got.size(); i += 4) {
+            int worst = 0;
+            for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(got[i + c]) - int(want[i + c])));
+            off += worst > 40;
+        }
+        EXPECT_LE(off, got.size() / 4 / 200) << off << " pixels differ";
     }
-    EXPECT_LE(off, got.size() / 4 / 200) << off << " pixels differ";
-}
-
-TEST(DemoScreenshot, MatchesTheGoldenPicture) {
-    check_screen(L"toolkit", L"twsdk_demo.png");
-}
-
-TEST(DemoScreenshot, TextLabels) {
-    check_screen(L"labels", L"twsdk_demo_labels.png");
-}
-
-TEST(DemoScreenshot, Tooltip) {
-    check_screen(L"tooltips", L"twsdk_demo_tooltips.png");
 }
 
 }  // namespace

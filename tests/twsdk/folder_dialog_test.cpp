@@ -1,7 +1,7 @@
 // The folder dialog opened and closed from a thread timer, under a watchdog:
 // cancelled, confirmed in its start folder, and opened on a folder that does
 // not exist.
-#include "twsdk/ui/widgets/folder_dialog.h"
+#include "twsdk/ui/platform/folder_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The popup menu: its items as the system holds them, and the menu shown by
 // the track-popup call, chosen from or dismissed by a thread timer, under a
 // watchdog.
-#include "twsdk/ui/widgets/popup_menu.h"
+#include "twsdk/ui/platform/popup_menu.h"
 
 #include <gtest/gtest.h>
 
