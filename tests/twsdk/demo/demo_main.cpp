@@ -45,9 +45,12 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring name = screens[0].name, shot, all_dir;
     for (int i = 1; i + 1 < argc; ++i) {
         const std::wstring arg = argv[i];
-        if (arg == L"--screen") name = argv[++i];
-        else if (arg == L"--screenshot") shot = argv[++i];
-        else if (arg == L"--screenshot-all") all_dir = argv[++i];
+        if (arg == L"--screen")
+            name = argv[++i];
+        else if (arg == L"--screenshot")
+            shot = argv[++i];
+        else if (arg == L"--screenshot-all")
+            all_dir = argv[++i];
     }
     if (!all_dir.empty()) {
         for (const screen_entry& s : screens) {
