@@ -1,10 +1,11 @@
 // The folder dialog opened and closed from a thread timer, under a watchdog:
 // cancelled, confirmed in its start folder, and opened on a folder that does
 // not exist.
-#include "twsdk/ui/widgets/folder_dialog.h"
+#include "twsdk/ui/platform/folder_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include "own_windows.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "ui_fixture.h"
 
@@ -14,9 +15,10 @@ using namespace twsdk::ui;
 using namespace ui_test;
 
 // The caption the tests give the dialog: non-ASCII, so it also shows that
-// UTF-8 titles reach the caption intact.
-const char* const title_utf8 = "Choose a folder \xe2\x80\x94 Lumivane";
-const wchar_t* const title_wide = L"Choose a folder \u2014 Lumivane";
+// UTF-8 titles reach the caption intact; the process id keeps it apart from
+// the dialogs of tests running beside this one.
+const std::string title_utf8 = "Choose a folder \xe2\x80\x94 " + std::to_string(GetCurrentProcessId());
+const std::wstring title_wide = L"Choose a folder \u2014 " + std::to_wstring(GetCurrentProcessId());
 
 enum class dialog_action { cancel, confirm };
 dialog_action pending_action;
@@ -30,8 +32,8 @@ constexpr int file_name_box = 1152;  // the dialog's file name edit
 // does not close on its own is cancelled a few seconds later, so a wrong
 // answer fails the test instead of hanging it.
 void CALLBACK act_on_dialog(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND dialog = FindWindowW(nullptr, title_wide);
-    if (!dialog || !IsWindowVisible(dialog)) {
+    const HWND dialog = find_own_window(nullptr, title_wide.c_str());
+    if (!dialog) {
         if (dialog_found) KillTimer(nullptr, id);
         return;  // not up yet, or closed: next tick or done
     }
@@ -67,7 +69,7 @@ struct folder_dialog : ::testing::Test {
         owner.create("dialog owner", rect(50, 50, 200, 100), 0);
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        folder = std::wstring(temp) + L"lv_folder_dialog_test";
+        folder = std::wstring(temp) + L"lv_folder_dialog_test_" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(folder.c_str(), nullptr);
     }
     void TearDown() override { RemoveDirectoryW(folder.c_str()); }

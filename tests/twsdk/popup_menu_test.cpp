@@ -1,10 +1,11 @@
 // The popup menu: its items as the system holds them, and the menu shown by
 // the track-popup call, chosen from or dismissed by a thread timer, under a
 // watchdog.
-#include "twsdk/ui/widgets/popup_menu.h"
+#include "twsdk/ui/platform/popup_menu.h"
 
 #include <gtest/gtest.h>
 
+#include "own_windows.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -83,8 +84,8 @@ enum class menu_action { choose_first, dismiss };
 menu_action pending_action;
 
 void CALLBACK act_on_menu(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND menu_window = FindWindowW(L"#32768", nullptr);
-    if (!menu_window || !IsWindowVisible(menu_window)) return;  // not up yet: next tick
+    const HWND menu_window = find_own_window(L"#32768", nullptr);
+    if (!menu_window) return;  // not up yet: next tick
     KillTimer(nullptr, id);
     if (pending_action == menu_action::dismiss) {
         EndMenu();

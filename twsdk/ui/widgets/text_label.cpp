@@ -1,12 +1,7 @@
 #include "twsdk/ui/widgets/text_label.h"
 
-#include <windows.h>
-// After windows.h, whose types it uses.
-#include <shellapi.h>
-
 #include <algorithm>
 
-#include "twsdk/ui/core/text_conversion.h"
 #include "twsdk/ui/platform/cursors.h"
 #include "twsdk/ui/platform/renderer.h"
 #include "twsdk/ui/platform/window.h"
@@ -19,15 +14,7 @@ namespace {
 constexpr std::uint32_t arrow_cursor = 0;
 constexpr std::uint32_t hand_cursor = 6;
 
-void open_in_shell(const std::string& target) {
-    // The shell's answer is not read: a link that cannot be opened does
-    // nothing.
-    ShellExecuteW(nullptr, L"open", to_utf16(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
 }  // namespace
-
-std::function<void(const std::string&)> text_label::open_link = open_in_shell;
 
 text_label::text_label() {
     event_registry& events = event_registry::instance();

@@ -1,4 +1,4 @@
-#include "twsdk/ui/widgets/folder_dialog.h"
+#include "twsdk/ui/platform/folder_dialog.h"
 
 #include <windows.h>
 // After windows.h, whose types it uses.

@@ -1,4 +1,4 @@
-#include "twsdk/ui/widgets/popup_menu.h"
+#include "twsdk/ui/platform/popup_menu.h"
 
 #include <unordered_map>
 

@@ -1,0 +1,21 @@
+// Finding a top-level window of this process by class and caption. Test
+// programs run side by side on one Wine desktop: a window of the same kind
+// may belong to another test's process.
+#pragma once
+
+#include <windows.h>
+
+namespace ui_test {
+
+// A visible top-level window of this process; either name may be null.
+inline HWND find_own_window(const wchar_t* class_name, const wchar_t* caption) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, class_name, caption); w;
+         w = FindWindowExW(nullptr, w, class_name, caption)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace ui_test
