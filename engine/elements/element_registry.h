@@ -25,3 +25,15 @@ int32_t DrawsNothingYet(FlareRenderer* renderer, const FlareElement* element);
 // Each element type's drawers, in its own file.
 int32_t DrawGlowElement(FlareRenderer* renderer, const FlareElement* element);     // glow.cpp
 int32_t DrawGlowElementGpu(FlareRenderer* renderer, const FlareElement* element);  // glow.cpp
+int32_t DrawStreakElement(FlareRenderer* renderer, const FlareElement* element);     // streak.cpp
+int32_t DrawStreakElementGpu(FlareRenderer* renderer, const FlareElement* element);  // streak.cpp
+int32_t DrawShimmerElement(FlareRenderer* renderer, const FlareElement* element);     // shimmer_glint.cpp
+int32_t DrawShimmerElementGpu(FlareRenderer* renderer, const FlareElement* element);  // shimmer_glint.cpp
+int32_t DrawGlintElement(FlareRenderer* renderer, const FlareElement* element);     // shimmer_glint.cpp
+int32_t DrawGlintElementGpu(FlareRenderer* renderer, const FlareElement* element);  // shimmer_glint.cpp
+int32_t DrawSparkleElement(FlareRenderer* renderer, const FlareElement* element);     // sparkle.cpp
+int32_t DrawSparkleElementGpu(FlareRenderer* renderer, const FlareElement* element);  // sparkle.cpp
+int32_t DrawHoopElement(FlareRenderer* renderer, const FlareElement* element);     // hoop.cpp
+int32_t DrawHoopElementGpu(FlareRenderer* renderer, const FlareElement* element);  // hoop.cpp
+int32_t DrawSpikeBallElement(FlareRenderer* renderer, const FlareElement* element);     // spike_ball.cpp
+int32_t DrawSpikeBallElementGpu(FlareRenderer* renderer, const FlareElement* element);  // spike_ball.cpp

@@ -19,6 +19,7 @@ void GpuResumeFrame(FlareRenderer*) {}
 int32_t GpuFinishFrame(FlareRenderer*) { return kRenderFailed; }
 void GpuColorizeFlare(FlareRenderer*) {}
 void GpuDrawQuad(FlareRenderer*, int32_t, const GpuUniform*, size_t, const IntRect&) {}
+void GpuDrawBuffer(FlareRenderer*, const GpuBufferDraw&) {}
 
 void DeleteEntryTexture(FlareRenderer*, TextureEntry* entry) { entry->glTexture = 0; }
 int32_t UploadCustomLayerTextures(FlareRenderer*) { return 0; }

@@ -34,6 +34,8 @@ void GpuColorizeFlare(FlareRenderer* renderer);
 // Draws the unit quad with the program of `slot` (GpuProgramSlot) inside
 // `box` (pixels), after setting the given uniforms: an element's GPU draw.
 void GpuDrawQuad(FlareRenderer* renderer, int32_t slot, const GpuUniform* uniforms, size_t count, const IntRect& box);
+// Draws vertices of a shared vertex buffer with an element's program.
+void GpuDrawBuffer(FlareRenderer* renderer, const GpuBufferDraw& draw);
 
 // Deletes the entry's OpenGL texture, with the renderer's context current
 // (the caller may run while another context is current); sets it to 0.

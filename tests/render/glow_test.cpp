@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "common/png_io.h"
 #include "engine/render/element_params.h"
+#include "tests/render/golden_image.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -176,28 +176,15 @@ TEST_F(RenderTest, GlowFlareMatchesGoldenImage) {
   Render(flare, {0.3f, 0.35f}, 100.0f, LightColor{255, 255, 190, 90});
   ASSERT_EQ(FinishFrame(&r), 0);
 
-  const std::string golden = std::string(LV_TEST_DATA_DIR) + "/engine/render_glow_160x90.png";
-  const char* update = std::getenv("LV_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    ASSERT_TRUE(WritePngArgb8(golden, out.data(), out.width, out.height, out.rowBytes));
-    GTEST_SKIP() << "golden image written to " << golden;
-  }
-  RgbaImage expected;
-  ASSERT_TRUE(ReadPngRgba8(golden, &expected)) << golden;
-  ASSERT_EQ(expected.width, 160);
-  ASSERT_EQ(expected.height, 90);
+  const GoldenComparison g = CompareWithGolden(out, "engine/render_glow_160x90.png");
+  if (g.written) GTEST_SKIP() << "golden image written";
+  ASSERT_TRUE(g.read);
+  ASSERT_TRUE(g.sameSize);
+  EXPECT_TRUE(g.alphaMatches);
   // Processors differ in their approximate reciprocal square root and C
   // libraries in their last bits of exp2 and log: a step or two of 8 bits.
-  int worst = 0, lit = 0;
-  for (int32_t y = 0; y < 90; ++y)
-    for (int32_t x = 0; x < 160; ++x) {
-      const uint8_t* e = &expected.pixels[(static_cast<size_t>(y) * 160 + x) * 4];
-      lit += e[0] > 0;
-      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(static_cast<int>(out.Get(x, y, c + 1)) - e[c]));
-      ASSERT_EQ(out.Get(x, y, 0), e[3]);
-    }
-  EXPECT_LE(worst, 2);
-  EXPECT_GT(lit, 160 * 90 / 4) << "the golden image should show the glows";
+  EXPECT_LE(g.worst, 2);
+  EXPECT_GT(g.lit, 160 * 90 / 4) << "the golden image should show the glows";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/gpu/gpu_textures.h"
 #include "engine/render/gpu_seam.h"
+#include "tests/render/ray_element_cases.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -190,6 +191,28 @@ const std::vector<ComparedFlare>& ComparedFlares() {
          FindParam(f, pid::kBlendMode)->value.index = 1;
        }},
       {"default flare", [](Flare* f) { ASSERT_EQ(BuildDefaultFlare(f), 0); }},
+      // A default streak is a few pixels thin here, too steep for the
+      // self-test's ratio at sample points half a pixel apart.
+      {"Streak",
+       [](Flare* f) {
+         OneElement(f, kElementStreak);
+         SetFloat(f->elements[0].get(), pid::kThickness, 500.0f);
+       }},
+      {"Shimmer", [](Flare* f) { OneElement(f, kElementShimmer); }},
+      // Glint rays and sparkles as wide as they go, for the same reason.
+      {"Glint",
+       [](Flare* f) {
+         OneElement(f, kElementGlint);
+         SetFloat(f->elements[0].get(), pid::kThickness, 500.0f);
+       }},
+      {"Sparkle",
+       [](Flare* f) {
+         OneElement(f, kElementSparkle);
+         SetFloat(f->elements[0].get(), pid::kThickness, 500.0f);
+         SetFloat(f->elements[0].get(), pid::kScale, 300.0f);
+       }},
+      {"Hoop", [](Flare* f) { OneElement(f, kElementHoop); }},
+      {"Spike Ball", [](Flare* f) { OneElement(f, kElementSpikeBall); }},
   };
   return flares;
 }
@@ -332,4 +355,55 @@ TEST_F(GpuCompareTest, ReleasingTwiceDoesItsWorkOnce) {
   OneElement(&flare, kElementGlow);
   OutputBuffer out(16, 16, 8);
   EXPECT_FALSE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
+}
+
+// The ray and sprite elements' own cases, beyond one batch of the programs'
+// uniform arrays (250 and 500 spikes, 250 sparkles, 1000 sides), and specks
+// at the element, whose spectrum coordinates are negative: both paths draw
+// the same, and both stay finite at every range end of every parameter.
+TEST_F(GpuCompareTest, RayElementsMatchAndStayFiniteOnBothPaths) {
+  std::vector<ComparedFlare> flares;
+  for (const RayElementCase& c : RayElementCases()) flares.push_back({c.name, [&c](Flare* f) { BuildRayElement(f, c); }});
+  flares.push_back({"at their most", [](Flare* f) {
+                      ClearElements(f);
+                      for (int32_t type : {kElementShimmer, kElementGlint, kElementSparkle, kElementHoop}) {
+                        FlareParam* complexity = FindParam(AddElement(f, type), pid::kComplexity);
+                        complexity->value.f = complexity->def.f.maxValue;
+                      }
+                    }});
+  flares.push_back({"Sparkle, spectrum, no spread", [](Flare* f) {
+                      FlareElement* e = AddElement(f, kElementSparkle);
+                      SetChoice(e, pid::kColorSource, 2);
+                      SetFloat(e, pid::kSpread, 0.0f);
+                      SetFloat(e, pid::kScale, 80.0f);
+                    }});
+  const LightColor white = {255, 255, 255, 255};
+  for (const ComparedFlare& compared : flares) {
+    SCOPED_TRACE(compared.name);
+    Flare flare;
+    compared.build(&flare);
+    OutputBuffer gpu(96, 64, 32), aligned(96, 64, 32);
+    ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+    ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+    const ImageDifference d = Compare(gpu, aligned);
+    EXPECT_LE(d.ratio, kMaxRatio);
+    EXPECT_LE(d.mean, kMaxMeanError);
+    EXPECT_LE(d.largest, kMaxChannelError);
+  }
+
+  for (const RayElementCase& c : RayElementCases()) {
+    Flare flare;
+    BuildRayElement(&flare, c);
+    ForEachRangeEnd(flare.elements[0].get(), [&](const std::string& what) {
+      for (bool onGpu : {true, false}) {
+        OutputBuffer out(48, 32, 32);
+        EXPECT_EQ(Draw(flare, &out, onGpu, kOnBlack, white), onGpu);
+        bool finite = true;
+        for (int32_t y = 0; y < out.height; ++y)
+          for (int32_t x = 0; x < out.width; ++x)
+            for (int k = 1; k < 4; ++k) finite = finite && std::isfinite(out.Get(x, y, k));
+        EXPECT_TRUE(finite) << c.name << ", " << what << (onGpu ? ", GPU" : ", CPU");
+      }
+    });
+  }
 }

@@ -13,6 +13,31 @@ bool BindTarget(GpuDevice* d, int index) {
 
 void UseProgram(const GpuDevice* d, GpuProgramSlot slot) { glUseProgram(d->programs[slot]->program); }
 
+// The uniforms of the program in use.
+void SetUniforms(const GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    const GpuUniform& u = uniforms[k];
+    const GLint at = UniformOf(d, slot, u.name);
+    switch (u.floats) {
+      case 0:
+        glUniform1i(at, u.i);
+        break;
+      case 1:
+        glUniform1fv(at, 1, u.f);
+        break;
+      case 2:
+        glUniform2fv(at, 1, u.f);
+        break;
+      case 3:
+        glUniform3fv(at, 1, u.f);
+        break;
+      default:
+        glUniform4fv(at, 1, u.f);
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 bool BeginGpuTargets(GpuDevice* d, int32_t bufferWidth, int32_t bufferHeight, int32_t layerWidth,
@@ -66,30 +91,36 @@ void DrawProgramQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* unifor
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin);
   UseProgram(d, slot);
-  for (size_t k = 0; k < count; ++k) {
-    const GpuUniform& u = uniforms[k];
-    const GLint at = UniformOf(d, slot, u.name);
-    switch (u.floats) {
-      case 0:
-        glUniform1i(at, u.i);
-        break;
-      case 1:
-        glUniform1fv(at, 1, u.f);
-        break;
-      case 2:
-        glUniform2fv(at, 1, u.f);
-        break;
-      case 3:
-        glUniform3fv(at, 1, u.f);
-        break;
-      default:
-        glUniform4fv(at, 1, u.f);
-        break;
-    }
-  }
+  SetUniforms(d, slot, uniforms, count);
   glCallList(d->quadList);
   glUseProgram(0);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void DrawProgramBuffer(GpuDevice* d, const GpuBufferDraw& draw) {
+  if (draw.slot < 0 || draw.slot >= kProgramSlotCount || draw.buffer < 0 || draw.buffer > 1 ||
+      draw.primitive < kGpuFan || draw.primitive > kGpuTriangles || draw.first < 0 || draw.count <= 0 ||
+      draw.count > kGpuBufferVertices - draw.first)
+    return;
+  const auto slot = static_cast<GpuProgramSlot>(draw.slot);
+  if (d->programs[slot] == nullptr) return;
+  UseProgram(d, slot);
+  SetUniforms(d, slot, draw.uniforms, draw.uniformCount);
+  for (size_t k = 0; k < draw.arrayCount; ++k) {
+    const GpuUniformArray& a = draw.arrays[k];
+    const GLint at = UniformOf(d, slot, a.name);
+    if (a.floats == 1) glUniform1fv(at, a.count, a.values);
+    if (a.floats == 2) glUniform2fv(at, a.count, a.values);
+    if (a.floats == 4) glUniform4fv(at, a.count, a.values);
+  }
+  static const GLenum kModes[] = {GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP, GL_TRIANGLES};
+  glBindBuffer(GL_ARRAY_BUFFER, d->vertexBuffers[draw.buffer]);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(4, GL_SHORT, 0, nullptr);
+  glDrawArrays(kModes[draw.primitive], draw.first, draw.count);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
 }
 
 bool FinishGpuTargets(GpuDevice* d, const GpuFinish& f, void (*compose)(void*, float*), void* context) {

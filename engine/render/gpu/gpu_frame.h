@@ -30,6 +30,11 @@ void MergeFlareTarget(GpuDevice* device, int32_t layerWidth, int32_t layerHeight
 // setting the given uniforms (an element's program and its values).
 void DrawProgramQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box);
 
+// Draws vertices of a shared vertex buffer with an element's program,
+// after setting its uniforms and uniform arrays; nothing for a draw outside
+// the buffer.
+void DrawProgramBuffer(GpuDevice* device, const GpuBufferDraw& draw);
+
 // What finishing a frame needs.
 struct GpuFinish {
   float weight;     // the frame is scaled by it when not 1

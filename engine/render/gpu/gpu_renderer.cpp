@@ -91,6 +91,10 @@ void GpuDrawQuad(FlareRenderer* r, int32_t slot, const GpuUniform* uniforms, siz
                   GpuBox{box.xmin, box.ymin, box.xmax, box.ymax});
 }
 
+void GpuDrawBuffer(FlareRenderer* r, const GpuBufferDraw& draw) {
+  if (r->gpu.device != nullptr) DrawProgramBuffer(r->gpu.device, draw);
+}
+
 void DeleteEntryTexture(FlareRenderer* r, TextureEntry* entry) {
   // Textures belong to the renderer's context; whatever is current on this
   // thread (the host's, the editor's) must not receive the delete.
