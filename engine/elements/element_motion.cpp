@@ -25,7 +25,11 @@ bool DirectionFrom(const FlareRenderer* r, Float2 p, int32_t mode, float* angle)
   const Float2 ref = mode == 1 ? r->flare.lightPosition : r->flare.center;
   const float dx = p.x - ref.x + r->frame.originOffset.x;
   const float dy = p.y - ref.y + r->frame.originOffset.y;
-  if (dx == 0.0f && dy == 0.0f) return false;
+  // Positions reach here through the buffer's origin and back, which can
+  // leave a rounding trace where the element sits on its reference: such a
+  // trace must not turn it to an arbitrary angle (it would depend on the
+  // part of the layer the host asks for). 1e-6 is far below a pixel.
+  if (std::fabs(dx) <= 1e-6f && std::fabs(dy) <= 1e-6f) return false;
   *angle = std::atan2(dx, dy * r->frame.layerAspect);
   return true;
 }

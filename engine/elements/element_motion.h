@@ -41,7 +41,7 @@ int32_t ObjectCount(const FlareElement* element, int32_t id, int32_t most);
 // The direction of an element at `position` (buffer coordinates) seen from
 // the light (mode 1) or the flare's centre (mode 2), in layer coordinates:
 // atan2(dx, dy x layerAspect). False, with nothing set, for other modes or
-// when the element lies on the reference.
+// when the element lies on the reference (within rounding).
 bool DirectionFrom(const FlareRenderer* renderer, Float2 position, int32_t mode, float* angle);
 
 // Where a ray or sprite element draws: at the element's position, turned by

@@ -25,6 +25,9 @@ int32_t DrawsNothingYet(FlareRenderer* renderer, const FlareElement* element);
 // Each element type's drawers, in its own file.
 int32_t DrawGlowElement(FlareRenderer* renderer, const FlareElement* element);     // glow.cpp
 int32_t DrawGlowElementGpu(FlareRenderer* renderer, const FlareElement* element);  // glow.cpp
+int32_t DrawRingElement(FlareRenderer* renderer, const FlareElement* element);     // circle.cpp
+int32_t DrawShapedElement(FlareRenderer* renderer, const FlareElement* element);   // multi_object.cpp
+int32_t DrawCausticElement(FlareRenderer* renderer, const FlareElement* element);  // caustic.cpp
 int32_t DrawStreakElement(FlareRenderer* renderer, const FlareElement* element);     // streak.cpp
 int32_t DrawStreakElementGpu(FlareRenderer* renderer, const FlareElement* element);  // streak.cpp
 int32_t DrawShimmerElement(FlareRenderer* renderer, const FlareElement* element);     // shimmer_glint.cpp

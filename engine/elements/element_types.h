@@ -10,20 +10,21 @@
 // reserved and never created or drawn.
 //
 // Multi Iris, Lens Orbs and Iris draw by their "Shape Type" (polygon,
-// circle objects, texture) once they are built.
+// circle objects, texture). The shaped elements pick their path inside
+// their builders, so one drawer serves both columns.
 #pragma once
 
 // X(Name, code, name text index, CPU drawer, GPU drawer)
 #define LV_ELEMENT_TYPES(X)                                              \
   X(Glow, 1, 8, DrawGlowElement, DrawGlowElementGpu)                     \
   X(Streak, 2, 9, DrawStreakElement, DrawStreakElementGpu)               \
-  X(MultiIris, 4, 11, DrawsNothingYet, nullptr)                          \
+  X(MultiIris, 4, 11, DrawShapedElement, DrawShapedElement)              \
   X(Shimmer, 5, 12, DrawShimmerElement, DrawShimmerElementGpu)           \
-  X(Ring, 6, 13, DrawsNothingYet, nullptr)                               \
+  X(Ring, 6, 13, DrawRingElement, DrawRingElement)                       \
   X(Hoop, 7, 15, DrawHoopElement, DrawHoopElementGpu)                    \
   X(Glint, 8, 14, DrawGlintElement, DrawGlintElementGpu)                 \
   X(Sparkle, 9, 175, DrawSparkleElement, DrawSparkleElementGpu)          \
   X(SpikeBall, 11, 196, DrawSpikeBallElement, DrawSpikeBallElementGpu)   \
-  X(Caustic, 12, 198, DrawsNothingYet, nullptr)                          \
-  X(LensOrbs, 14, 16, DrawsNothingYet, nullptr)                          \
-  X(Iris, 15, 10, DrawsNothingYet, nullptr)
+  X(Caustic, 12, 198, DrawCausticElement, DrawCausticElement)            \
+  X(LensOrbs, 14, 16, DrawShapedElement, DrawShapedElement)              \
+  X(Iris, 15, 10, DrawShapedElement, DrawShapedElement)

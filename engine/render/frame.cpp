@@ -16,12 +16,14 @@ T* Aligned16(void* block) {
 }
 
 // Unlocks what an open CPU frame holds locked.
+// Element textures are locked by the texture shapes on either path, so
+// they are unlocked also when no CPU buffer is.
 void UnlockFrame(FlareRenderer* r) {
+  if (r->memory != nullptr) UnlockFrameTextures(r);
   if (!r->cpu.locked) return;
   r->memory->UnlockHandle(r->cpu.flareBufferHandle);
   r->memory->UnlockHandle(r->cpu.frameBufferHandle);
   r->memory->UnlockHandle(r->cpu.scratchHandle);
-  UnlockFrameTextures(r);
   r->cpu.flareBuffer = r->cpu.frameBuffer = nullptr;
   r->cpu.scratchVertices = nullptr;
   r->cpu.locked = false;

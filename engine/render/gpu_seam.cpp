@@ -19,6 +19,9 @@ void GpuResumeFrame(FlareRenderer*) {}
 int32_t GpuFinishFrame(FlareRenderer*) { return kRenderFailed; }
 void GpuColorizeFlare(FlareRenderer*) {}
 void GpuDrawQuad(FlareRenderer*, int32_t, const GpuUniform*, size_t, const IntRect&) {}
+void GpuDrawFan(FlareRenderer*, int32_t, const GpuUniform*, size_t, int32_t) {}
+void GpuDrawTexturedQuad(FlareRenderer*, int32_t, const GpuUniform*, size_t, const IntRect&, uint32_t) {}
+uint32_t GpuEntryTexture(FlareRenderer*, TextureEntry*, const uint8_t*) { return 0; }
 void GpuDrawBuffer(FlareRenderer*, const GpuBufferDraw&) {}
 
 void DeleteEntryTexture(FlareRenderer*, TextureEntry* entry) { entry->glTexture = 0; }

@@ -37,6 +37,17 @@ void GpuDrawQuad(FlareRenderer* renderer, int32_t slot, const GpuUniform* unifor
 // Draws vertices of a shared vertex buffer with an element's program.
 void GpuDrawBuffer(FlareRenderer* renderer, const GpuBufferDraw& draw);
 
+// Draws the first `vertexCount` vertices of the shared fan buffer (vertex 0
+// the centre, vertex i the rim step i - 1) as a triangle fan with the
+// program of `slot`: a polygon's GPU draw.
+void GpuDrawFan(FlareRenderer* renderer, int32_t slot, const GpuUniform* uniforms, size_t count, int32_t vertexCount);
+// GpuDrawQuad with `texture` bound on texture unit 0.
+void GpuDrawTexturedQuad(FlareRenderer* renderer, int32_t slot, const GpuUniform* uniforms, size_t count,
+                         const IntRect& box, uint32_t texture);
+// The entry's OpenGL texture, uploaded with its mipmaps from `argb` (its
+// locked pixels) when it has none yet; 0 when that fails.
+uint32_t GpuEntryTexture(FlareRenderer* renderer, TextureEntry* entry, const uint8_t* argb);
+
 // Deletes the entry's OpenGL texture, with the renderer's context current
 // (the caller may run while another context is current); sets it to 0.
 void DeleteEntryTexture(FlareRenderer* renderer, TextureEntry* entry);

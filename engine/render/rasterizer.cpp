@@ -85,17 +85,21 @@ void SpanFill(Target& t, Edge& a, Edge& b, int32_t y0, int32_t y1) {
   b.AdvanceTo(first);
   for (int32_t row = first; row < end; ++row, a.Step(), b.Step()) {
     const int32_t xa = RasterCeil(a.x), xb = RasterCeil(b.x);
-    if (xa == xb || xb < t.clip.xmin || xa >= t.clip.xmax) continue;
+    if (xa == xb) continue;
     float step[4];
     if (xa < xb) {
+      if (xb < t.clip.xmin || xa >= t.clip.xmax) continue;
       const float width = b.x - a.x;
       for (int k = 0; k < 4; ++k) step[k] = (b.a[k] - a.a[k]) / width;
       EmitSpan(t, row, std::max(xa, t.clip.xmin), std::min(xb, t.clip.xmax), a, step);
     } else if (t.bothOrientations) {
-      // The checks above keep this reversed run inside the clip box.
+      // A reversed run is cut at the clip box like any other, so that what
+      // a shape covers does not depend on the part of the layer drawn.
+      const int32_t i0 = std::max(xb, t.clip.xmin), i1 = std::min(xa, t.clip.xmax);
+      if (i0 >= i1) continue;
       const float width = a.x - b.x;
       for (int k = 0; k < 4; ++k) step[k] = (a.a[k] - b.a[k]) / width;
-      EmitSpan(t, row, xb, xa, b, step);
+      EmitSpan(t, row, i0, i1, b, step);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "common/png_io.h"
 #include "engine/render/element_params.h"
 #include "tests/render/golden_image.h"
 #include "tests/render/render_fixture.h"
@@ -176,15 +177,14 @@ TEST_F(RenderTest, GlowFlareMatchesGoldenImage) {
   Render(flare, {0.3f, 0.35f}, 100.0f, LightColor{255, 255, 190, 90});
   ASSERT_EQ(FinishFrame(&r), 0);
 
-  const GoldenComparison g = CompareWithGolden(out, "engine/render_glow_160x90.png");
-  if (g.written) GTEST_SKIP() << "golden image written";
-  ASSERT_TRUE(g.read);
-  ASSERT_TRUE(g.sameSize);
-  EXPECT_TRUE(g.alphaMatches);
+  const GoldenComparison golden = CompareWithGolden(out, "render_glow_160x90.png");
+  if (golden.written) GTEST_SKIP() << "golden image written";
+  ASSERT_TRUE(golden.read);
   // Processors differ in their approximate reciprocal square root and C
   // libraries in their last bits of exp2 and log: a step or two of 8 bits.
-  EXPECT_LE(g.worst, 2);
-  EXPECT_GT(g.lit, 160 * 90 / 4) << "the golden image should show the glows";
+  EXPECT_EQ(golden.alphaMismatches, 0);
+  EXPECT_LE(golden.worst, 2);
+  EXPECT_GT(golden.lit, 160 * 90 / 4) << "the golden image should show the glows";
 }
 
 }  // namespace

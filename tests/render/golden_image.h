@@ -1,7 +1,9 @@
-// Comparing an 8-bit output buffer with a golden PNG of tests/data. Set
-// LV_UPDATE_GOLDEN=1 to write the pictures anew after an intended change of
-// the drawing.
+// Small golden pictures of the render tests (tests/data/engine): an 8-bit
+// output compared with its PNG, or written anew when LV_UPDATE_GOLDEN=1
+// after an intended change of the drawing.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,33 +13,35 @@
 #include "tests/render/render_fixture.h"
 
 struct GoldenComparison {
-  bool written = false;  // LV_UPDATE_GOLDEN=1: the picture was written instead
-  bool read = false;
-  bool sameSize = false;
-  int worst = 0;              // the largest difference of red, green or blue, in 8-bit steps
-  bool alphaMatches = true;
-  int lit = 0;                // golden pixels with some red
+  bool written = false;      // the picture was written, nothing compared
+  bool read = false;         // the golden picture exists and has the output's size
+  int worst = 0;             // largest difference of a colour channel, in 8-bit steps
+  int lit = 0;               // golden pixels whose red is above 0
+  int alphaMismatches = 0;   // pixels whose alpha differs
 };
 
-// `name`: the file below tests/data, such as "engine/render_glow_160x90.png".
 inline GoldenComparison CompareWithGolden(const OutputBuffer& out, const std::string& name) {
-  GoldenComparison g;
-  const std::string file = std::string(LV_TEST_DATA_DIR) + "/" + name;
+  GoldenComparison result;
+  const std::string golden = std::string(LV_TEST_DATA_DIR) + "/engine/" + name;
   const char* update = std::getenv("LV_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
-    g.written = WritePngArgb8(file, out.bytes.data(), out.width, out.height, out.rowBytes);
-    return g;
+    EXPECT_TRUE(WritePngArgb8(golden, out.bytes.data(), out.width, out.height, out.rowBytes)) << golden;
+    result.written = true;
+    return result;
   }
   RgbaImage expected;
-  g.read = ReadPngRgba8(file, &expected);
-  g.sameSize = g.read && expected.width == out.width && expected.height == out.height;
-  if (!g.sameSize) return g;
+  if (!ReadPngRgba8(golden, &expected) || expected.width != out.width || expected.height != out.height) {
+    ADD_FAILURE() << "no golden picture of the output's size: " << golden;
+    return result;
+  }
+  result.read = true;
   for (int32_t y = 0; y < out.height; ++y)
     for (int32_t x = 0; x < out.width; ++x) {
       const uint8_t* e = &expected.pixels[(static_cast<size_t>(y) * out.width + x) * 4];
-      g.lit += e[0] > 0;
-      for (int c = 0; c < 3; ++c) g.worst = std::max(g.worst, std::abs(static_cast<int>(out.Get(x, y, c + 1)) - e[c]));
-      g.alphaMatches = g.alphaMatches && out.Get(x, y, 0) == e[3];
+      result.lit += e[0] > 0;
+      for (int c = 0; c < 3; ++c)
+        result.worst = std::max(result.worst, std::abs(static_cast<int>(out.Get(x, y, c + 1)) - e[c]));
+      result.alphaMismatches += out.Get(x, y, 0) != e[3];
     }
-  return g;
+  return result;
 }

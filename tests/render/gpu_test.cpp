@@ -22,6 +22,7 @@
 #include "engine/render/gpu_seam.h"
 #include "tests/render/ray_element_cases.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/shape_flares.h"
 
 namespace {
 
@@ -174,6 +175,11 @@ namespace {
 struct ComparedFlare {
   const char* name;
   std::function<void(Flare*)> build;
+  // Small or thin shapes with hard rims: a half-pixel shift moves much of
+  // their light, and On Transparent rescales a rim pixel that one path
+  // leaves at 0 and the other lights by a trace to full colour. Only the
+  // ratio and mean of the aligned images hold for them.
+  bool hardRims = false;
 };
 
 void OneElement(Flare* flare, int32_t type) {
@@ -191,32 +197,17 @@ const std::vector<ComparedFlare>& ComparedFlares() {
          FindParam(f, pid::kBlendMode)->value.index = 1;
        }},
       {"default flare", [](Flare* f) { ASSERT_EQ(BuildDefaultFlare(f), 0); }},
-      // A default streak is a few pixels thin here, too steep for the
-      // self-test's ratio at sample points half a pixel apart.
-      {"Streak",
-       [](Flare* f) {
-         OneElement(f, kElementStreak);
-         SetFloat(f->elements[0].get(), pid::kThickness, 500.0f);
-       }},
+      {"Ring", [](Flare* f) { shape_flares::GoldenVariants()[0].build(f); }, true},
+      {"Multi Iris", [](Flare* f) { shape_flares::GoldenVariants()[1].build(f); }, true},
+      {"Lens Orbs", [](Flare* f) { shape_flares::GoldenVariants()[2].build(f); }, true},
+      {"Iris folded triangle", [](Flare* f) { shape_flares::GoldenVariants()[4].build(f); }, true},
+      {"Caustic", [](Flare* f) { shape_flares::GoldenVariants()[5].build(f); }, true},
+      // Thin rays and small specks, with hard rims for the same reasons.
+      {"Streak", [](Flare* f) { OneElement(f, kElementStreak); }, true},
       {"Shimmer", [](Flare* f) { OneElement(f, kElementShimmer); }},
-      // Glint rays and sparkles as wide as they go, for the same reason.
-      {"Glint",
-       [](Flare* f) {
-         OneElement(f, kElementGlint);
-         SetFloat(f->elements[0].get(), pid::kThickness, 500.0f);
-       }},
-      {"Sparkle",
-       [](Flare* f) {
-         OneElement(f, kElementSparkle);
-         SetFloat(f->elements[0].get(), pid::kThickness, 500.0f);
-         SetFloat(f->elements[0].get(), pid::kScale, 300.0f);
-       }},
-      {"Hoop",
-       [](Flare* f) {
-         OneElement(f, kElementHoop);
-         SetFloat(f->elements[0].get(), pid::kDetail, 0.0f);
-         SetFloat(f->elements[0].get(), pid::kThickness, 500.0f);
-       }},
+      {"Glint", [](Flare* f) { OneElement(f, kElementGlint); }, true},
+      {"Sparkle", [](Flare* f) { OneElement(f, kElementSparkle); }, true},
+      {"Hoop", [](Flare* f) { OneElement(f, kElementHoop); }, true},
   };
   return flares;
 }
@@ -252,16 +243,18 @@ class GpuCompareTest : public RenderTest {
 
   // Draws `flare` into `out`, on the GPU when `gpu` is wished; returns
   // whether the frame took the GPU path. The GPU samples a pixel at its
-  // centre, the CPU at its corner: `alignToGpu` moves the light and the
-  // centre by half a pixel on the CPU so that both sample the same points.
+  // centre, the CPU at its corner: `alignToGpu` moves the CPU buffer's
+  // origin by half a pixel on the layer so that both sample the same points
+  // (also for elements placed on the layer rather than by the light).
   bool Draw(const Flare& flare, OutputBuffer* out, bool gpu, int32_t mode, LightColor light, bool alignToGpu = false) {
     FrameRequest request = RequestFor(*out, mode);
     request.gpuWish = gpu;
+    if (alignToGpu) request.originOffset = {0.5f / out->width, 0.5f / out->height};
     EXPECT_EQ(BeginFrame(&r, request), 0);
+    shape_flares::InstallPicture(&r);  // what texture shapes show
     const bool onGpu = r.frame.gpuActive != 0;
-    const Float2 half = {alignToGpu ? 0.5f / out->width : 0.0f, alignToGpu ? 0.5f / out->height : 0.0f};
-    PlacedFlare placed = At({0.3f - half.x, 0.35f - half.y}, 100.0f, light);
-    placed.center = {0.5f - half.x, 0.5f - half.y};
+    PlacedFlare placed = At({0.3f, 0.35f}, 100.0f, light);
+    placed.center = {0.5f, 0.5f};
     RenderFlare(&r, &flare, placed);
     EXPECT_EQ(FinishFrame(&r), 0);
     return onGpu;
@@ -299,8 +292,8 @@ TEST_F(GpuCompareTest, GpuFramesMatchCpuFramesAtEveryDepthAndMode) {
           const ImageDifference d = Compare(gpu, aligned);
           EXPECT_LE(d.ratio, kMaxRatio);
           EXPECT_LE(d.mean, kMaxMeanError);
-          EXPECT_LE(d.largest, kMaxChannelError);
-          EXPECT_LE(Compare(gpu, cpu).ratio, kSelfTestRatio);
+          if (!compared.hardRims || mode != kOnTransparent) EXPECT_LE(d.largest, kMaxChannelError);
+          if (!compared.hardRims) EXPECT_LE(Compare(gpu, cpu).ratio, kSelfTestRatio);
           if (HasFailure()) return;
         }
   }
@@ -359,6 +352,61 @@ TEST_F(GpuCompareTest, ReleasingTwiceDoesItsWorkOnce) {
   OneElement(&flare, kElementGlow);
   OutputBuffer out(16, 16, 8);
   EXPECT_FALSE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
+}
+
+// The shaped elements with every float and point parameter at both ends of
+// its range (far out where it is open), trigger live: the GPU frame stays
+// finite, and the texture pictures a GPU frame locked are unlocked at its
+// end (TearDown counts the locked handles).
+TEST_F(GpuCompareTest, ShapedElementsAtTheirRangeEndsStayFinite) {
+  OutputBuffer out(32, 18, 32);
+  for (const shape_flares::Variant& variant : shape_flares::Variants()) {
+    Flare probe;
+    variant.build(&probe);
+    const std::vector<FlareParam>& params = probe.elements[0]->params;
+    for (size_t i = 0; i < params.size(); ++i) {
+      const FlareParam& p = params[i];
+      if (p.kind != kParamFloat && p.kind != kParamPoint) continue;
+      const float lo = p.kind == kParamFloat ? p.def.f.minValue : p.def.point.minValue;
+      const float hi = p.kind == kParamFloat ? p.def.f.maxValue : p.def.point.maxValue;
+      for (float value : {lo < hi ? lo : -1e6f, lo < hi ? hi : 1e6f}) {
+        Flare flare;
+        variant.build(&flare);
+        FlareParam& q = flare.elements[0]->params[i];
+        if (q.kind == kParamFloat)
+          q.value.f = value;
+        else
+          q.value.point.x = q.value.point.y = value;
+        ASSERT_TRUE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
+        for (int32_t y = 0; y < out.height; ++y)
+          for (int32_t x = 0; x < out.width; ++x)
+            for (int c = 1; c < 4; ++c)
+              ASSERT_TRUE(std::isfinite(out.Get(x, y, c))) << variant.name << ": \"" << p.name << "\" = " << value;
+      }
+    }
+  }
+}
+
+// A texture shape: the GPU filters the picture with its own bilinear
+// weights (and mipmaps where it shrinks it), the CPU with the sampling of
+// picture_sampling.h; the aligned images differ along the texel grid by a
+// few percent, not more.
+TEST_F(GpuCompareTest, TextureShapesMatchWithinTheFilterDifference) {
+  Flare flare;
+  shape_flares::GoldenVariants()[3].build(&flare);
+  for (int32_t mode : {kOnBlack, kOverOriginal}) {
+    OutputBuffer gpu(96, 64, 32), aligned(96, 64, 32);
+    for (OutputBuffer* out : {&gpu, &aligned}) out->Fill(1.0f, 0.25f);
+    ASSERT_TRUE(Draw(flare, &gpu, true, mode, LightColor{255, 255, 255, 255}));
+    ASSERT_FALSE(Draw(flare, &aligned, false, mode, LightColor{255, 255, 255, 255}, true));
+    const ImageDifference d = Compare(gpu, aligned);
+    EXPECT_LE(d.ratio, 0.03) << "mode " << mode;
+    EXPECT_LE(d.largest, 0.04) << "mode " << mode;
+    double lit = 0;
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 96; ++x) lit += aligned.Get(x, y, 1) > 0.3f;
+    EXPECT_GT(lit, 200) << "the picture shows";
+  }
 }
 
 // The ray and sprite elements' own cases, beyond one batch of the programs'

@@ -78,21 +78,22 @@ TEST_F(RasterTest, OtherOrientationDrawsOnlyWhenAskedFor) {
   ExpectBox(2, 3, 6, 7);
 }
 
-// With the clip box starting at column 4, the reversed quad's rows that start
-// at column 2 are skipped whole; only the upper-right triangle's rows 5 and 6
-// start inside the box. The drawn orientation is cut at the box instead.
-TEST_F(RasterTest, ReversedRowsReachingOutsideTheClipBoxStayEmpty) {
+// Reversed runs are cut at the clip box like runs of the drawn orientation:
+// with the box starting at column 4 both quads cover the same pixels, and a
+// run ending exactly at the box's right edge is drawn whole.
+TEST_F(RasterTest, ReversedRowsAreCutAtTheClipBox) {
   r.cpu.rasterFlags = 1 | kRasterBothOrientations;
-  r.cpu.clipRect = {4, 0, kW, kH};
-  Draw(kReversedQuad, kRasterFan);
-  for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x) {
-      const bool drawn = (y == 5 && (x == 4 || x == 5)) || (y == 6 && x == 5);
-      ASSERT_EQ(Count(x, y), drawn ? 1.0f : 0.0f) << "pixel " << x << "," << y;
-    }
-  std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
-  Draw(kQuad, kRasterFan);
-  ExpectBox(4, 3, 6, 7);
+  for (const auto& quad : {kReversedQuad, kQuad}) {
+    r.cpu.clipRect = {4, 0, kW, kH};
+    Draw(quad, kRasterFan);
+    ExpectBox(4, 3, 6, 7);
+    std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
+    r.cpu.clipRect = {0, 0, 6, kH};
+    Draw(quad, kRasterFan);
+    ExpectBox(2, 3, 6, 7);
+    std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
+  }
+  r.cpu.clipRect = r.cpu.fullRect;
 }
 
 TEST_F(RasterTest, LargeQuadIsClippedToTheClipBox) {

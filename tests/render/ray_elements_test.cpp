@@ -83,6 +83,33 @@ TEST_F(RayElementTest, AnimationMovesTheRandomValuesOnlyWhenItMay) {
   }
 }
 
+// A part of the layer renders the pixels of the whole, also for elements
+// that turn towards the light they sit on.
+TEST_F(RayElementTest, APartOfTheLayerRendersThePixelsOfTheWhole) {
+  for (const RayElementCase& c : RayElementCases()) {
+    SCOPED_TRACE(c.name);
+    Flare flare;
+    BuildRayElement(&flare, c);
+    if (HasParam(flare.elements[0].get(), pid::kAutoRotate)) SetChoice(flare.elements[0].get(), pid::kAutoRotate, 1);
+    const std::vector<float> whole = Image(flare);
+    OutputBuffer part(40, 30, 32);
+    FrameRequest request = RequestFor(part);
+    request.layerWidth = out_.width;
+    request.layerHeight = out_.height;
+    request.originOffset = {17.0f / out_.width, 11.0f / out_.height};
+    ASSERT_EQ(BeginFrame(&r, request), 0);
+    RenderFlare(&r, &flare, At(kLight));
+    float worst = 0;
+    for (int32_t y = 0; y < part.height; ++y)
+      for (int32_t x = 0; x < part.width; ++x)
+        for (int k = 0; k < 3; ++k)
+          worst = std::max(worst, std::fabs(FramePixel(x, y)[k] - At(whole, x + 17, y + 11)[k]));
+    ASSERT_EQ(FinishFrame(&r), 0);
+    // Where the part starts is a fraction held in single precision.
+    EXPECT_LE(worst, 2e-3f);
+  }
+}
+
 // Every range end of every parameter draws a finite image (or nothing).
 TEST_F(RayElementTest, RangeEndsDrawFiniteImages) {
   for (const RayElementCase& c : RayElementCases()) {
@@ -256,11 +283,10 @@ TEST_F(RayElementTest, EachCaseMatchesItsGoldenImage) {
     ASSERT_EQ(Begin(out), 0);
     Render(flare, kLight);
     ASSERT_EQ(FinishFrame(&r), 0);
-    const GoldenComparison g = CompareWithGolden(out, std::string("engine/render_") + c.name + "_160x90.png");
+    const GoldenComparison g = CompareWithGolden(out, std::string("render_") + c.name + "_160x90.png");
     if (g.written) continue;
     ASSERT_TRUE(g.read);
-    ASSERT_TRUE(g.sameSize);
-    EXPECT_TRUE(g.alphaMatches);
+    EXPECT_EQ(g.alphaMismatches, 0);
     // Processors differ in the last bits of their approximate reciprocal
     // square roots and C libraries in those of sin, atan2 and log.
     EXPECT_LE(g.worst, 2);

@@ -127,10 +127,10 @@ int32_t NextPowerOfTwo(int32_t side) {
 
 const ProgramSources kBuildOrder[kProgramSlotCount] = {
     {kProgramGlow, 16, &kShaderGlowVert, &kShaderGlowFrag},
-    {kProgramCircle, 17, &kShaderEmptyVert, &kShaderEmptyFrag},
+    {kProgramCircle, 17, &kShaderCircleVert, &kShaderCircleFrag},
     {kProgramStreak, 18, &kShaderStreakVert, &kShaderStreakFrag},
-    {kProgramIris, 19, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramTextureShape, 20, &kShaderEmptyVert, &kShaderEmptyFrag},
+    {kProgramIris, 19, &kShaderIrisVert, &kShaderIrisFrag},
+    {kProgramTextureShape, 20, &kShaderTextureShapeVert, &kShaderTextureShapeFrag},
     {kProgramShimmer, 21, &kShaderShimmerVert, &kShaderSpikesFrag},
     {kProgramSpikeBall, 31, &kShaderSpikeBallVert, &kShaderSpikeBallFrag},
     {kProgramGlint, 22, &kShaderGlintVert, &kShaderSpikesFrag},

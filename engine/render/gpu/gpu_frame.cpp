@@ -97,6 +97,19 @@ void DrawProgramQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* unifor
   glDisable(GL_SCISSOR_TEST);
 }
 
+void DrawProgramTexturedQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box,
+                             uint32_t texture) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  DrawProgramQuad(d, slot, uniforms, count, box);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void DrawProgramFan(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, int32_t vertexCount) {
+  if (vertexCount < 3) return;
+  DrawProgramBuffer(d, {slot, uniforms, count, nullptr, 0, 0, kGpuFan, 0, vertexCount});
+}
+
 void DrawProgramBuffer(GpuDevice* d, const GpuBufferDraw& draw) {
   if (draw.slot < 0 || draw.slot >= kProgramSlotCount || draw.buffer < 0 || draw.buffer > 1 ||
       draw.primitive < kGpuFan || draw.primitive > kGpuTriangles || draw.first < 0 || draw.count <= 0 ||

@@ -35,6 +35,15 @@ void DrawProgramQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* u
 // the buffer.
 void DrawProgramBuffer(GpuDevice* device, const GpuBufferDraw& draw);
 
+// The same with `texture` bound on unit 0 (a texture-shape draw).
+void DrawProgramTexturedQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count,
+                             GpuBox box, uint32_t texture);
+
+// Draws the first `vertexCount` vertices of the fan buffer (vertexBuffers[0])
+// as a triangle fan with the program of `slot`; nothing beyond the buffer.
+void DrawProgramFan(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count,
+                    int32_t vertexCount);
+
 // What finishing a frame needs.
 struct GpuFinish {
   float weight;     // the frame is scaled by it when not 1

@@ -95,6 +95,24 @@ void GpuDrawBuffer(FlareRenderer* r, const GpuBufferDraw& draw) {
   if (r->gpu.device != nullptr) DrawProgramBuffer(r->gpu.device, draw);
 }
 
+void GpuDrawFan(FlareRenderer* r, int32_t slot, const GpuUniform* uniforms, size_t count, int32_t vertexCount) {
+  if (r->gpu.device == nullptr || slot < 0 || slot >= kProgramSlotCount) return;
+  DrawProgramFan(r->gpu.device, static_cast<GpuProgramSlot>(slot), uniforms, count, vertexCount);
+}
+
+void GpuDrawTexturedQuad(FlareRenderer* r, int32_t slot, const GpuUniform* uniforms, size_t count, const IntRect& box,
+                         uint32_t texture) {
+  if (r->gpu.device == nullptr || slot < 0 || slot >= kProgramSlotCount) return;
+  DrawProgramTexturedQuad(r->gpu.device, static_cast<GpuProgramSlot>(slot), uniforms, count,
+                          GpuBox{box.xmin, box.ymin, box.xmax, box.ymax}, texture);
+}
+
+uint32_t GpuEntryTexture(FlareRenderer* r, TextureEntry* entry, const uint8_t* argb) {
+  if (entry->glTexture == 0 && r->gpu.device != nullptr && argb != nullptr)
+    entry->glTexture = UploadPicture(r->gpu.device, argb, entry->width, entry->height);
+  return entry->glTexture;
+}
+
 void DeleteEntryTexture(FlareRenderer* r, TextureEntry* entry) {
   // Textures belong to the renderer's context; whatever is current on this
   // thread (the host's, the editor's) must not receive the delete.

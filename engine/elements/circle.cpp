@@ -1,0 +1,124 @@
+#include "engine/elements/circle.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "engine/render/element_params.h"
+#include "engine/render/fast_math.h"
+#include "engine/render/gpu_seam.h"
+#include "engine/render/gpu_uniforms.h"
+
+namespace Render {
+
+void CircleShader::Shade(const float* a, float* pixel) const {
+  const ShapeState& s = *shape_;
+  const float r = lvmath::ApproxLength(a[0], a[1]);
+  const float d = 1.0f - r;
+  float dist = d / s.edgeSmooth;
+  if (!(dist > 0.0f)) return;  // outside the disc
+  dist = lvmath::MinF(dist, 1.0f);
+  float value = dist * s.brightness;
+  float spectrum = r;
+  if (s.ringThickness > 0.0f) {
+    spectrum = 1.0f - d / s.ringThickness;
+    value *= lvmath::ClampNan((s.ringThickness - d) / s.insideSmooth, 0.0f, 1.0f);
+  } else if (outline_) {
+    const float b = (s.borderThickness - d) / s.borderThickness;
+    if (b >= 0.0f) value += lvmath::MinF(b / s.borderSmooth, 1.0f) * dist * outlineIntensity_;
+  }
+  if (partial_) {
+    const float angle = WrapAngle(std::atan2(a[0] * scaleX_, a[1] * scaleY_) + completionOffset_);
+    value *= CompletionFactor(std::fabs(angle), completion_, s.completionSoftness);
+  }
+  if (!(value > 0.0f)) return;
+  const Float4 color = SpectrumColor(spectrum, s);
+  for (int k = 0; k < 3; ++k) pixel[k] += value * color.v[k];
+}
+
+}  // namespace Render
+
+namespace {
+
+constexpr int32_t kElementTypeRing = 6;
+
+void DrawCircleGpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement& at) {
+  const float k = CompletionOffset(r, s, at, 0.5f * lvmath::kPi);
+  const float rotation[3] = {std::cos(at.angle), -std::sin(at.angle), at.angle};
+  GpuUniform uniforms[15 + kSpectrumUniformCount] = {
+      GpuVec2("circlePos", at.position.x, at.position.y),
+      GpuVec2("circleScale", at.scaleX, at.scaleY),
+      GpuFloat("circleSmooth", s.edgeSmooth),
+      GpuFloat("circleBrightness", s.brightness),
+      GpuFloat("circleChroma", s.ringThickness),
+      GpuVec3("circleRotation", rotation),
+      GpuFloat("circleConvex", at.shear),
+      GpuFloat("borderThick", at.outline ? s.borderThickness : 0.0f),
+      GpuFloat("borderIntensity", at.outlineIntensity),
+      GpuFloat("borderSmooth", s.borderSmooth),
+      GpuFloat("insideSmooth", s.insideSmooth),
+      GpuFloat("aspectRatio", s.aspect),
+      GpuFloat("completion", at.completion),
+      GpuFloat("compSoft", s.completionSoftness),
+      GpuFloat("compOffset", k),
+  };
+  SpectrumUniforms(s, uniforms + 15);
+  GpuDrawQuad(r, kProgramCircle, uniforms, std::size(uniforms), WholeBuffer(r));
+}
+
+void DrawCircleCpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement& at) {
+  if (r->cpu.scratchVertices == nullptr) return;
+  const float k = CompletionOffset(r, s, at, at.angle);
+  const float sn = std::sin(at.angle), cs = std::cos(at.angle);
+  static const float kCorners[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const float lx = kCorners[i][0] * at.scaleX, ly = kCorners[i][1] * at.scaleY;
+    const float x = lx * cs + ly * sn, y = ly * cs - lx * sn;
+    r->cpu.scratchVertices[i] = {x * s.aspect + y * at.shear + at.position.x,
+                                 y + at.position.y,
+                                 {kCorners[i][0], kCorners[i][1], 0.0f, 0.0f}};
+  }
+  Render::CircleShader shader(&s, at.outline, at.completion, k, at.outlineIntensity, at.scaleX, at.scaleY);
+  RasterizeTriangles(r, shader, 0, 4, kRasterFan);
+}
+
+}  // namespace
+
+int32_t DrawCircle(FlareRenderer* r, ShapeState* s) {
+  if (ShapeShowsNothing(*s, true)) return 0;
+  const ShapePlacement at = PlaceShape(r, s);
+  if (s->element != nullptr && s->element->type == kElementTypeRing) {
+    if (!s->excludeFromMatte) s->brightness *= MatteFade(r, s->startRangeOffset);
+    s->ringThickness = lvmath::MinF(s->triggerValue * s->thicknessOffset / 100.0f + s->ringThickness, 1.0f);
+    if (!(s->ringThickness > 0.0f)) return 0;
+    s->insideSmooth = s->ringThickness * s->insideSmooth + 0.01f;
+    s->edgeSmooth = s->ringThickness * s->edgeSmooth + 0.01f;
+  }
+  if (r->frame.gpuActive)
+    DrawCircleGpu(r, *s, at);
+  else
+    DrawCircleCpu(r, *s, at);
+  return 0;
+}
+
+int32_t DrawRingElement(FlareRenderer* r, const FlareElement* e) {
+  ShapeState s{};
+  ComputeElementState(r, e, &s);
+  s.autoRotate = ParamChoice(e, pid::kAutoRotate);
+  const float ignoreRotation = ParamOn(e, pid::kIgnoreGlobalRotation) ? 1.0f : 0.0f;
+  s.rotation = ParamFloat(e, pid::kRotation) * (-lvmath::kPi / 180.0f) - (1.0f - ignoreRotation) * r->flare.rotation;
+  const float scale = ParamFloat(e, pid::kScale) * 0.002f;
+  s.scaleX *= scale;
+  s.scaleY *= scale;
+  s.scaleOffset *= 0.2f;
+  s.brightness *= ParamFloat(e, pid::kBrightness) * 0.001f;
+  s.brightnessOffset *= 0.1f;
+  s.ringThickness = ParamFloat(e, pid::kRingThickness) / 100.0f;
+  s.edgeSmooth = ParamFloat(e, pid::kOutsideFeathering) * 0.0049f;
+  s.insideSmooth = ParamFloat(e, pid::kInsideFeathering) * 0.0049f;
+  s.convex = ParamFloat(e, pid::kConvexRoundness) / 100.0f;
+  s.completion = CompletionLimit(ParamFloat(e, pid::kCompletion));
+  s.completionSoftness = CompletionSoftness(ParamFloat(e, pid::kCompletionFeathering));
+  s.completionRotation = ParamFloat(e, pid::kCompletionRotation) * lvmath::kPi / 180.0f;
+  s.autoRotateCompletion = ParamChoice(e, pid::kAutoRotateCompletion);
+  return DrawCircle(r, &s);
+}

@@ -1,0 +1,44 @@
+// Circles: the Ring element, the circle-shaped objects of Multi Iris, Lens
+// Orbs and Iris, and Caustic's rings. A disc with a soft edge, hollowed
+// into a ring or outlined, cut by the completion, coloured along its
+// radius. DrawCircle draws one on the frame's path: the circle program
+// over its own quad, or CircleShader through the rasteriser.
+#pragma once
+#include <cstdint>
+
+#include "engine/elements/shape_state.h"
+#include "engine/render/rasterizer.h"
+
+namespace Render {
+
+// Attributes a0, a1: the local position (-1..1 over the circle's square).
+class CircleShader final : public PixelShader {
+ public:
+  CircleShader(const ShapeState* shape, bool outline, float completion, float completionOffset,
+               float outlineIntensity, float scaleX, float scaleY)
+      : outline_(outline),
+        partial_(completion < lvmath::kPi),
+        completion_(completion),
+        completionOffset_(completionOffset),
+        outlineIntensity_(outlineIntensity),
+        scaleX_(scaleX),
+        scaleY_(scaleY),
+        shape_(shape) {}
+
+  void Shade(const float* attributes, float* pixel) const override;
+
+ private:
+  bool outline_;
+  bool partial_;
+  float completion_;
+  float completionOffset_;
+  float outlineIntensity_;
+  float scaleX_, scaleY_;
+  const ShapeState* shape_;
+};
+
+}  // namespace Render
+
+// Draws one circle of the record (Ring values set by DrawRingElement).
+// Returns 0.
+int32_t DrawCircle(FlareRenderer* renderer, ShapeState* shape);

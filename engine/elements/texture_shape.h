@@ -1,0 +1,55 @@
+// Texture shapes: objects of Multi Iris, Lens Orbs and Iris drawn with a
+// picture of the element texture list (custom-layer slots included),
+// weighted by its alpha and tinted by the element's colouring. On the GPU
+// the texture-shape program samples the entry's texture; on the CPU
+// CustomShader samples its locked pixels, bilinearly where the picture is
+// drawn at least at its size and as an area mean where it is shrunk.
+#pragma once
+#include <cstdint>
+
+#include "engine/elements/shape_state.h"
+#include "engine/render/picture_sampling.h"
+#include "engine/render/rasterizer.h"
+
+namespace Render {
+
+// Attributes a0, a1: the picture position (u, v), 0..1 over the picture.
+class CustomShader final : public PixelShader {
+ public:
+  struct Frame {
+    float scaleX, scaleY;            // the object's scales
+    float preScaleX, preScaleY;      // the picture's proportions
+    float orientCos, orientSin;      // the shape's orientation
+    float completion, completionOffset;
+  };
+  CustomShader(const ShapeState* shape, const Frame& frame, bool area, int32_t radiusX, int32_t radiusY)
+      : shape_(shape),
+        partial_(frame.completion < lvmath::kPi),
+        frame_(frame),
+        area_(area),
+        radiusX_(radiusX),
+        radiusY_(radiusY),
+        picture_{shape->pixels, shape->rowBytes, shape->width, shape->height} {}
+
+  void Shade(const float* attributes, float* pixel) const override;
+
+ private:
+  const ShapeState* shape_;
+  bool partial_;
+  Frame frame_;
+  bool area_;
+  int32_t radiusX_, radiusY_;  // 16.16 pixels
+  PictureView picture_;
+};
+
+}  // namespace Render
+
+// Draws one texture object of the record (its picture set by
+// DrawTextureElement). Returns 0.
+int32_t DrawTextureShape(FlareRenderer* renderer, ShapeState* shape);
+
+// Fills the record's picture from the element's "Texture Image": locks the
+// entry's pixels for the rest of the frame and, on the GPU, makes its
+// texture. Returns 0 with `usable` false when there is nothing to draw
+// (no such entry, an empty slot), 4 when the pixels cannot be locked.
+int32_t PrepareTexturePicture(FlareRenderer* renderer, const FlareElement* element, ShapeState* shape, bool* usable);
