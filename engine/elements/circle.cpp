@@ -35,6 +35,46 @@ void CircleShader::Shade(const float* a, float* pixel) const {
   for (int k = 0; k < 3; ++k) pixel[k] += value * color.v[k];
 }
 
+void CircleShader::ShadeFourDisc(__m128 a0, __m128 a1, float* pixel) const {
+  const ShapeState& s = *shape_;
+  const __m128 q = _mm_add_ps(_mm_mul_ps(a0, a0), _mm_mul_ps(a1, a1));
+  // x * rsqrt(x), and 0 where x is not above 0, as ApproxLength.
+  const __m128 r = _mm_and_ps(_mm_mul_ps(q, _mm_rsqrt_ps(q)), _mm_cmpgt_ps(q, _mm_setzero_ps()));
+  const __m128 d = _mm_sub_ps(_mm_set1_ps(1.0f), r);
+  const __m128 dist = _mm_div_ps(d, _mm_set1_ps(s.edgeSmooth));
+  const __m128 inside = _mm_cmpgt_ps(dist, _mm_setzero_ps());
+  __m128 value = _mm_mul_ps(_mm_min_ps(dist, _mm_set1_ps(1.0f)), _mm_set1_ps(s.brightness));
+  value = _mm_and_ps(value, _mm_and_ps(inside, _mm_cmpgt_ps(value, _mm_setzero_ps())));
+  alignas(16) float v[4];
+  _mm_store_ps(v, value);
+  const __m128 color = _mm_setr_ps(s.color1[0], s.color1[1], s.color1[2], 0.0f);
+  for (int k = 0; k < 4; ++k) {
+    if (!(v[k] > 0.0f)) continue;
+    float* p = pixel + 4 * k;
+    _mm_storeu_ps(p, _mm_add_ps(_mm_loadu_ps(p), _mm_mul_ps(_mm_set1_ps(v[k]), color)));
+  }
+}
+
+void CircleShader::ShadeSpan(const RasterSpan& span) const {
+  float a[4] = {span.attributes[0], span.attributes[1], span.attributes[2], span.attributes[3]};
+  float* pixel = span.pixel;
+  int32_t count = span.count;
+  if (plainDisc_) {
+    for (; count >= 4; count -= 4, pixel += 16) {
+      alignas(16) float x[4], y[4];
+      for (int k = 0; k < 4; ++k) {
+        x[k] = a[0];
+        y[k] = a[1];
+        a[0] += span.step[0];
+        a[1] += span.step[1];
+      }
+      ShadeFourDisc(_mm_load_ps(x), _mm_load_ps(y), pixel);
+    }
+    // The other two attributes are not read; they need not advance.
+  }
+  ShadePixels(*this, a, span.step, pixel, count);
+}
+
 }  // namespace Render
 
 namespace {

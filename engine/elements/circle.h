@@ -23,11 +23,19 @@ class CircleShader final : public PixelShader {
         outlineIntensity_(outlineIntensity),
         scaleX_(scaleX),
         scaleY_(scaleY),
-        shape_(shape) {}
+        shape_(shape),
+        plainDisc_(!outline && !partial_ && shape->ringThickness <= 0.0f && shape->spectrumMode == 0) {}
 
   void Shade(const float* attributes, float* pixel) const override;
 
+  // Four pixels at a time for a plain-coloured whole disc without outline
+  // (the common object); the same operations in the same order as Shade,
+  // so the image is the same to the bit.
+  void ShadeSpan(const RasterSpan& span) const;
+
  private:
+  void ShadeFourDisc(__m128 a0, __m128 a1, float* pixel) const;
+
   bool outline_;
   bool partial_;
   float completion_;
@@ -35,6 +43,7 @@ class CircleShader final : public PixelShader {
   float outlineIntensity_;
   float scaleX_, scaleY_;
   const ShapeState* shape_;
+  bool plainDisc_;
 };
 
 }  // namespace Render
