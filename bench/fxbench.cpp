@@ -43,8 +43,9 @@ struct Size {
 constexpr Size kSizes[] = {{1920, 1080}, {400, 300}};
 
 // Element types whose drawing is built; the others draw nothing yet.
-const int32_t kBuiltTypes[] = {kElementGlow, kElementRing, kElementMultiIris, kElementCaustic, kElementLensOrbs,
-                                kElementIris};
+const int32_t kBuiltTypes[] = {kElementGlow,   kElementStreak,  kElementMultiIris, kElementShimmer, kElementRing,
+                               kElementHoop,   kElementGlint,   kElementSparkle,   kElementSpikeBall, kElementCaustic,
+                               kElementLensOrbs, kElementIris};
 
 // An opaque black output buffer (On Black keeps the alpha that is there).
 struct Output {

@@ -28,3 +28,15 @@ int32_t DrawGlowElementGpu(FlareRenderer* renderer, const FlareElement* element)
 int32_t DrawRingElement(FlareRenderer* renderer, const FlareElement* element);     // circle.cpp
 int32_t DrawShapedElement(FlareRenderer* renderer, const FlareElement* element);   // multi_object.cpp
 int32_t DrawCausticElement(FlareRenderer* renderer, const FlareElement* element);  // caustic.cpp
+int32_t DrawStreakElement(FlareRenderer* renderer, const FlareElement* element);     // streak.cpp
+int32_t DrawStreakElementGpu(FlareRenderer* renderer, const FlareElement* element);  // streak.cpp
+int32_t DrawShimmerElement(FlareRenderer* renderer, const FlareElement* element);     // shimmer_glint.cpp
+int32_t DrawShimmerElementGpu(FlareRenderer* renderer, const FlareElement* element);  // shimmer_glint.cpp
+int32_t DrawGlintElement(FlareRenderer* renderer, const FlareElement* element);     // shimmer_glint.cpp
+int32_t DrawGlintElementGpu(FlareRenderer* renderer, const FlareElement* element);  // shimmer_glint.cpp
+int32_t DrawSparkleElement(FlareRenderer* renderer, const FlareElement* element);     // sparkle.cpp
+int32_t DrawSparkleElementGpu(FlareRenderer* renderer, const FlareElement* element);  // sparkle.cpp
+int32_t DrawHoopElement(FlareRenderer* renderer, const FlareElement* element);     // hoop.cpp
+int32_t DrawHoopElementGpu(FlareRenderer* renderer, const FlareElement* element);  // hoop.cpp
+int32_t DrawSpikeBallElement(FlareRenderer* renderer, const FlareElement* element);     // spike_ball.cpp
+int32_t DrawSpikeBallElementGpu(FlareRenderer* renderer, const FlareElement* element);  // spike_ball.cpp

@@ -15,16 +15,16 @@
 #pragma once
 
 // X(Name, code, name text index, CPU drawer, GPU drawer)
-#define LV_ELEMENT_TYPES(X)                                     \
-  X(Glow, 1, 8, DrawGlowElement, DrawGlowElementGpu)            \
-  X(Streak, 2, 9, DrawsNothingYet, nullptr)                     \
-  X(MultiIris, 4, 11, DrawShapedElement, DrawShapedElement)     \
-  X(Shimmer, 5, 12, DrawsNothingYet, nullptr)                   \
-  X(Ring, 6, 13, DrawRingElement, DrawRingElement)              \
-  X(Hoop, 7, 15, DrawsNothingYet, nullptr)                      \
-  X(Glint, 8, 14, DrawsNothingYet, nullptr)                     \
-  X(Sparkle, 9, 175, DrawsNothingYet, nullptr)                  \
-  X(SpikeBall, 11, 196, DrawsNothingYet, nullptr)               \
-  X(Caustic, 12, 198, DrawCausticElement, DrawCausticElement)   \
-  X(LensOrbs, 14, 16, DrawShapedElement, DrawShapedElement)     \
+#define LV_ELEMENT_TYPES(X)                                              \
+  X(Glow, 1, 8, DrawGlowElement, DrawGlowElementGpu)                     \
+  X(Streak, 2, 9, DrawStreakElement, DrawStreakElementGpu)               \
+  X(MultiIris, 4, 11, DrawShapedElement, DrawShapedElement)              \
+  X(Shimmer, 5, 12, DrawShimmerElement, DrawShimmerElementGpu)           \
+  X(Ring, 6, 13, DrawRingElement, DrawRingElement)                       \
+  X(Hoop, 7, 15, DrawHoopElement, DrawHoopElementGpu)                    \
+  X(Glint, 8, 14, DrawGlintElement, DrawGlintElementGpu)                 \
+  X(Sparkle, 9, 175, DrawSparkleElement, DrawSparkleElementGpu)          \
+  X(SpikeBall, 11, 196, DrawSpikeBallElement, DrawSpikeBallElementGpu)   \
+  X(Caustic, 12, 198, DrawCausticElement, DrawCausticElement)            \
+  X(LensOrbs, 14, 16, DrawShapedElement, DrawShapedElement)              \
   X(Iris, 15, 10, DrawShapedElement, DrawShapedElement)

@@ -22,6 +22,7 @@ void GpuDrawQuad(FlareRenderer*, int32_t, const GpuUniform*, size_t, const IntRe
 void GpuDrawFan(FlareRenderer*, int32_t, const GpuUniform*, size_t, int32_t) {}
 void GpuDrawTexturedQuad(FlareRenderer*, int32_t, const GpuUniform*, size_t, const IntRect&, uint32_t) {}
 uint32_t GpuEntryTexture(FlareRenderer*, TextureEntry*, const uint8_t*) { return 0; }
+void GpuDrawBuffer(FlareRenderer*, const GpuBufferDraw&) {}
 
 void DeleteEntryTexture(FlareRenderer*, TextureEntry* entry) { entry->glTexture = 0; }
 int32_t UploadCustomLayerTextures(FlareRenderer*) { return 0; }

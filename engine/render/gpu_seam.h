@@ -34,6 +34,8 @@ void GpuColorizeFlare(FlareRenderer* renderer);
 // Draws the unit quad with the program of `slot` (GpuProgramSlot) inside
 // `box` (pixels), after setting the given uniforms: an element's GPU draw.
 void GpuDrawQuad(FlareRenderer* renderer, int32_t slot, const GpuUniform* uniforms, size_t count, const IntRect& box);
+// Draws vertices of a shared vertex buffer with an element's program.
+void GpuDrawBuffer(FlareRenderer* renderer, const GpuBufferDraw& draw);
 
 // Draws the first `vertexCount` vertices of the shared fan buffer (vertex 0
 // the centre, vertex i the rim step i - 1) as a triangle fan with the

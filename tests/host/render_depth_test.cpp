@@ -44,10 +44,7 @@ TEST_F(RenderTest, TheDefaultFlareAgreesAtEveryDepthAndMatchesItsGoldenImage) {
       const float got[4] = {p.red, p.green, p.blue, p.alpha};
       for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(std::lround(got[c] * 255)) - int(e[c])));
     }
-  // The golden picture was made before the default flare's Multi Irises
-  // drew; it is made anew once the remaining element types draw too.
-  constexpr bool kGoldenPending = true;
-  if (!kGoldenPending) EXPECT_LE(worst, 2);
+  EXPECT_LE(worst, 2);
   EXPECT_GT(FindBrightSpot(*eight).count, 0) << "the golden image should show the flare";
 
   // On the GPU the same frame differs by where pixels are sampled (their
@@ -66,9 +63,6 @@ TEST_F(RenderTest, TheDefaultFlareAgreesAtEveryDepthAndMatchesItsGoldenImage) {
     }
   ASSERT_GT(reference, 0);
   EXPECT_LE(difference / reference, 0.155);
-  if (kGoldenPending)
-    GTEST_SKIP() << "golden comparison pending: default_flare_160x90.png is regenerated once every element type "
-                    "draws (its Multi Irises now do)";
 }
 
 TEST_F(RenderTest, APartOfTheLayerRendersThePixelsOfTheWhole) {

@@ -23,6 +23,7 @@
 #include "engine/render/gpu/gpu_textures.h"
 #include "engine/render/gpu_seam.h"
 #include "engine/render/gpu_self_test.h"
+#include "tests/render/ray_element_cases.h"
 #include "tests/render/render_fixture.h"
 #include "tests/render/shape_flares.h"
 
@@ -212,6 +213,12 @@ const std::vector<ComparedFlare>& ComparedFlares() {
          FindParam(f, pid::kSaturation)->value.f = -40.0f;
          FindParam(f, pid::kContrast)->value.f = 30.0f;
        }},
+      // Thin rays and small specks, with hard rims for the same reasons.
+      {"Streak", [](Flare* f) { OneElement(f, kElementStreak); }, true},
+      {"Shimmer", [](Flare* f) { OneElement(f, kElementShimmer); }},
+      {"Glint", [](Flare* f) { OneElement(f, kElementGlint); }, true},
+      {"Sparkle", [](Flare* f) { OneElement(f, kElementSparkle); }, true},
+      {"Hoop", [](Flare* f) { OneElement(f, kElementHoop); }, true},
   };
   return flares;
 }
@@ -528,4 +535,87 @@ TEST(GpuSelfTestRun, AnExceptionEndsTheTestWith1003AndLeavesNothingHeld) {
   EXPECT_EQ(FinishFrame(&renderer), 0);
   ReleaseRenderer(&renderer);
   EXPECT_EQ(memory.heap.live_handles(), 0);
+}
+
+// The ray and sprite elements' own cases, beyond one batch of the programs'
+// uniform arrays (250 and 500 spikes, 250 sparkles, 1000 sides), and specks
+// at the element, whose spectrum coordinates are negative: both paths draw
+// the same, and both stay finite at every range end of every parameter.
+TEST_F(GpuCompareTest, RayElementsMatchAndStayFiniteOnBothPaths) {
+  std::vector<ComparedFlare> flares;
+  for (const RayElementCase& c : RayElementCases()) flares.push_back({c.name, [&c](Flare* f) { BuildRayElement(f, c); }});
+  flares.push_back({"at their most", [](Flare* f) {
+                      ClearElements(f);
+                      for (int32_t type : {kElementShimmer, kElementGlint, kElementSparkle, kElementHoop}) {
+                        FlareParam* complexity = FindParam(AddElement(f, type), pid::kComplexity);
+                        complexity->value.f = complexity->def.f.maxValue;
+                      }
+                    }});
+  flares.push_back({"Sparkle, spectrum, no spread", [](Flare* f) {
+                      FlareElement* e = AddElement(f, kElementSparkle);
+                      SetChoice(e, pid::kColorSource, 2);
+                      SetFloat(e, pid::kSpread, 0.0f);
+                      SetFloat(e, pid::kScale, 80.0f);
+                    }});
+  const LightColor white = {255, 255, 255, 255};
+  for (const ComparedFlare& compared : flares) {
+    SCOPED_TRACE(compared.name);
+    Flare flare;
+    compared.build(&flare);
+    OutputBuffer gpu(96, 64, 32), aligned(96, 64, 32);
+    ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+    ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+    // Every ray meets at the element (at the light here): in the pixels
+    // around it a sample point a fraction of a pixel away lies at an angle
+    // to each ray that rounding decides (the GPU snaps vertices to 1/256 of
+    // a pixel). Those pixels are left out.
+    for (OutputBuffer* out : {&gpu, &aligned})
+      for (int32_t y = 21; y <= 23; ++y)
+        for (int32_t x = 27; x <= 29; ++x)
+          for (int c = 1; c < 4; ++c) out->Set(x, y, c, 0.0f);
+    const ImageDifference d = Compare(gpu, aligned);
+    EXPECT_LE(d.ratio, kMaxRatio);
+    EXPECT_LE(d.mean, kMaxMeanError);
+    EXPECT_LE(d.largest, kMaxChannelError);
+  }
+
+  for (const RayElementCase& c : RayElementCases()) {
+    Flare flare;
+    BuildRayElement(&flare, c);
+    ForEachRangeEnd(flare.elements[0].get(), [&](const std::string& what) {
+      for (bool onGpu : {true, false}) {
+        OutputBuffer out(48, 32, 32);
+        EXPECT_EQ(Draw(flare, &out, onGpu, kOnBlack, white), onGpu);
+        bool finite = true;
+        for (int32_t y = 0; y < out.height; ++y)
+          for (int32_t x = 0; x < out.width; ++x)
+            for (int k = 1; k < 4; ++k) finite = finite && std::isfinite(out.Get(x, y, k));
+        EXPECT_TRUE(finite) << c.name << ", " << what << (onGpu ? ", GPU" : ", CPU");
+      }
+    });
+  }
+}
+
+// Both triangles of every spike are filled on the CPU too: the lit pixels
+// of a Spike Ball are the same on both paths, for one spike and for many.
+TEST_F(GpuCompareTest, SpikeBallCoversTheSamePixelsOnBothPaths) {
+  for (float spikes : {1.0f, 20.0f, 100.0f}) {
+    SCOPED_TRACE(spikes);
+    Flare flare;
+    FlareElement* e = AddElement(&flare, kElementSpikeBall);
+    SetFloat(e, pid::kComplexity, spikes);
+    OutputBuffer gpu(96, 64, 32), aligned(96, 64, 32);
+    const LightColor white = {255, 255, 255, 255};
+    ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+    ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+    int lit = 0, differ = 0;
+    for (int32_t y = 0; y < gpu.height; ++y)
+      for (int32_t x = 0; x < gpu.width; ++x) {
+        const bool g = gpu.Get(x, y, 1) > 1e-3f, c = aligned.Get(x, y, 1) > 1e-3f;
+        lit += g;
+        differ += g != c;
+      }
+    EXPECT_GT(lit, 30);
+    EXPECT_LE(differ, lit / 100 + 1);
+  }
 }

@@ -50,7 +50,7 @@ void DrainGlErrors() {
 // Vertex i of the sprite buffer: (instance, corner, x, y), two triangles
 // per instance.
 void FillVertexBuffers(const GpuDevice* d) {
-  constexpr int kVertices = kFanBufferVertices;
+  constexpr int kVertices = kGpuBufferVertices;
   std::vector<int16_t> staging(kVertices * 4);
   static const int16_t kFanCorner[4][2] = {{0, 0}, {1, 1}, {0, 1}, {-1, 1}};
   for (int i = 1; i < kVertices; ++i) {
@@ -128,15 +128,15 @@ int32_t NextPowerOfTwo(int32_t side) {
 const ProgramSources kBuildOrder[kProgramSlotCount] = {
     {kProgramGlow, 16, &kShaderGlowVert, &kShaderGlowFrag},
     {kProgramCircle, 17, &kShaderCircleVert, &kShaderCircleFrag},
-    {kProgramStreak, 18, &kShaderEmptyVert, &kShaderEmptyFrag},
+    {kProgramStreak, 18, &kShaderStreakVert, &kShaderStreakFrag},
     {kProgramIris, 19, &kShaderIrisVert, &kShaderIrisFrag},
     {kProgramTextureShape, 20, &kShaderTextureShapeVert, &kShaderTextureShapeFrag},
-    {kProgramShimmer, 21, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramSpikeBall, 31, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramGlint, 22, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramSparkle, 23, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramHoop, 24, &kShaderEmptyVert, &kShaderEmptyFrag},
-    {kProgramHoopSpectrum, 25, &kShaderEmptyVert, &kShaderEmptyFrag},
+    {kProgramShimmer, 21, &kShaderShimmerVert, &kShaderSpikesFrag},
+    {kProgramSpikeBall, 31, &kShaderSpikeBallVert, &kShaderSpikeBallFrag},
+    {kProgramGlint, 22, &kShaderGlintVert, &kShaderSpikesFrag},
+    {kProgramSparkle, 23, &kShaderSparkleVert, &kShaderSparkleFrag},
+    {kProgramHoop, 24, &kShaderHoopBandVert, &kShaderHoopBandFrag},
+    {kProgramHoopSpectrum, 25, &kShaderHoopDashesVert, &kShaderHoopDashesFrag},
     {kProgramColorize, 26, &kShaderFullScreenVert, &kShaderColorizeFrag},
     {kProgramCopy, 27, &kShaderFullScreenVert, &kShaderCopyFrag},
     {kProgramLogCopy, 28, &kShaderFullScreenVert, &kShaderLogCopyFrag},

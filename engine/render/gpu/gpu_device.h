@@ -63,6 +63,34 @@ inline GpuUniform GpuVec2(const char* name, float x, float y) { return {name, 2,
 inline GpuUniform GpuVec3(const char* name, const float* v) { return {name, 3, {v[0], v[1], v[2], 0}, 0}; }
 inline GpuUniform GpuInt(const char* name, int32_t v) { return {name, 0, {0, 0, 0, 0}, v}; }
 
+// A uniform array: `count` entries of `floats` (1, 2 or 4) floats each.
+struct GpuUniformArray {
+  const char* name;
+  int32_t floats;
+  int32_t count;
+  const float* values;
+};
+
+// Vertices in each of the two shared vertex buffers.
+constexpr int32_t kGpuBufferVertices = 2000;
+
+// How a buffer draw assembles triangles; numbered as the CPU rasteriser's
+// modes.
+enum GpuPrimitive : int32_t { kGpuFan = 0, kGpuStrip = 1, kGpuTriangles = 2 };
+
+// An element's draw from one of the shared vertex buffers: the program
+// computes every vertex from the buffer's numbering and the uniforms.
+struct GpuBufferDraw {
+  int32_t slot;  // GpuProgramSlot
+  const GpuUniform* uniforms;
+  size_t uniformCount;
+  const GpuUniformArray* arrays;
+  size_t arrayCount;
+  int32_t buffer;     // 0 the fan buffer, 1 the sprite buffer
+  int32_t primitive;  // GpuPrimitive
+  int32_t first, count;
+};
+
 // Where the time of the last GPU frame went, in milliseconds, measured
 // only while GpuDevice::profile is set (the benchmark): measuring waits for
 // the GPU between the steps, which a normal frame must not do.
@@ -89,9 +117,6 @@ struct ProgramSources {
 
 // The slots in build order (each is built only when all before it were).
 const ProgramSources* ProgramBuildOrder();  // kProgramSlotCount entries
-
-// Vertices in each of the two shared vertex buffers.
-constexpr int32_t kFanBufferVertices = 2000;
 
 struct GpuDevice {
   bool open = false;  // from the start of OpenGpuDevice until CloseGpuDevice

@@ -62,6 +62,29 @@ void DrawLensPass(GpuDevice* d, const GpuLensPass& lens, int result) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
+// The uniforms of the program in use.
+void SetUniforms(const GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    const GpuUniform& u = uniforms[k];
+    const GLint at = UniformOf(d, slot, u.name);
+    switch (u.floats) {
+      case 0:
+        glUniform1i(at, u.i);
+        break;
+      case 1:
+        glUniform1fv(at, 1, u.f);
+        break;
+      case 2:
+        glUniform2fv(at, 1, u.f);
+        break;
+      case 3:
+        glUniform3fv(at, 1, u.f);
+        break;
+      default:
+        glUniform4fv(at, 1, u.f);
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -112,34 +135,6 @@ void MergeFlareTarget(GpuDevice* d, int32_t layerWidth, int32_t layerHeight, flo
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-namespace {
-
-void SetUniforms(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    const GpuUniform& u = uniforms[k];
-    const GLint at = UniformOf(d, slot, u.name);
-    switch (u.floats) {
-      case 0:
-        glUniform1i(at, u.i);
-        break;
-      case 1:
-        glUniform1fv(at, 1, u.f);
-        break;
-      case 2:
-        glUniform2fv(at, 1, u.f);
-        break;
-      case 3:
-        glUniform3fv(at, 1, u.f);
-        break;
-      default:
-        glUniform4fv(at, 1, u.f);
-        break;
-    }
-  }
-}
-
-}  // namespace
-
 void DrawProgramQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box) {
   if (d->programs[slot] == nullptr || box.xmin >= box.xmax || box.ymin >= box.ymax) return;
   glEnable(GL_SCISSOR_TEST);
@@ -160,13 +155,31 @@ void DrawProgramTexturedQuad(GpuDevice* d, GpuProgramSlot slot, const GpuUniform
 }
 
 void DrawProgramFan(GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, int32_t vertexCount) {
-  if (d->programs[slot] == nullptr || vertexCount < 3 || vertexCount > kFanBufferVertices) return;
+  if (vertexCount < 3) return;
+  DrawProgramBuffer(d, {slot, uniforms, count, nullptr, 0, 0, kGpuFan, 0, vertexCount});
+}
+
+void DrawProgramBuffer(GpuDevice* d, const GpuBufferDraw& draw) {
+  if (draw.slot < 0 || draw.slot >= kProgramSlotCount || draw.buffer < 0 || draw.buffer > 1 ||
+      draw.primitive < kGpuFan || draw.primitive > kGpuTriangles || draw.first < 0 || draw.count <= 0 ||
+      draw.count > kGpuBufferVertices - draw.first)
+    return;
+  const auto slot = static_cast<GpuProgramSlot>(draw.slot);
+  if (d->programs[slot] == nullptr) return;
   UseProgram(d, slot);
-  SetUniforms(d, slot, uniforms, count);
-  glBindBuffer(GL_ARRAY_BUFFER, d->vertexBuffers[0]);
+  SetUniforms(d, slot, draw.uniforms, draw.uniformCount);
+  for (size_t k = 0; k < draw.arrayCount; ++k) {
+    const GpuUniformArray& a = draw.arrays[k];
+    const GLint at = UniformOf(d, slot, a.name);
+    if (a.floats == 1) glUniform1fv(at, a.count, a.values);
+    if (a.floats == 2) glUniform2fv(at, a.count, a.values);
+    if (a.floats == 4) glUniform4fv(at, a.count, a.values);
+  }
+  static const GLenum kModes[] = {GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP, GL_TRIANGLES};
+  glBindBuffer(GL_ARRAY_BUFFER, d->vertexBuffers[draw.buffer]);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(4, GL_SHORT, 0, nullptr);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, vertexCount);
+  glDrawArrays(kModes[draw.primitive], draw.first, draw.count);
   glDisableClientState(GL_VERTEX_ARRAY);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glUseProgram(0);

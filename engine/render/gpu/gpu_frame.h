@@ -30,6 +30,11 @@ void MergeFlareTarget(GpuDevice* device, int32_t layerWidth, int32_t layerHeight
 // setting the given uniforms (an element's program and its values).
 void DrawProgramQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count, GpuBox box);
 
+// Draws vertices of a shared vertex buffer with an element's program,
+// after setting its uniforms and uniform arrays; nothing for a draw outside
+// the buffer.
+void DrawProgramBuffer(GpuDevice* device, const GpuBufferDraw& draw);
+
 // The same with `texture` bound on unit 0 (a texture-shape draw).
 void DrawProgramTexturedQuad(GpuDevice* device, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count,
                              GpuBox box, uint32_t texture);

@@ -136,6 +136,10 @@ void GpuDrawQuad(FlareRenderer* r, int32_t slot, const GpuUniform* uniforms, siz
                   GpuBox{box.xmin, box.ymin, box.xmax, box.ymax});
 }
 
+void GpuDrawBuffer(FlareRenderer* r, const GpuBufferDraw& draw) {
+  if (r->gpu.device != nullptr) DrawProgramBuffer(r->gpu.device, draw);
+}
+
 void GpuDrawFan(FlareRenderer* r, int32_t slot, const GpuUniform* uniforms, size_t count, int32_t vertexCount) {
   if (r->gpu.device == nullptr || slot < 0 || slot >= kProgramSlotCount) return;
   DrawProgramFan(r->gpu.device, static_cast<GpuProgramSlot>(slot), uniforms, count, vertexCount);

@@ -1,0 +1,49 @@
+// The Sparkle element: many small, soft, elongated specks scattered around
+// the element's position, each pointing outward along its own direction at
+// its own distance, with random length, thickness and brightness that
+// flicker over time. Its record, the sparkle list (shared by both paths),
+// its CPU shader and its GPU draw live together here.
+#pragma once
+#include <cstdint>
+
+#include "engine/elements/element_motion.h"
+#include "engine/elements/element_registry.h"
+#include "engine/render/element_state.h"
+#include "engine/render/rasterizer.h"
+
+// One speck: its direction (radians, 0 along +y), length, distance from the
+// element and brightness.
+struct SparkleRecord {
+  float angle, length, spread, brightness;
+};
+
+struct SparkleState : ElementState {
+  SparkleRecord* sparkles;
+  float baseAngle;  // radians
+  const float* thickness;
+  Completion completion;
+  int32_t count;
+  int32_t autoRotate;  // 0 None, 1 To Light, 2 To Center
+};
+
+namespace Render {
+
+// Attributes a0, a1: the speck coordinate (its length 1 at the middle of
+// each edge); a2: the spectrum coordinate; a3: the speck's brightness.
+class SparkleShader final : public PixelShader {
+ public:
+  SparkleShader(const SparkleState* sparkle, float brightness) : sparkle_(sparkle), brightness_(brightness) {}
+
+  LV_ALWAYS_INLINE void Shade(const float* a, float* pixel) const override {
+    const float value = lvmath::MaxF(0.0f, 1.0f - lvmath::ApproxLength(a[0], a[1])) * brightness_ * a[3];
+    if (!(value > 0.0f)) return;
+    const Float4 color = SpectrumColor(a[2], *sparkle_);
+    for (int k = 0; k < 3; ++k) pixel[k] += value * color.v[k];
+  }
+
+ private:
+  const SparkleState* sparkle_;
+  float brightness_;
+};
+
+}  // namespace Render
