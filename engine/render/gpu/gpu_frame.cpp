@@ -62,6 +62,8 @@ void DrawLensPass(GpuDevice* d, const GpuLensPass& lens, int result) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 // The uniforms of the program in use.
 void SetUniforms(const GpuDevice* d, GpuProgramSlot slot, const GpuUniform* uniforms, size_t count) {
   for (size_t k = 0; k < count; ++k) {
