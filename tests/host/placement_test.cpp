@@ -34,6 +34,23 @@ std::pair<A_long, A_long> Brightest(const fxhost::SimWorld& picture) {
   return at;
 }
 
+// Where the light's core is in a flare that reaches full light: the middle
+// of the pixels within 2 % of the brightest (the core is round, but clipped
+// to white, so no single brightest pixel stands for it).
+std::pair<double, double> CoreCentre(const fxhost::SimWorld& picture) {
+  const auto at = Brightest(picture);
+  const float best = Peak(picture, at.first, at.second);
+  double sx = 0, sy = 0, n = 0;
+  for (A_long y = 0; y < picture.height(); ++y)
+    for (A_long x = 0; x < picture.width(); ++x)
+      if (Peak(picture, x, y) >= best * 0.98f) {
+        sx += x;
+        sy += y;
+        n += 1;
+      }
+  return {sx / n, sy / n};
+}
+
 }  // namespace
 
 TEST_F(RenderTest, A3DPointInFrontOfTheDefaultCameraLandsWhere2DPutsItAndBehindItDrawsNothing) {
@@ -206,9 +223,9 @@ TEST_F(RenderTest, ALowerResolutionDrawsTheSameFlareAtItsScale) {
     const double sx = double(c.x.num) / c.x.den, sy = double(c.y.num) / c.y.den;
     EXPECT_EQ(outcome.output->width(), A_long(kWidth * sx));
     EXPECT_EQ(outcome.output->height(), A_long(kHeight * sy));
-    const auto brightest = Brightest(*outcome.output);
-    EXPECT_NEAR(brightest.first, 50 * sx, 1.0);
-    EXPECT_NEAR(brightest.second, 30 * sy, 1.0);
+    const auto core = CoreCentre(*outcome.output);
+    EXPECT_NEAR(core.first, 50 * sx, 1.0);
+    EXPECT_NEAR(core.second, 30 * sy, 1.0);
     if (sx == 0.5 && sy == 0.5) {
       EXPECT_NEAR(Energy(*outcome.output) / (Energy(*full) * sx * sy), 1.0, 0.15);
     }
