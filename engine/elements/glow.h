@@ -45,23 +45,10 @@ class GlowShader final : public PixelShader {
   // Four pixels at a time for the plain colour; the same operations in the
   // same order as Shade, so the image is the same to the bit.
   void ShadeSpan(const RasterSpan& span) const {
-    float a[4] = {span.attributes[0], span.attributes[1], span.attributes[2], span.attributes[3]};
-    float* pixel = span.pixel;
-    int32_t count = span.count;
-    if (plain_) {
-      for (; count >= 4; count -= 4, pixel += 16) {
-        alignas(16) float x[4], y[4];
-        for (int k = 0; k < 4; ++k) {
-          x[k] = a[0];
-          y[k] = a[1];
-          a[0] += span.step[0];
-          a[1] += span.step[1];
-        }
-        ShadeFour(_mm_load_ps(x), _mm_load_ps(y), pixel);
-      }
-      // The other two attributes are not read; they need not advance.
-    }
-    ShadePixels(*this, a, span.step, pixel, count);
+    if (plain_)
+      ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) { ShadeFour(x, y, pixel); });
+    else
+      ShadeSpanPerPixel(*this, span);
   }
 
  private:

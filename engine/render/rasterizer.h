@@ -6,6 +6,8 @@
 // buffer gets one Shade call with the pixel's linearly interpolated
 // attributes. A shader only ever adds to the pixel it is given.
 #pragma once
+#include <xmmintrin.h>
+
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -58,6 +60,35 @@ LV_ALWAYS_INLINE void ShadePixels(const Shader& s, float* a, const float* step, 
   }
 }
 
+// The whole run through Shade, one pixel at a time.
+template <class Shader>
+LV_ALWAYS_INLINE void ShadeSpanPerPixel(const Shader& s, const RasterSpan& span) {
+  float a[4] = {span.attributes[0], span.attributes[1], span.attributes[2], span.attributes[3]};
+  ShadePixels(s, a, span.step, span.pixel, span.count);
+}
+
+// A run whose shading reads only the first two attributes: four pixels at a
+// time through `shadeFour(x, y, pixel)`, the rest through Shade. Callers keep
+// shadeFour's operations in Shade's order, so the image is the same to the bit.
+template <class Shader, class ShadeFour>
+LV_ALWAYS_INLINE void ShadeSpanByFour(const Shader& s, const RasterSpan& span, ShadeFour shadeFour) {
+  float a[4] = {span.attributes[0], span.attributes[1], span.attributes[2], span.attributes[3]};
+  float* pixel = span.pixel;
+  int32_t count = span.count;
+  for (; count >= 4; count -= 4, pixel += 16) {
+    alignas(16) float x[4], y[4];
+    for (int k = 0; k < 4; ++k) {
+      x[k] = a[0];
+      y[k] = a[1];
+      a[0] += span.step[0];
+      a[1] += span.step[1];
+    }
+    shadeFour(_mm_load_ps(x), _mm_load_ps(y), pixel);
+  }
+  // The other two attributes are not read; they need not advance.
+  ShadePixels(s, a, span.step, pixel, count);
+}
+
 // Whether a shader brings its own loop over a run of pixels (a faster form
 // of calling Shade for each, with the same results).
 template <class S, class = void>
@@ -71,8 +102,7 @@ LV_ALWAYS_INLINE void ShadeRun(const Shader& s, const RasterSpan& span) {
   if constexpr (HasShadeSpan<Shader>::value) {
     s.ShadeSpan(span);
   } else {
-    float a[4] = {span.attributes[0], span.attributes[1], span.attributes[2], span.attributes[3]};
-    ShadePixels(s, a, span.step, span.pixel, span.count);
+    ShadeSpanPerPixel(s, span);
   }
 }
 

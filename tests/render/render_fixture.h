@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/heap_memory.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
+#include "engine/render/rasterizer.h"
 #include "engine/render/renderer.h"
 
 // The caller's output buffer: alpha, red, green, blue per pixel at 8, 16 or
@@ -118,6 +121,31 @@ class RenderTest : public ::testing::Test {
   // Pixel (x, y) of the open frame's sum.
   const float* FramePixel(int32_t x, int32_t y) const {
     return r.cpu.frameBuffer + (static_cast<size_t>(y) * r.frame.bufferWidth + x) * 4;
+  }
+
+  // One triangle over the open frame shaded by `shader` as its own class
+  // and then through the PixelShader base, one virtual call per pixel; the
+  // first two attributes run across the layer from `offset` by `scale`.
+  // Returns both images, which a shader's own run loop must keep equal.
+  template <class Shader>
+  std::array<std::vector<float>, 2> ShadeDirectAndVirtual(Shader& shader, Float2 scale, Float2 offset) {
+    std::array<std::vector<float>, 2> images;
+    for (int pass = 0; pass < 2; ++pass) {
+      const float corners[3][2] = {{0.9f, -0.2f}, {-0.1f, 0.4f}, {0.95f, 1.3f}};
+      for (int i = 0; i < 3; ++i)
+        r.cpu.scratchVertices[i] = {corners[i][0],
+                                    corners[i][1],
+                                    {corners[i][0] * scale.x + offset.x, corners[i][1] * scale.y + offset.y, 0, 0}};
+      if (pass == 0) {
+        RasterizeTriangles(&r, shader, 0, 3, kRasterFan);
+      } else {
+        Render::PixelShader& base = shader;
+        RasterizeTriangles(&r, base, 0, 3, kRasterFan);
+      }
+      images[pass].assign(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4);
+      std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
+    }
+    return images;
   }
 
   HeapMemory host;

@@ -369,21 +369,7 @@ TEST_F(RenderTest, CircleRunLoopMatchesPixelByPixelShading) {
   disc.brightness = 1.7f;
   disc.color1[0] = 1.0f, disc.color1[1] = 0.5f, disc.color1[2] = 0.25f;
   Render::CircleShader shader(&disc, false, 4.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  std::vector<float> images[2];
-  for (int pass = 0; pass < 2; ++pass) {
-    const float corners[3][2] = {{0.9f, -0.2f}, {-0.1f, 0.4f}, {0.95f, 1.3f}};
-    for (int i = 0; i < 3; ++i)
-      r.cpu.scratchVertices[i] = {
-          corners[i][0], corners[i][1], {corners[i][0] * 3.0f - 1.5f, corners[i][1] * 2.0f - 1.0f, 0, 0}};
-    if (pass == 0) {
-      RasterizeTriangles(&r, shader, 0, 3, kRasterFan);
-    } else {
-      Render::PixelShader& base = shader;
-      RasterizeTriangles(&r, base, 0, 3, kRasterFan);
-    }
-    images[pass].assign(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4);
-    std::fill(r.cpu.flareBuffer, r.cpu.flareBuffer + r.frame.pixelCount * 4, 0.0f);
-  }
+  const auto images = ShadeDirectAndVirtual(shader, {3.0f, 2.0f}, {-1.5f, -1.0f});
   EXPECT_EQ(images[0], images[1]);
   EXPECT_GT(*std::max_element(images[0].begin(), images[0].end()), 0.5f);
   r.cpu.flareDirty = {0, 0, 0, 0};
