@@ -16,8 +16,3 @@ const ElementDrawers* FindElementDrawers(int32_t type) {
   return nullptr;
 }
 
-int32_t DrawsNothingYet(FlareRenderer* renderer, const FlareElement* element) {
-  (void)renderer;
-  (void)element;
-  return 0;
-}

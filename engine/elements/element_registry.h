@@ -19,9 +19,6 @@ struct ElementDrawers {
 // The drawers of a type; null for a code that is not an element type.
 const ElementDrawers* FindElementDrawers(int32_t type);
 
-// The drawer of element types that are not built yet.
-int32_t DrawsNothingYet(FlareRenderer* renderer, const FlareElement* element);
-
 // Each element type's drawers, in its own file.
 int32_t DrawGlowElement(FlareRenderer* renderer, const FlareElement* element);     // glow.cpp
 int32_t DrawGlowElementGpu(FlareRenderer* renderer, const FlareElement* element);  // glow.cpp
