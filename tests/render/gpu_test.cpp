@@ -371,31 +371,12 @@ TEST_F(GpuCompareTest, ReleasingTwiceDoesItsWorkOnce) {
 // end (TearDown counts the locked handles).
 TEST_F(GpuCompareTest, ShapedElementsAtTheirRangeEndsStayFinite) {
   OutputBuffer out(32, 18, 32);
-  for (const shape_flares::Variant& variant : shape_flares::Variants()) {
-    Flare probe;
-    variant.build(&probe);
-    const std::vector<FlareParam>& params = probe.elements[0]->params;
-    for (size_t i = 0; i < params.size(); ++i) {
-      const FlareParam& p = params[i];
-      if (p.kind != kParamFloat && p.kind != kParamPoint) continue;
-      const float lo = p.kind == kParamFloat ? p.def.f.minValue : p.def.point.minValue;
-      const float hi = p.kind == kParamFloat ? p.def.f.maxValue : p.def.point.maxValue;
-      for (float value : {lo < hi ? lo : -1e6f, lo < hi ? hi : 1e6f}) {
-        Flare flare;
-        variant.build(&flare);
-        FlareParam& q = flare.elements[0]->params[i];
-        if (q.kind == kParamFloat)
-          q.value.f = value;
-        else
-          q.value.point.x = q.value.point.y = value;
-        ASSERT_TRUE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
-        for (int32_t y = 0; y < out.height; ++y)
-          for (int32_t x = 0; x < out.width; ++x)
-            for (int c = 1; c < 4; ++c)
-              ASSERT_TRUE(std::isfinite(out.Get(x, y, c))) << variant.name << ": \"" << p.name << "\" = " << value;
-      }
-    }
-  }
+  shape_flares::ForEachRangeEndFlare([&](const Flare& flare, const std::string& what, float value) {
+    ASSERT_TRUE(Draw(flare, &out, true, kOnBlack, LightColor{255, 255, 255, 255}));
+    for (int32_t y = 0; y < out.height; ++y)
+      for (int32_t x = 0; x < out.width; ++x)
+        for (int c = 1; c < 4; ++c) ASSERT_TRUE(std::isfinite(out.Get(x, y, c))) << what << " = " << value;
+  });
 }
 
 // A texture shape: the GPU filters the picture with its own bilinear

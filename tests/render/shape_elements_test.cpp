@@ -290,33 +290,12 @@ TEST_F(ShapeTest, SubRectangleEqualsTheCropOfTheWholeRender) {
 // its range (and far out where the range is open), with the trigger live:
 // the frame stays finite.
 TEST_F(ShapeTest, ParametersAtTheirRangeEndsKeepTheFrameFinite) {
-  for (const shape_flares::Variant& variant : shape_flares::Variants()) {
-    Flare probe;
-    variant.build(&probe);
-    const std::vector<FlareParam> params = probe.elements[0]->params;
-    for (size_t i = 0; i < params.size(); ++i) {
-      const FlareParam& p = params[i];
-      if (p.kind != kParamFloat && p.kind != kParamPoint) continue;
-      const bool bounded =
-          p.kind == kParamFloat ? p.def.f.minValue < p.def.f.maxValue : p.def.point.minValue < p.def.point.maxValue;
-      const float low = bounded ? (p.kind == kParamFloat ? p.def.f.minValue : p.def.point.minValue) : -1e6f;
-      const float high = bounded ? (p.kind == kParamFloat ? p.def.f.maxValue : p.def.point.maxValue) : 1e6f;
-      for (float value : {low, high}) {
-        Flare flare;
-        variant.build(&flare);
-        FlareParam& q = flare.elements[0]->params[i];
-        if (q.kind == kParamFloat)
-          q.value.f = value;
-        else
-          q.value.point.x = q.value.point.y = value;
-        Draw(flare, {0.3f, 0.6f}, 32, 18);
-        for (uint32_t k = 0; k < r.frame.pixelCount * 4; ++k)
-          ASSERT_TRUE(std::isfinite(r.cpu.frameBuffer[k]))
-              << variant.name << ": \"" << p.name << "\" = " << value << ", float " << k;
-        FinishFrame(&r);
-      }
-    }
-  }
+  shape_flares::ForEachRangeEndFlare([&](const Flare& flare, const std::string& what, float value) {
+    Draw(flare, {0.3f, 0.6f}, 32, 18);
+    for (uint32_t k = 0; k < r.frame.pixelCount * 4; ++k)
+      ASSERT_TRUE(std::isfinite(r.cpu.frameBuffer[k])) << what << " = " << value << ", float " << k;
+    FinishFrame(&r);
+  });
 }
 
 // An empty slot and an index outside the list draw nothing.

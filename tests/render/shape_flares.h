@@ -180,4 +180,33 @@ inline void BuildShowcase(Flare* flare) {
   Trigger(flare->elements[0].get());
 }
 
+// Every Float and Point parameter of each variant's element at both ends of
+// its range (far out, at -1e6 and 1e6, where the range is open): `visit` gets
+// a fresh flare of the variant set so, "Variant: \"Parameter\"" and the value.
+// Stops at the first fatal failure of the running test.
+inline void ForEachRangeEndFlare(const std::function<void(const Flare&, const std::string&, float)>& visit) {
+  for (const Variant& variant : Variants()) {
+    Flare probe;
+    variant.build(&probe);
+    const std::vector<FlareParam>& params = probe.elements[0]->params;
+    for (size_t i = 0; i < params.size(); ++i) {
+      const FlareParam& p = params[i];
+      if (p.kind != kParamFloat && p.kind != kParamPoint) continue;
+      const float lo = p.kind == kParamFloat ? p.def.f.minValue : p.def.point.minValue;
+      const float hi = p.kind == kParamFloat ? p.def.f.maxValue : p.def.point.maxValue;
+      for (float value : {lo < hi ? lo : -1e6f, lo < hi ? hi : 1e6f}) {
+        Flare flare;
+        variant.build(&flare);
+        FlareParam& q = flare.elements[0]->params[i];
+        if (q.kind == kParamFloat)
+          q.value.f = value;
+        else
+          q.value.point.x = q.value.point.y = value;
+        visit(flare, variant.name + ": \"" + p.name + "\"", value);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
 }  // namespace shape_flares
