@@ -11,8 +11,30 @@ if [ -t 1 ]; then
 fi
 out="$(mktemp "${TMPDIR:-/tmp}/lv-wine-out.XXXXXX")"
 err="$out.err"
-wine "$@" >"$out" 2>"$err"
-rc=$?
+status="$out.status"
+# Under load Wine may kill a program with SIGKILL while it unloads its
+# libraries, after it has ended and reported; the launcher records the exit
+# status Windows saw before that can happen. Wine sees the root folder as
+# drive Z:.
+launcher="$LV_ROOT/build/win/bin/wine_launch.exe"
+if [ -f "$launcher" ] && [[ "$1" == *.exe ]] && [[ "$(basename "$1")" != wine_launch.exe ]]; then
+  program="$(realpath "$1")"
+  shift
+  LV_WINE_STATUS="Z:${status//\//\\}" wine "$launcher" "Z:${program//\//\\}" "$@" >"$out" 2>"$err"
+  rc=$?
+  if [ -s "$status" ]; then
+    code="$(tr -d '\r\n' <"$status")"
+    if [ "$rc" -ne 0 ] && [ "$code" = 0 ]; then
+      echo "wine-run: the program ended with status 0; Wine ended after it with status $rc" >>"$err"
+    fi
+    rc=$(( code == 0 ? 0 : (code & 255) == 0 ? 255 : code & 255 ))
+  elif [ "$rc" -ne 0 ]; then
+    echo "wine-run: the program's end was not recorded; Wine ended with status $rc" >>"$err"
+  fi
+else
+  wine "$@" >"$out" 2>"$err"
+  rc=$?
+fi
 # Mesa's GL dispatch library can abort while Wine tears down a process whose
 # Direct2D windows drew through OpenGL: after the program has finished and
 # reported. A test program that reported every test passed and died only of
@@ -24,5 +46,5 @@ if [ "$rc" -ge 128 ] && grep -q 'GLdispatch.c.*DispatchCurrentUnref' "$err" &&
 fi
 tr -d '\r' <"$out"
 tr -d '\r' <"$err" >&2
-rm -f "$out" "$err"
+rm -f "$out" "$err" "$status"
 exit $rc
