@@ -20,8 +20,18 @@ launcher="$LV_ROOT/build/win/bin/wine_launch.exe"
 if [ -f "$launcher" ] && [[ "$1" == *.exe ]] && [[ "$(basename "$1")" != wine_launch.exe ]]; then
   program="$(realpath "$1")"
   shift
-  LV_WINE_STATUS="Z:${status//\//\\}" wine "$launcher" "Z:${program//\//\\}" "$@" >"$out" 2>"$err"
+  launch() { LV_WINE_STATUS="Z:${status//\//\\}" wine "$launcher" "Z:${program//\//\\}" "$@" >"$out" 2>"$err"; }
+  launch "$@"
   rc=$?
+  # Nothing recorded and not a word printed: Wine did not get as far as
+  # starting the program. That is the bench failing, not the program; try
+  # once more.
+  if [ ! -s "$status" ] && [ ! -s "$out" ] && [ ! -s "$err" ] && [ "$rc" -ne 0 ]; then
+    launch "$@"
+    rc2=$?
+    echo "wine-run: Wine ended with status $rc before starting the program; started it again" >>"$err"
+    rc=$rc2
+  fi
   if [ -s "$status" ]; then
     code="$(tr -d '\r\n' <"$status")"
     if [ "$rc" -ne 0 ] && [ "$code" = 0 ]; then
