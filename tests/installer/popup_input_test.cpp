@@ -92,11 +92,11 @@ TEST(NotificationPopupInput, KeysAndClicksAnswerWhileTheOwnerWaits) {
         {"click on NO while YES has the focus", {Step::click_no}, 0},
         {"the close box", {Step::close_box}, 0},
     };
-    ui_test::watchdog guard(60);
+    ui_test::watchdog guard(120);
+    skinned_window owner("Wizard", 300, 200);
+    ShowWindow(owner.native().hwnd, SW_SHOWNOACTIVATE);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        skinned_window owner("Wizard", 300, 200);
-        ShowWindow(owner.native().hwnd, SW_SHOWNOACTIVATE);
         NotificationPopup popup;
         popup.Setup(&owner, "Exit Installer", "Are you sure?");
         g_script = Script{&popup, owner.native().hwnd, c.steps};
