@@ -8,36 +8,23 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "installer/app/install_sizes.h"
 #include "installer/package/package.h"
+#include "scratch_folder.h"
 #include "ui_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::wstring beside_this_program(const wchar_t* name) {
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring path(self);
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
-}
-
-std::vector<std::uint8_t> file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class InstallerResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        program_ = LoadLibraryExW(beside_this_program(L"twinstaller.exe").c_str(), nullptr,
+        program_ = LoadLibraryExW(ui_test::beside_this_program(L"twinstaller.exe").c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(program_, nullptr) << "twinstaller.exe beside the tests";
     }
@@ -58,14 +45,15 @@ protected:
 
 TEST_F(InstallerResources, PluginIsTheBuiltPluginByteForByte) {
     const std::vector<std::uint8_t> plugin = resource(400, MAKEINTRESOURCEW(10));  // RT_RCDATA
-    const std::vector<std::uint8_t> built = file_bytes(beside_this_program(L"Lumivane.aex"));
+    const std::vector<std::uint8_t> built = lv_test::read_bytes(ui_test::beside_this_program(L"Lumivane.aex"));
     ASSERT_GT(built.size(), 100000u);
     EXPECT_TRUE(plugin == built) << plugin.size() << " bytes carried, " << built.size() << " built";
 }
 
 TEST_F(InstallerResources, PackageListsEveryStockAssetAndTheSizesFollow) {
     const std::vector<std::uint8_t> package = resource(200, MAKEINTRESOURCEW(10));
-    EXPECT_TRUE(package == file_bytes(ui_test::build_path(LV_ASSET_PACKAGE))) << "the packer's package as made";
+    EXPECT_TRUE(package == lv_test::read_bytes(ui_test::build_path(LV_ASSET_PACKAGE)))
+        << "the packer's package as made";
     installer::PackageIndex index;
     ASSERT_EQ(installer::ReadPackageIndex(package.data(), package.size(), index), installer::PackageOk);
 
@@ -88,8 +76,9 @@ TEST_F(InstallerResources, PackageListsEveryStockAssetAndTheSizesFollow) {
     std::uintmax_t total = 0;
     for (const auto& [path, bytes] : on_disk) total += bytes;
     EXPECT_FLOAT_EQ(sizes.assets_mb, float(double(total) / 1048576.0));
-    EXPECT_FLOAT_EQ(sizes.plugin_mb,
-                    float(double(file_bytes(beside_this_program(L"Lumivane.aex")).size()) / 1048576.0));
+    EXPECT_FLOAT_EQ(
+        sizes.plugin_mb,
+        float(double(lv_test::read_bytes(ui_test::beside_this_program(L"Lumivane.aex")).size()) / 1048576.0));
 }
 
 TEST_F(InstallerResources, ManifestAsksForNoElevationAndPerMonitorDpi) {

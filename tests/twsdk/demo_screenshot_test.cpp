@@ -17,13 +17,6 @@ namespace {
 using namespace twsdk::ui;
 using namespace ui_test;
 
-std::wstring beside_this_program(const wchar_t* name) {
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
-}
-
 std::set<std::wstring> demo_pictures(const std::wstring& dir) {
     std::set<std::wstring> names;
     WIN32_FIND_DATAW found{};

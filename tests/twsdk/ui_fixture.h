@@ -185,6 +185,15 @@ inline void expect_matches_golden(const std::wstring& shot, const std::wstring& 
     EXPECT_LE(off, got.size() / 4 / 200) << off << " pixels differ";
 }
 
+// A file beside the running test program (Windows programs of the build
+// share one folder).
+inline std::wstring beside_this_program(const wchar_t* name) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring path(self);
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
+}
+
 // A path of the build as the Windows side sees it (Wine maps Z: to /).
 inline std::wstring build_path(const std::string& unix_path) {
     std::wstring out = L"Z:";
