@@ -1,7 +1,10 @@
-// lv_make_theme KEYS OUT.cpp
-// Turns the built-in theme's key file into C++: the entry list in file order,
-// with the small pictures the theme names drawn here and embedded as PNG
-// bytes. Runs at build time, natively.
+// lv_make_theme KEYS OUT.cpp [HEADER FUNCTION]
+// Turns a theme's key file into C++: the entry list in file order, with the
+// pictures the theme names drawn here and embedded as PNG (or JPEG) bytes.
+// Runs at build time, natively. Without HEADER and FUNCTION it writes the
+// toolkit's built-in theme (twsdk/ui/core/default_theme.h,
+// twsdk::ui::default_theme_entries); the installer's skin names its own
+// header and function (installer::InstallerSkinEntries).
 //
 // Key file: one key a line, "name kind value"; '#' starts a comment line.
 //   colour r g b a | float f | int i | bool true/false | pair a b
@@ -19,102 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "jpeg_writer.h"
+#include "theme_pictures.h"
+
 namespace {
 
-struct rgba {
-  std::uint8_t r, g, b, a;
-};
-
-// A picture being drawn: straight (not premultiplied) RGBA, or RGB when the
-// picture has no alpha channel.
-struct canvas {
-  int width, height;
-  bool alpha;
-  std::vector<rgba> px;
-
-  canvas(int w, int h, bool with_alpha, rgba fill = {0, 0, 0, 0})
-      : width(w), height(h), alpha(with_alpha), px(std::size_t(w) * h, fill) {}
-
-  // Paints the shape `inside` (in pixel units, pixel centres at +0.5) over
-  // the band of frame `frame` (frames stacked vertically, equal heights),
-  // with 4x4 supersampling for smooth edges.
-  void paint(int frames, int frame, rgba c, const std::function<bool(double, double)>& inside) {
-    const int fh = height / frames;
-    for (int y = 0; y < fh; ++y)
-      for (int x = 0; x < width; ++x) {
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0) ? 1 : 0;
-        if (!hits) continue;
-        blend(px[std::size_t(frame * fh + y) * width + x], c, hits / 16.0);
-      }
-  }
-
-  static void blend(rgba& d, rgba s, double coverage) {
-    const double sa = s.a / 255.0 * coverage;
-    const double da = d.a / 255.0;
-    const double oa = sa + da * (1.0 - sa);
-    auto mix = [&](std::uint8_t sc, std::uint8_t dc) {
-      return oa <= 0.0 ? 0 : int(std::lround((sc * sa + dc * da * (1.0 - sa)) / oa));
-    };
-    d = {std::uint8_t(mix(s.r, d.r)), std::uint8_t(mix(s.g, d.g)), std::uint8_t(mix(s.b, d.b)),
-         std::uint8_t(std::lround(oa * 255.0))};
-  }
-};
-
-// Shapes, each a point-inside test.
-auto box(double x0, double y0, double x1, double y1) {
-  return [=](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
-}
-auto frame_outline(double x0, double y0, double x1, double y1, double t) {
-  return [=](double x, double y) {
-    return x >= x0 && x < x1 && y >= y0 && y < y1 &&
-           !(x >= x0 + t && x < x1 - t && y >= y0 + t && y < y1 - t);
-  };
-}
-auto disc(double cx, double cy, double r) {
-  return [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-auto ring(double cx, double cy, double r, double t) {
-  return [=](double x, double y) {
-    const double d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
-    return d <= r && d >= r - t;
-  };
-}
-// A convex or concave polygon, even-odd rule.
-auto polygon(std::vector<std::pair<double, double>> pts) {
-  return [pts](double x, double y) {
-    bool in = false;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      const auto [xi, yi] = pts[i];
-      const auto [xj, yj] = pts[j];
-      if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-    }
-    return in;
-  };
-}
-// A thick line segment.
-auto stroke(double x0, double y0, double x1, double y1, double t) {
-  return [=](double x, double y) {
-    const double dx = x1 - x0, dy = y1 - y0;
-    double u = ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy);
-    u = u < 0 ? 0 : (u > 1 ? 1 : u);
-    const double px = x0 + u * dx - x, py = y0 + u * dy - y;
-    return px * px + py * py <= t * t / 4.0;
-  };
-}
-
-constexpr rgba white{255, 255, 255, 255};
-constexpr rgba light{200, 200, 200, 255};
-constexpr rgba mid{128, 128, 128, 255};
-constexpr rgba dark{44, 45, 49, 255};
-constexpr rgba accent{65, 149, 192, 255};
-
-struct picture {
-  int width, height, frames;
-  bool alpha;
-  std::function<void(canvas&)> draw;
-};
+using namespace theme_pictures;
 
 // The pictures of the built-in theme, by the names the key file uses.
 std::map<std::string, picture> pictures() {
@@ -138,13 +51,9 @@ std::map<std::string, picture> pictures() {
                      c.paint(1, 0, white, polygon({{0, 0}, {5, 4.5}, {0, 9}}));
                      c.paint(1, 0, white, polygon({{40, 0}, {35, 4.5}, {40, 9}}));
                    }};
-  p["dropdown_arrow"] = {8, 5, 1, true, [](canvas& c) {
-                           c.paint(1, 0, white, polygon({{0, 0}, {8, 0}, {4, 5}}));
-                         }};
+  p["dropdown_arrow"] = {8, 5, 1, true, [](canvas& c) { c.paint(1, 0, white, polygon({{0, 0}, {8, 0}, {4, 5}})); }};
   // Scroll arrow, pointing up; the scroll bar turns it for the other ends.
-  p["scroll_arrow"] = {8, 8, 1, true, [](canvas& c) {
-                         c.paint(1, 0, light, polygon({{0, 6}, {4, 2}, {8, 6}}));
-                       }};
+  p["scroll_arrow"] = {8, 8, 1, true, [](canvas& c) { c.paint(1, 0, light, polygon({{0, 6}, {4, 2}, {8, 6}})); }};
   p["lock"] = {18, 144, 8, true, [](canvas& c) {
                  for (int f = 0; f < 8; ++f) {
                    const rgba body = (f & 1) ? accent : light;
@@ -188,13 +97,10 @@ std::map<std::string, picture> pictures() {
   p["default_picture"] = {256, 256, 1, true, [](canvas& c) {
                             for (int y = 0; y < 256; y += 32)
                               for (int x = 0; x < 256; x += 32)
-                                c.paint(1, 0,
-                                        ((x + y) / 32) % 2 ? rgba{90, 90, 90, 255} : rgba{60, 60, 60, 255},
+                                c.paint(1, 0, ((x + y) / 32) % 2 ? rgba{90, 90, 90, 255} : rgba{60, 60, 60, 255},
                                         box(x, y, x + 32, y + 32));
                           }};
-  p["window_button"] = {5, 10, 1, true, [](canvas& c) {
-                          c.paint(1, 0, white, polygon({{0, 0}, {5, 5}, {0, 10}}));
-                        }};
+  p["window_button"] = {5, 10, 1, true, [](canvas& c) { c.paint(1, 0, white, polygon({{0, 0}, {5, 5}, {0, 10}})); }};
   p["port_output"] = {40, 80, 2, true, [](canvas& c) {
                         c.paint(2, 0, light, disc(20, 20, 16));
                         c.paint(2, 1, accent, disc(20, 20, 16));
@@ -243,8 +149,8 @@ bool encode_png(const canvas& c, std::vector<std::uint8_t>& out) {
         v->insert(v->end(), data, data + n);
       },
       nullptr);
-  png_set_IHDR(png, info, c.width, c.height, 8, c.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, c.width, c.height, 8, c.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 9);
   png_write_info(png, info);
   const int channels = c.alpha ? 4 : 3;
@@ -276,19 +182,45 @@ int fail(int line, const std::string& why) {
   return 1;
 }
 
+// Every picture a key file may name; names are unique across the catalogues.
+std::map<std::string, picture> catalogue() {
+  std::map<std::string, picture> all = pictures();
+  for (auto& [name, p] : installer_pictures())
+    if (!all.emplace(name, std::move(p)).second) std::cerr << "lv_make_theme: picture " << name << " named twice\n";
+  return all;
+}
+
+bool encode(const picture& p, std::vector<std::uint8_t>& out) {
+  canvas c(p.width, p.height, p.alpha, p.alpha ? rgba{0, 0, 0, 0} : rgba{0, 0, 0, 255});
+  p.draw(c);
+  if (p.format == picture_format::png) return encode_png(c, out);
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(c.px.size() * 3);
+  for (const rgba& px : c.px) rgb.insert(rgb.end(), {px.r, px.g, px.b});
+  return encode_jpeg(rgb.data(), c.width, c.height, 90, out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: lv_make_theme KEYS OUT.cpp\n";
+  if (argc != 3 && argc != 5) {
+    std::cerr << "usage: lv_make_theme KEYS OUT.cpp [HEADER FUNCTION]\n";
     return 2;
   }
+  const std::string header = argc == 5 ? argv[3] : "twsdk/ui/core/default_theme.h";
+  const std::string function = argc == 5 ? argv[4] : "twsdk::ui::default_theme_entries";
+  const std::size_t split = function.rfind("::");
+  if (split == std::string::npos) {
+    std::cerr << "lv_make_theme: FUNCTION is namespace::name\n";
+    return 2;
+  }
+  const std::string space = function.substr(0, split), name_only = function.substr(split + 2);
   std::ifstream in(argv[1]);
   if (!in) {
     std::cerr << "lv_make_theme: cannot read " << argv[1] << "\n";
     return 1;
   }
-  const auto catalogue = pictures();
+  const auto pictures_by_name = catalogue();
   std::map<std::string, std::vector<std::uint8_t>> used;  // picture -> PNG bytes
   std::ostringstream entries;
   std::string text;
@@ -303,8 +235,8 @@ int main(int argc, char** argv) {
     if (kind == "colour") {
       std::string c[4];
       if (!(ls >> c[0] >> c[1] >> c[2] >> c[3])) return fail(line_no, "colour needs four channels");
-      entries << "color(" << c_float(c[0]) << ", " << c_float(c[1]) << ", " << c_float(c[2]) << ", "
-              << c_float(c[3]) << ")";
+      entries << "color(" << c_float(c[0]) << ", " << c_float(c[1]) << ", " << c_float(c[2]) << ", " << c_float(c[3])
+              << ")";
     } else if (kind == "float") {
       std::string f;
       if (!(ls >> f)) return fail(line_no, "float needs a value");
@@ -337,14 +269,9 @@ int main(int argc, char** argv) {
       if (name == "none") {
         entries << "image_value{nullptr, 0, " << frames << ", " << c_float(scale) << "}";
       } else {
-        auto it = catalogue.find(name);
-        if (it == catalogue.end()) return fail(line_no, "no picture named " + name);
-        if (!used.count(name)) {
-          const picture& p = it->second;
-          canvas c(p.width, p.height, p.alpha, p.alpha ? rgba{0, 0, 0, 0} : rgba{0, 0, 0, 255});
-          p.draw(c);
-          if (!encode_png(c, used[name])) return fail(line_no, "cannot encode " + name);
-        }
+        auto it = pictures_by_name.find(name);
+        if (it == pictures_by_name.end()) return fail(line_no, "no picture named " + name);
+        if (!used.count(name) && !encode(it->second, used[name])) return fail(line_no, "cannot encode " + name);
         entries << "image_value{picture_" << name << ", sizeof(picture_" << name << "), " << frames << ", "
                 << c_float(scale) << "}";
       }
@@ -355,16 +282,16 @@ int main(int argc, char** argv) {
   }
 
   std::ofstream out(argv[2], std::ios::binary);
-  out << "// Written by lv_make_theme from the built-in theme's key file: edit that file.\n"
-         "#include \"twsdk/ui/core/default_theme.h\"\n\nnamespace twsdk::ui {\n\nnamespace {\n\n";
+  out << "// Written by lv_make_theme from a theme's key file: edit that file.\n"
+      << "#include \"" << header << "\"\n\nnamespace " << space
+      << " {\n\nusing namespace twsdk::ui;\n\nnamespace {\n\n";
   for (const auto& [name, bytes] : used) {
     out << "const std::uint8_t picture_" << name << "[] = {";
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      out << (i % 20 ? "" : "\n    ") << unsigned(bytes[i]) << ",";
+    for (std::size_t i = 0; i < bytes.size(); ++i) out << (i % 20 ? "" : "\n    ") << unsigned(bytes[i]) << ",";
     out << "\n};\n\n";
   }
-  out << "}  // namespace\n\nstd::vector<style_entry> default_theme_entries() {\n    return {\n"
-      << entries.str() << "    };\n}\n\n}  // namespace twsdk::ui\n";
+  out << "}  // namespace\n\nstd::vector<style_entry> " << name_only << "() {\n    return {\n"
+      << entries.str() << "    };\n}\n\n}  // namespace " << space << "\n";
   out.close();
   if (!out) {
     std::cerr << "lv_make_theme: cannot write " << argv[2] << "\n";

@@ -65,7 +65,7 @@ bool CountsPluginMegabytes(const InstallTarget& target) {
 }
 
 InstallRunPlan PlanInstallRun(const std::vector<InstallTarget>& targets, std::int32_t assets_status,
-                              const ProgressSizes& sizes) {
+                              const InstallSizes& sizes) {
     InstallRunPlan plan;
     for (const InstallTarget& target : targets) {
         const bool write = target.enabled && target.status != kStatusDone;
@@ -76,13 +76,13 @@ InstallRunPlan PlanInstallRun(const std::vector<InstallTarget>& targets, std::in
     // Assets already in place stay as they are: a retry that unpacked them
     // again would count megabytes that the total no longer holds.
     plan.extract_assets = assets_status != kStatusDone;
-    plan.units_total += sizes.assets_files;
+    plan.units_total += sizes.asset_units;
     if (plan.extract_assets) plan.total_mb += sizes.assets_mb;
     return plan;
 }
 
 float RemainingMegabytes(const std::vector<InstallTarget>& targets, std::int32_t assets_status, float assets_mb_done,
-                         const ProgressSizes& sizes) {
+                         const InstallSizes& sizes) {
     float remaining = 0.0f;
     for (const InstallTarget& target : targets) {
         if (CountsPluginMegabytes(target) && target.status != kStatusDone) remaining += sizes.plugin_mb;
@@ -92,13 +92,13 @@ float RemainingMegabytes(const std::vector<InstallTarget>& targets, std::int32_t
 }
 
 std::uint32_t UnitsDone(const std::vector<InstallTarget>& targets, std::int32_t assets_status,
-                        std::uint32_t files_done, const ProgressSizes& sizes) {
+                        std::uint32_t files_done, const InstallSizes& sizes) {
     std::uint32_t done = 0;
     for (const InstallTarget& target : targets) done += target.enabled && target.status == kStatusDone;
     if (assets_status == kStatusDone)
-        done += sizes.assets_files;
+        done += sizes.asset_units;
     else if (assets_status == kStatusRunning)
-        done += std::min(files_done, sizes.assets_files);
+        done += std::min(files_done, sizes.asset_units);
     return done;
 }
 

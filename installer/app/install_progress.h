@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/app/install_sizes.h"
 #include "installer/app/system.h"
 
 namespace installer {
@@ -32,14 +33,6 @@ inline constexpr std::int32_t kAssetsExtractBase = 200;
 inline constexpr std::int32_t kAssetsPackageMissing = 1001;
 inline constexpr std::int32_t kAssetsNoDocumentsFolder = 1002;
 
-// What one run counts, read from the program's own resources: the plug-in
-// file's size and the package index's file count and unpacked size.
-struct ProgressSizes {
-    float plugin_mb = 0.0f;
-    float assets_mb = 0.0f;
-    std::uint32_t assets_files = 0;
-};
-
 // The message shown for a status code greater than kStatusDone.
 std::string InstallErrorText(std::int32_t code);
 
@@ -58,17 +51,17 @@ struct InstallRunPlan {
     float total_mb = 0.0f;
 };
 InstallRunPlan PlanInstallRun(const std::vector<InstallTarget>& targets, std::int32_t assets_status,
-                              const ProgressSizes& sizes);
+                              const InstallSizes& sizes);
 
 // Megabytes still to write: plug-ins not yet in place, and the assets less
 // what the extractor has reported (never below zero).
 float RemainingMegabytes(const std::vector<InstallTarget>& targets, std::int32_t assets_status, float assets_mb_done,
-                         const ProgressSizes& sizes);
+                         const InstallSizes& sizes);
 
 // Progress units done: targets in place, and the assets' files (all of them
 // once the assets are in place, so the count never drops when they finish).
 std::uint32_t UnitsDone(const std::vector<InstallTarget>& targets, std::int32_t assets_status,
-                        std::uint32_t files_done, const ProgressSizes& sizes);
+                        std::uint32_t files_done, const InstallSizes& sizes);
 
 // done / total within 0..1; 1 once the run has finished, 0 with no units.
 float ProgressFraction(std::uint32_t units_done, std::uint32_t units_total, bool finished);

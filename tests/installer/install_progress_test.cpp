@@ -10,7 +10,7 @@ namespace {
 
 using namespace installer;
 
-const ProgressSizes kSizes{2.5f, 40.0f, 175};
+const InstallSizes kSizes{2.5f, 40.0f, 175};
 
 InstallTarget target(std::int32_t version, const wchar_t* folder, bool enabled, std::int32_t status = 0) {
     return {version, folder, L"", enabled, status};

@@ -193,7 +193,7 @@ TEST(InstallWorkerTest, RetryWritesOnlyWhatFailed) {
     std::vector<InstallTarget> targets;
     const std::vector<std::wstring> hosts = bench.hosts();
     for (std::size_t i = 0; i < hosts.size(); ++i) targets.push_back({std::int32_t(5 + i), hosts[i], L"", true, 0});
-    const ProgressSizes sizes{0.05f, 0.08f, 4};
+    const InstallSizes sizes{0.05f, 0.08f, 4};
 
     System system;
     InstallRunPlan plan = PlanInstallRun(targets, system.assets_status, sizes);
@@ -227,7 +227,7 @@ TEST(InstallWorkerTest, TicksNeverGoBackAndEndAtOne) {
     bench.package = asset_package(12);
     std::vector<InstallTarget> targets;
     for (const std::wstring& host : bench.hosts()) targets.push_back({5, host, L"", true, 0});
-    const ProgressSizes sizes{0.05f, 0.25f, 12};
+    const InstallSizes sizes{0.05f, 0.25f, 12};
     const InstallRunPlan plan = PlanInstallRun(targets, 0, sizes);
 
     System system;

@@ -61,24 +61,11 @@ TEST(DemoScreenshot, EveryScreenMatchesItsGoldenPicture) {
     ASSERT_EQ(code, 0u);
 
     const std::set<std::wstring> shots = demo_pictures(shot_dir);
-    EXPECT_EQ(shots, demo_pictures(golden_dir)) << "every screen has a golden picture and every golden a screen";
+    const std::set<std::wstring> goldens = demo_pictures(golden_dir);
+    EXPECT_EQ(shots, goldens) << "every screen has a golden picture and every golden a screen";
     for (const std::wstring& name : shots) {
         SCOPED_TRACE(narrow(name));
-        std::vector<std::uint8_t> got, want;
-        std::int32_t gw = 0, gh = 0, ww = 0, wh = 0;
-        ASSERT_TRUE(load_png_file(shot_dir + L"\\" + name, got, gw, gh));
-        if (!load_png_file(golden_dir + L"\\" + name, want, ww, wh)) continue;  // reported above
-        ASSERT_EQ(gw, ww);
-        ASSERT_EQ(gh, wh);
-        // Text is drawn by the system's rasteriser: allow small differences
-        // in a few pixels, but not a missing or moved element.
-        std::size_t off = 0;
-        for (std::size_t i = 0; i < got.size(); i += 4) {
-            int worst = 0;
-            for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(got[i + c]) - int(want[i + c])));
-            off += worst > 40;
-        }
-        EXPECT_LE(off, got.size() / 4 / 200) << off << " pixels differ";
+        if (goldens.count(name)) expect_matches_golden(shot_dir + L"\\" + name, golden_dir + L"\\" + name);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,6 +162,27 @@ inline std::unique_ptr<bitmap_canvas> paint_window(window& win) {
     auto canvas = std::make_unique<bitmap_canvas>(b.width, b.height, 96);
     win.paint_widget(canvas->draw(), win.root(), RECT{0, 0, b.width, b.height});
     return canvas;
+}
+
+// Compares a screenshot file with its golden picture. Text is drawn by the
+// system's rasteriser: small differences in a few pixels pass (at most one
+// pixel in 200 off by more than 40 in a channel), a missing or moved
+// element does not. A missing golden is reported: look at the screenshot
+// and copy it to the golden folder.
+inline void expect_matches_golden(const std::wstring& shot, const std::wstring& golden) {
+    std::vector<std::uint8_t> got, want;
+    std::int32_t gw = 0, gh = 0, ww = 0, wh = 0;
+    ASSERT_TRUE(load_png_file(shot, got, gw, gh));
+    ASSERT_TRUE(load_png_file(golden, want, ww, wh)) << "no golden picture of the screenshot";
+    ASSERT_EQ(gw, ww);
+    ASSERT_EQ(gh, wh);
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < got.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(got[i + c]) - int(want[i + c])));
+        off += worst > 40;
+    }
+    EXPECT_LE(off, got.size() / 4 / 200) << off << " pixels differ";
 }
 
 // A path of the build as the Windows side sees it (Wine maps Z: to /).

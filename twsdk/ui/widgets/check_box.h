@@ -53,6 +53,9 @@ public:
     const rect& text_rect() const { return text_rect_; }
     std::int32_t alignment_mode() const { return alignment_mode_; }
     bool hover() const { return hover_; }
+    // The state picture (loaded by auto_size), for subclasses that paint it
+    // their own way.
+    image& state_image() const { return *image_; }
 
 private:
     void on_created();
