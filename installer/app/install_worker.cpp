@@ -15,6 +15,9 @@ using twsdk::ui::output_file;
 using twsdk::ui::path_kind;
 
 std::int32_t WritePluginFile(file_system& fs, const std::wstring& folder, const ResourceBytes& plugin) {
+    // A relative folder (a malformed registry value) would land wherever the
+    // process stands.
+    if (!fs.is_absolute(folder)) return kPluginCreateFailed;
     const std::wstring own_folder = JoinPath(folder, kPluginSubfolder);
     // An existing folder is fine; any other failure shows when the file is made.
     fs.make_directory(own_folder);

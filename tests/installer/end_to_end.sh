@@ -12,7 +12,8 @@
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 ASSETS="$(cd "$2" && pwd)"
-WORK="$3"
+mkdir -p "$3"
+WORK="$(cd "$3" && pwd)"
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # The bench's display; a prefix, HOME and wineserver of this test's own.
@@ -71,7 +72,7 @@ tr -d '\r' <"$WORK/driver.err" | grep -v -E '^(fixme|err|warn):' >&2 || true
 
 fail=0
 check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
-unticked="$(tr -d '\r' <"$WORK/driver.out" | sed -n 's/^unticking //p')"
+unticked="$(tr -d '\r' <"$WORK/driver.out" | sed -n "s/^unticking \([^ ]*\) .*/\1/p")"
 for h in "${hosts[@]}"; do
   if [[ "$h" == *"/$unticked/"* ]]; then
     check "[ ! -e \"$C/$h/Tarnwell\" ]" "the unticked $h received something"

@@ -184,6 +184,16 @@ TEST(InstallWorkerTest, FailuresAsStatusesMessagesAndDisk) {
     }
 }
 
+// A folder that is not absolute (a malformed registry value) is refused
+// before anything is made, instead of landing beside the process.
+TEST(InstallWorkerTest, RelativeFolderIsRefused) {
+    const std::vector<std::uint8_t> plugin = pattern(100, 1);
+    FailingFileSystem fs;
+    EXPECT_EQ(WritePluginFile(fs, L"lv_relative_host", {plugin.data(), plugin.size(), 0}), kPluginCreateFailed);
+    EXPECT_FALSE(lv_test::fs::exists("lv_relative_host"));
+    EXPECT_TRUE(fs.created.empty());
+}
+
 // A second run asks only for what failed: installed files are not written
 // again, and assets already in place are not unpacked again.
 TEST(InstallWorkerTest, RetryWritesOnlyWhatFailed) {

@@ -52,11 +52,19 @@ void click(HWND window, twsdk::ui::point dips) {
     POINT p{twsdk::ui::dips_to_pixels(dips.x, dpi), twsdk::ui::dips_to_pixels(dips.y, dpi)};
     const LPARAM at = MAKELPARAM(p.x, p.y);
     ClientToScreen(window, &p);
+    // The pointer is the display's: wait until it is seen where it was put.
     SetCursorPos(p.x, p.y);
-    PostMessageW(window, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(window, WM_LBUTTONUP, 0, at);
-    Sleep(400);
+    POINT seen{};
+    for (int i = 0; i < 100 && (!GetCursorPos(&seen) || seen.x != p.x || seen.y != p.y); ++i) Sleep(10);
+    Sleep(100);
+    // Sent, not posted: the wizard reads the pointer when it handles a
+    // message, so each must be handled before the pointer moves on.
+    for (const auto& [message, keys] : {std::pair<UINT, WPARAM>{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON},
+                                        {WM_LBUTTONUP, 0}}) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, message, keys, at, SMTO_NORMAL, 10000, &ignored);
+    }
+    Sleep(200);
 }
 
 int fail(const char* what) {
@@ -75,7 +83,8 @@ int wmain(int argc, wchar_t** argv) {
     }).detach();
 
     const Spots spots = find_spots();
-    std::printf("unticking %s\n", spots.unticked_name.c_str());
+    std::printf("unticking %s at %d,%d; next at %d,%d\n", spots.unticked_name.c_str(), spots.unticked_box.x,
+                spots.unticked_box.y, spots.next.x, spots.next.y);
 
     const auto launched = Clock::now();
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
@@ -123,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
     GetExitCodeProcess(elevated, &wizard_code);
     CloseHandle(elevated);
     const auto ms = [](Clock::duration d) { return long(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
-    std::printf("launch to first page: %ld ms; INSTALL to the wizard's end: %ld ms (polled every 400 ms)\n",
+    std::printf("launch to first page: %ld ms; INSTALL to the wizard's end: %ld ms (polled every 200 ms)\n",
                 ms(first_page - launched), ms(Clock::now() - install));
     if (wizard_code != 0) return fail("the wizard did not exit with 0");
     return 0;

@@ -280,7 +280,11 @@ TEST(WizardTest, FailureAnsweredWithKeys) {
             // The retry meets a disk that works again.
             bench.fs.fault = FailingFileSystem::Fault::None;
             bench.fs.created.clear();
-            for (WPARAM key : c.keys) PostMessageW(popup.native().hwnd, WM_KEYDOWN, key, 0);
+            // As a keyboard sends them: the key, then its character.
+            for (WPARAM key : c.keys) {
+                PostMessageW(popup.native().hwnd, WM_KEYDOWN, key, 0);
+                PostMessageW(popup.native().hwnd, WM_CHAR, key, 0);
+            }
             return popup.run_modal();
         };
         click(ui->next_button);

@@ -137,7 +137,7 @@ InstallerUI::InstallerUI(InstallSources install_sources, const RegistryLocation&
 
     SetPage(kWelcomePage);
     native().center();
-    footer_text = "\xC2\xA9 2013-2026 Tarnwell Software. All rights reserved.";
+    footer_text = "\xC2\xA9 2013-2026 Tarnwell Software";
 }
 
 InstallerUI::~InstallerUI() {
@@ -189,6 +189,8 @@ void InstallerUI::BuildWelcomePage() {
     agreement_link.style.set_remap("button_font_size", "intro_font_size");
     agreement_link.style.set_remap("button_font_color", "intro_font_color");
     make_link_look(agreement_link);
+    // Fitted to its caption, which is wider than 250 in some fonts.
+    agreement_link.style.set_bool("button_auto_size", true);
     set_caption(agreement_link, kLinkText);
     event_registry::instance().connect(&agreement_link, this, event_id::clicked, &InstallerUI::OnClick);
 
@@ -199,6 +201,8 @@ void InstallerUI::BuildWelcomePage() {
     std::int32_t content_width = 0;
     for (const text_label* label : {&welcome_title, &welcome_intro, &agreement_lead, &welcome_version})
         content_width = std::max(content_width, label->bounds().width);
+    // The link ends the lead's line: the page keeps all of it in view.
+    content_width = std::max(content_width, agreement_link.bounds().x + agreement_link.bounds().width);
     centre_page(page, area, content_width, bottom(welcome_version) + 15);
 }
 

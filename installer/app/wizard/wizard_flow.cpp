@@ -91,10 +91,13 @@ void InstallerUI::ConfirmCancel() {
 
 std::int32_t InstallerUI::Ask(std::string_view title, std::string_view text, bool error) {
     NotificationPopup popup;
+    using twsdk::ui::style_key;
     popup.root().style.set_remap("message_popup_window_margins",
-                                 error ? "notifications_error_window_margins" : "notifications_window_margins");
+                                 error ? style_key("notifications_error_window_margins")
+                                       : style_key("notifications_window_margins"));
     popup.root().style.set_remap("message_popup_component_margins",
-                                 error ? "notifications_error_component_margins" : "notifications_component_margins");
+                                 error ? style_key("notifications_error_component_margins")
+                                       : style_key("notifications_component_margins"));
     popup.Setup(this, title, text);
     asking = true;
     const std::int32_t answer = ask ? ask(popup) : popup.run_modal();
@@ -167,7 +170,7 @@ void InstallerUI::OnCustomFolder(const event_info& e) {
         plugin_path_label.set_visible(custom.enabled);
     }
     if (e.sender == &path_flow && e.id == event_id::resized) {
-        widget& versions = pages[kVersionsPage];
+        twsdk::ui::widget& versions = pages[kVersionsPage];
         const rect& flow = path_flow.bounds();
         versions.set_rect(rect(versions.bounds().x, versions.bounds().y, std::max(flow.width, versions.min_width),
                                std::max(flow.y + flow.height + 15, versions.min_height)),
