@@ -112,9 +112,12 @@ TEST(ProgressBar, FillsItsFractionWithTheGradientAndNeverMore) {
         const std::uint32_t back = pixel_of(skin("progress_bar_back_color"));
         if (c.filled > 0) {
             EXPECT_TRUE(near_pixel(canvas->pixel(10, 20), top, 12)) << hex(canvas->pixel(10, 20));
-            EXPECT_TRUE(near_pixel(canvas->pixel(10 + c.filled - 1, 39), bottom, 12)) << hex(canvas->pixel(10, 39));
+            EXPECT_TRUE(near_pixel(canvas->pixel(10 + c.filled - 1, 39), bottom, 12))
+                << hex(canvas->pixel(10 + c.filled - 1, 39));
         }
-        if (c.filled < 200) EXPECT_EQ(canvas->pixel(10 + c.filled, 30), back);
+        if (c.filled < 200) {
+            EXPECT_EQ(canvas->pixel(10 + c.filled, 30), back);
+        }
         EXPECT_EQ(canvas->pixel(9, 30), ui_test::red_px);
         EXPECT_EQ(canvas->pixel(210, 30), ui_test::red_px);
     }
@@ -135,11 +138,11 @@ TEST(InstalledCheckbox, ShowsTheFrameOfItsStateUndimmedAndInBold) {
         EXPECT_EQ(row->style.get_text("checkbox_font_name"), "tahoma");
 
         const auto canvas = paint_window(win);
-        // Inside the disc of the checked frame, inside the ring's hole of
-        // the unchecked one; then on the ring itself.
+        // Inside the disc of the checked frame, clear of the tick, and inside
+        // the ring's hole of the unchecked one; then on the ring itself.
         const std::uint32_t blue = 0xFF068DDDu;
-        EXPECT_TRUE(near_pixel(canvas->pixel(10 + 4, 10 + 10), checked ? blue : black_px, 30))
-            << hex(canvas->pixel(14, 20));
+        EXPECT_TRUE(near_pixel(canvas->pixel(10 + 10, 10 + 14), checked ? blue : black_px, 30))
+            << hex(canvas->pixel(20, 24));
         EXPECT_TRUE(near_pixel(canvas->pixel(10 + 9, 10 + 3), checked ? blue : 0xFF6E6E6Eu, 45))
             << hex(canvas->pixel(19, 13));
         const rect& t = row->text_rect();

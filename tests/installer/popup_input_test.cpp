@@ -9,6 +9,7 @@
 #include "installer/app/ui/installer_widgets.h"
 #include "installer/app/ui/notification_popup.h"
 #include "installer_ui_fixture.h"
+#include "twsdk/ui/platform/cursors.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ TEST(LinkButton, UnderlinesItselfAndShowsTheHandUnderThePointer) {
     link.text = "license agreement";
     widget::create_child(win.root(), link, rect(20, 20, 150, 24));
     const HWND hwnd = win.native().hwnd;
+    // The window's first move only starts tracking the pointer's leaving.
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, 0);
     auto move_to = [&](int x, int y) {
         ui_test::pointer_to(win, x, y);
         SendMessageW(hwnd, WM_MOUSEMOVE, 0, 0);

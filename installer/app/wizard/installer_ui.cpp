@@ -2,9 +2,6 @@
 // geometry, texts and style remaps, and the footer.
 #include "installer/app/wizard/installer_ui.h"
 
-#include <windows.h>
-#include <shlobj.h>
-
 #include <algorithm>
 
 #include "installer/app/ui/installer_skin.h"
@@ -12,6 +9,7 @@
 #include "installer/app/wizard/agreement_document.h"
 #include "installer/package/package_paths.h"
 #include "twsdk/ui/core/text_conversion.h"
+#include "twsdk/ui/platform/files.h"
 
 namespace installer {
 
@@ -386,14 +384,10 @@ void InstallerUI::BuildInstallingPage() {
     centre_page(page, area, content_width, bottom(finish_label) + 15);
 }
 
+// The user's Documents folder, empty when the shell has none (the run then
+// says so instead of unpacking anywhere else).
 void InstallerUI::SetDefaultAssetFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, folder))) {
-        asset_folders[0] = folder;
-        std::replace(asset_folders[0].begin(), asset_folders[0].end(), L'/', L'\\');
-    } else {
-        asset_folders[0].clear();
-    }
+    asset_folders[0] = twsdk::ui::documents_folder();
     asset_choice = 0;
 }
 
