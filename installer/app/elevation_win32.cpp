@@ -1,6 +1,6 @@
 // The relaunch through the shell's elevation verb.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "installer/app/elevation.h"
 

@@ -37,7 +37,8 @@ const ErrorRow kErrorRows[] = {
     {{400}, "Authorization request was denied (Error code: ", ")."},
     {{1000}, "Could not find the installer package (Error code: ", ").\n - Please download the installer again."},
     {{1001}, "Could not find the installer package (Error code: ", kCorrupt},
-    {{1002}, "Could not find your Documents folder (Error code: ",
+    {{1002},
+     "Could not find your Documents folder (Error code: ",
      ").\n - The assets are installed into your Documents folder: make sure your account has one."},
 };
 
@@ -91,8 +92,8 @@ float RemainingMegabytes(const std::vector<InstallTarget>& targets, std::int32_t
     return remaining;
 }
 
-std::uint32_t UnitsDone(const std::vector<InstallTarget>& targets, std::int32_t assets_status,
-                        std::uint32_t files_done, const InstallSizes& sizes) {
+std::uint32_t UnitsDone(const std::vector<InstallTarget>& targets, std::int32_t assets_status, std::uint32_t files_done,
+                        const InstallSizes& sizes) {
     std::uint32_t done = 0;
     for (const InstallTarget& target : targets) done += target.enabled && target.status == kStatusDone;
     if (assets_status == kStatusDone)

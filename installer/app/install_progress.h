@@ -60,8 +60,8 @@ float RemainingMegabytes(const std::vector<InstallTarget>& targets, std::int32_t
 
 // Progress units done: targets in place, and the assets' files (all of them
 // once the assets are in place, so the count never drops when they finish).
-std::uint32_t UnitsDone(const std::vector<InstallTarget>& targets, std::int32_t assets_status,
-                        std::uint32_t files_done, const InstallSizes& sizes);
+std::uint32_t UnitsDone(const std::vector<InstallTarget>& targets, std::int32_t assets_status, std::uint32_t files_done,
+                        const InstallSizes& sizes);
 
 // done / total within 0..1; 1 once the run has finished, 0 with no units.
 float ProgressFraction(std::uint32_t units_done, std::uint32_t units_total, bool finished);

@@ -24,9 +24,9 @@ struct ResourceBytes {
 };
 
 struct InstallSources {
-    ResourceBytes plugin;         // the plug-in file (failure 20 or 30)
-    ResourceBytes package;        // the asset package (failure 1001)
-    std::wstring common_app_data; // the all-users data folder; empty when the shell has none
+    ResourceBytes plugin;                  // the plug-in file (failure 20 or 30)
+    ResourceBytes package;                 // the asset package (failure 1001)
+    std::wstring common_app_data;          // the all-users data folder; empty when the shell has none
     twsdk::ui::file_system* fs = nullptr;  // the native file system when null
     // Called before each plug-in file and after each unpacked file: lets a
     // test slow the run down to stop it halfway.

@@ -62,7 +62,8 @@ listing >"$WORK/before"
 
 echo "== running the installer"
 set +e
-wine "$BIN/installer_e2e_driver.exe" "$(winepath -w "$BIN/twinstaller.exe" 2>/dev/null)" </dev/null \
+wine "$BIN/installer_e2e_driver.exe" "$(winepath -w "$BIN/twinstaller.exe" 2>/dev/null)" \
+  "$(winepath -w "$WORK/failure.png" 2>/dev/null)" </dev/null \
   >"$WORK/driver.out" 2>"$WORK/driver.err"
 status=$?
 set -e
@@ -72,7 +73,7 @@ tr -d '\r' <"$WORK/driver.err" | grep -v -E '^(fixme|err|warn):' >&2 || true
 
 fail=0
 check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
-unticked="$(tr -d '\r' <"$WORK/driver.out" | sed -n "s/^unticking \([^ ]*\) .*/\1/p")"
+unticked="$(tr -d '\r' <"$WORK/driver.out" | sed -n 's/^unticking //p')"
 for h in "${hosts[@]}"; do
   if [[ "$h" == *"/$unticked/"* ]]; then
     check "[ ! -e \"$C/$h/Tarnwell\" ]" "the unticked $h received something"

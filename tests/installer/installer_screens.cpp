@@ -75,7 +75,9 @@ bool pump_until(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-void click(twsdk::ui::widget& w) { event_registry::instance().raise(&w, event_id::clicked); }
+void click(twsdk::ui::widget& w) {
+    event_registry::instance().raise(&w, event_id::clicked);
+}
 
 // Folders of a run that leaves nothing behind.
 struct Scratch {
@@ -85,7 +87,8 @@ struct Scratch {
         GetTempPathW(MAX_PATH, temp);
         root = std::filesystem::path(temp) / (L"lv_screens_" + std::to_wstring(GetCurrentProcessId()));
         std::filesystem::create_directories(root / "docs");
-        for (const char* host : {"a", "b", "c/Adobe After Effects 2020/S/P"}) std::filesystem::create_directories(root / host);
+        for (const char* host : {"a", "b", "c/Adobe After Effects 2020/S/P"})
+            std::filesystem::create_directories(root / host);
     }
     ~Scratch() {
         std::error_code ignored;

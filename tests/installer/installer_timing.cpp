@@ -118,12 +118,12 @@ int wmain(int argc, wchar_t** argv) {
     installer::PackageIndex index;
     installer::ReadPackageIndex(package.data(), package.size(), index);
     std::printf("plug-in %.1f MB; package %.1f MB packed, %zu files, %.1f MB unpacked\n", plugin.size() / 1048576.0,
-                package.size() / 1048576.0, index.files.size(),
-                installer::DeclaredOutputBytes(index) / 1048576.0);
+                package.size() / 1048576.0, index.files.size(), installer::DeclaredOutputBytes(index) / 1048576.0);
 
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::filesystem::path root = std::filesystem::path(temp) / (L"lv_timing_" + std::to_wstring(GetCurrentProcessId()));
+    const std::filesystem::path root =
+        std::filesystem::path(temp) / (L"lv_timing_" + std::to_wstring(GetCurrentProcessId()));
     std::vector<std::wstring> hosts;
     for (const char* h : {"a", "b", "c"}) {
         std::filesystem::create_directories(root / h);
@@ -175,11 +175,12 @@ int wmain(int argc, wchar_t** argv) {
     const std::int32_t status =
         installer::ExtractPackage(package.data(), package.size(), (root / "docs").wstring(), nullptr, fs);
     const double extract_ms = ms_since(extract_start);
-    std::printf("install (status %d): %.0f ms; plug-in writes %.0f ms (file calls %.0f); extraction %.0f ms: "
-                "inflate and checks %.0f, writes %.0f, closes %.0f, creates %.0f, renames %.0f\n",
-                status, plugin_ms + extract_ms, plugin_ms, plugin_write_ms, extract_ms,
-                extract_ms - fs.write_ms - fs.close_ms - fs.create_ms - fs.rename_ms, fs.write_ms, fs.close_ms,
-                fs.create_ms, fs.rename_ms);
+    std::printf(
+        "install (status %d): %.0f ms; plug-in writes %.0f ms (file calls %.0f); extraction %.0f ms: "
+        "inflate and checks %.0f, writes %.0f, closes %.0f, creates %.0f, renames %.0f\n",
+        status, plugin_ms + extract_ms, plugin_ms, plugin_write_ms, extract_ms,
+        extract_ms - fs.write_ms - fs.close_ms - fs.create_ms - fs.rename_ms, fs.write_ms, fs.close_ms, fs.create_ms,
+        fs.rename_ms);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return status == 0 ? 0 : 1;

@@ -46,8 +46,7 @@ std::vector<std::uint8_t> asset_package(std::size_t files) {
     contents.directories = {"Tarnwell", "Tarnwell\\Lumivane"};
     for (std::size_t i = 0; i < files; ++i)
         contents.files.push_back(lv_tools::MakePackedFile("Tarnwell\\Lumivane\\f" + std::to_string(i) + ".lvp",
-                                                          pattern(5000 + i, std::uint32_t(i)), 1000000000,
-                                                          1500000000));
+                                                          pattern(5000 + i, std::uint32_t(i)), 1000000000, 1500000000));
     std::vector<std::uint8_t> out;
     std::string error;
     EXPECT_TRUE(lv_tools::SerializePackage(contents, out, error)) << error;
@@ -94,7 +93,9 @@ struct WizardBench {
     }
 };
 
-void click(twsdk::ui::widget& button) { event_registry::instance().raise(&button, event_id::clicked); }
+void click(twsdk::ui::widget& button) {
+    event_registry::instance().raise(&button, event_id::clicked);
+}
 
 // Dispatches messages until done() holds or the time runs out.
 bool pump_until(const std::function<bool()>& done, int ms) {
@@ -106,7 +107,9 @@ bool pump_until(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-std::int32_t bottom(const twsdk::ui::widget& w) { return w.bounds().y + w.bounds().height; }
+std::int32_t bottom(const twsdk::ui::widget& w) {
+    return w.bounds().y + w.bounds().height;
+}
 
 TEST(WizardTest, PageGeometryFromTheWidgetTree) {
     ui_test::watchdog guard(60);
@@ -134,6 +137,14 @@ TEST(WizardTest, PageGeometryFromTheWidgetTree) {
     const rect expected[] = {rect(190, y0, 85, 14), rect(0, y0, 85, 14), rect(95, y0, 85, 14),
                              rect(0, y0 + 20, 85, 14)};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(ui->version_boxes[i]->bounds(), expected[i]) << i;
+    // Each box is what a click on it reaches, and takes input.
+    ui->SetPage(kVersionsPage);
+    const rect& page = ui->pages[kVersionsPage].bounds();
+    for (const auto& box : ui->version_boxes) {
+        const rect& b = box->bounds();
+        EXPECT_EQ(ui->hit_test({page.x + b.x + 5, page.y + b.y + 7}), box.get()) << box->text();
+        EXPECT_TRUE(box->is_enabled(true)) << box->text();
+    }
     EXPECT_EQ(ui->version_boxes[0]->text(), "Custom");
     EXPECT_EQ(ui->version_boxes[1]->text(), "2020");
     EXPECT_EQ(ui->version_boxes[3]->text(), "CC");
@@ -225,8 +236,9 @@ TEST(WizardTest, RunInstallsChosenVersions) {
     EXPECT_TRUE(ui->cancel_button.is_enabled(false));
     ASSERT_EQ(ui->summary_boxes.size(), 3u);  // two chosen versions and the assets
     std::vector<float> seen;
-    event_registry::instance().connect(&ui->pages[kInstallingPage], &seen, event_id::timer,
-                                       [&](const twsdk::ui::event_info&) { seen.push_back(ui->progress_bar.progress); });
+    event_registry::instance().connect(
+        &ui->pages[kInstallingPage], &seen, event_id::timer,
+        [&](const twsdk::ui::event_info&) { seen.push_back(ui->progress_bar.progress); });
     ASSERT_TRUE(pump_until([&] { return ui->finished; }, 20000));
     event_registry::instance().remove_object(&seen);
 

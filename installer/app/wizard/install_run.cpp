@@ -49,8 +49,7 @@ void InstallerUI::StartInstall() {
 
     twsdk::ui::widget& poll = pages[kInstallingPage];
     if (!native().has_timer(&poll, kProgressTimer)) poll.start_timer(kProgressTimer, kProgressInterval);
-    timer_connection =
-        event_registry::instance().connect(&poll, this, event_id::timer, &InstallerUI::OnInstallTimer);
+    timer_connection = event_registry::instance().connect(&poll, this, event_id::timer, &InstallerUI::OnInstallTimer);
 
     InstallJob job;
     job.plugin_paths = plan.plugin_paths;
@@ -117,7 +116,8 @@ void InstallerUI::FinishRun() {
 
 void InstallerUI::UpdateProgressText() {
     if (assets_status == kStatusRunning) assets_mb_done = Megabytes(bytes_done);
-    const float fraction = ProgressFraction(UnitsDone(targets, assets_status, files_done, sizes), units_total, finished);
+    const float fraction =
+        ProgressFraction(UnitsDone(targets, assets_status, files_done, sizes), units_total, finished);
     progress_bar.progress = fraction;
     progress_bar.redraw(true);
 
@@ -139,7 +139,8 @@ void InstallerUI::UpdateProgressText() {
         if (row + 1 >= summary_boxes.size()) break;
         InstalledCheckbox& box = *summary_boxes[row++];
         if (target.status >= kStatusDone)
-            show_outcome(box, TargetRowText(system.version_names[static_cast<std::size_t>(target.version)], target.status),
+            show_outcome(box,
+                         TargetRowText(system.version_names[static_cast<std::size_t>(target.version)], target.status),
                          target.status);
     }
     if (!summary_boxes.empty() && assets_status >= kStatusDone)

@@ -26,9 +26,13 @@ constexpr const char* kVersionText = "1.3.8 (168) ";
 constexpr const char* kLinkText = "Tarnwell Software License Agreement";
 constexpr color kTransparent{0.0f, 0.0f, 0.0f, 0.0f};
 
-std::int32_t bottom(const widget& w) { return w.bounds().y + w.bounds().height; }
+std::int32_t bottom(const widget& w) {
+    return w.bounds().y + w.bounds().height;
+}
 
-void make_transparent(widget& w) { w.style.set_color("default_back_color", kTransparent); }
+void make_transparent(widget& w) {
+    w.style.set_color("default_back_color", kTransparent);
+}
 
 void remap_title(text_label& label) {
     label.style.set_remap("label_font_size", "title_font_size");
@@ -367,7 +371,8 @@ void InstallerUI::BuildInstallingPage() {
     };
     for (const InstallTarget& target : targets) {
         if (target.enabled)
-            add_row(std::string(kProductFullName) + " " + system.version_names[static_cast<std::size_t>(target.version)]);
+            add_row(std::string(kProductFullName) + " " +
+                    system.version_names[static_cast<std::size_t>(target.version)]);
     }
     add_row(std::string(kProductName) + " assets");
 
@@ -377,9 +382,10 @@ void InstallerUI::BuildInstallingPage() {
     finish_label.set_visible(false);
 
     std::int32_t content_width = 0;
-    for (const widget* w : {static_cast<const widget*>(&installing_title), static_cast<const widget*>(&installing_intro),
-                            static_cast<const widget*>(&installing_line), static_cast<const widget*>(&progress_bar),
-                            static_cast<const widget*>(&progress_label), static_cast<const widget*>(&finish_label)})
+    for (const widget* w :
+         {static_cast<const widget*>(&installing_title), static_cast<const widget*>(&installing_intro),
+          static_cast<const widget*>(&installing_line), static_cast<const widget*>(&progress_bar),
+          static_cast<const widget*>(&progress_label), static_cast<const widget*>(&finish_label)})
         content_width = std::max(content_width, w->bounds().width);
     centre_page(page, area, content_width, bottom(finish_label) + 15);
 }

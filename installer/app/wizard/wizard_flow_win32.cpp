@@ -79,9 +79,8 @@ void InstallerUI::OnClick(const event_info& e) {
 }
 
 void InstallerUI::ConfirmCancel() {
-    const std::int32_t answer =
-        Ask("Exit Installer", std::string("Are you sure you want to cancel ") + kProductFullName + " installation?",
-            false);
+    const std::int32_t answer = Ask(
+        "Exit Installer", std::string("Are you sure you want to cancel ") + kProductFullName + " installation?", false);
     if (answer == 0) return;
     // A run in progress stops before its next file; the destructor waits
     // only for that.
@@ -92,12 +91,11 @@ void InstallerUI::ConfirmCancel() {
 std::int32_t InstallerUI::Ask(std::string_view title, std::string_view text, bool error) {
     NotificationPopup popup;
     using twsdk::ui::style_key;
-    popup.root().style.set_remap("message_popup_window_margins",
-                                 error ? style_key("notifications_error_window_margins")
-                                       : style_key("notifications_window_margins"));
-    popup.root().style.set_remap("message_popup_component_margins",
-                                 error ? style_key("notifications_error_component_margins")
-                                       : style_key("notifications_component_margins"));
+    popup.root().style.set_remap("message_popup_window_margins", error ? style_key("notifications_error_window_margins")
+                                                                       : style_key("notifications_window_margins"));
+    popup.root().style.set_remap(
+        "message_popup_component_margins",
+        error ? style_key("notifications_error_component_margins") : style_key("notifications_component_margins"));
     popup.Setup(this, title, text);
     asking = true;
     const std::int32_t answer = ask ? ask(popup) : popup.run_modal();
@@ -157,8 +155,7 @@ void InstallerUI::OnCustomFolder(const event_info& e) {
             if (tell)
                 tell(text);
             else
-                MessageBoxW(native().hwnd, twsdk::ui::to_utf16(text).c_str(), L"Custom Folder",
-                            MB_OK | MB_ICONERROR);
+                MessageBoxW(native().hwnd, twsdk::ui::to_utf16(text).c_str(), L"Custom Folder", MB_OK | MB_ICONERROR);
         }
         if (!folder.empty()) {
             custom.plugin_folder = folder;
@@ -186,9 +183,8 @@ void InstallerUI::OnLabelContextMenu(const event_info& e) {
     twsdk::ui::popup_menu menu;
     menu.add_item(1, -1, "Copy");
     const twsdk::ui::point p = twsdk::ui::get_cursor_position(nullptr);
-    const UINT chosen =
-        TrackPopupMenuEx(menu.handle(), TPM_RETURNCMD, MulDiv(p.x, native().dpi_x, 96), MulDiv(p.y, native().dpi_y, 96),
-                         native().hwnd, nullptr);
+    const UINT chosen = TrackPopupMenuEx(menu.handle(), TPM_RETURNCMD, MulDiv(p.x, native().dpi_x, 96),
+                                         MulDiv(p.y, native().dpi_y, 96), native().hwnd, nullptr);
     if (chosen == twsdk::ui::popup_menu::command_id(1)) CopyTextToClipboard(native().hwnd, agreement_text);
 }
 
