@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path base = scratch(), destination = base / "dest";
     fs::create_directories(base);
     installer::ExtractPackage(data, size, twsdk::ui::to_utf16(destination.u8string()),
-                              [](std::uint32_t, std::uint32_t) {});
+                              [](std::uint32_t, std::uint32_t) { return true; });
     for (const auto& entry : fs::directory_iterator(base))
         if (entry.path() != destination) std::abort();  // written outside the destination
     fs::remove_all(base);

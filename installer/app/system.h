@@ -1,12 +1,16 @@
 // The install engine's shared state and the scan for installed host versions.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace installer {
+
+struct InstallJob;
+struct InstallSources;
 
 // Version indices of the fixed table; unlisted versions found by the scan
 // follow from kFirstUnlistedVersion on.
@@ -51,6 +55,13 @@ public:
     // scan result.
     void AddScannedFolder(std::vector<std::wstring>& folders, const std::wstring& subkey, std::wstring folder);
 
+    // The install run's thread body (install_worker.cpp): writes the plug-in
+    // file into each folder of the job, then unpacks the assets, keeping the
+    // statuses below up to date; done is set last.
+    static void InstallWorker(System& system, InstallJob job, InstallSources sources);
+    // The extractor's progress, stored for the wizard's timer.
+    void OnProgress(std::uint32_t files, std::uint32_t bytes);
+
     bool done = false;
     std::vector<std::int32_t> plugin_status;
     std::vector<std::int32_t> script_status;
@@ -59,6 +70,9 @@ public:
     std::uint32_t bytes_done = 0;
     std::vector<std::string> version_names;
     std::mutex state_mutex;
+    // Set by the wizard when the user confirmed leaving during a run: the
+    // worker stops before its next file.
+    std::atomic<bool> stop_requested{false};
 };
 
 // One row per found folder in version order, all chosen, then the Custom

@@ -161,8 +161,11 @@ std::int32_t ExtractPackage(const std::uint8_t* data, std::uint64_t size, const 
             return status;
         if (entry.packed_size == 0 || !progress) continue;
         bytes_done += entry.unpacked_size;
-        progress(static_cast<std::uint32_t>(i + 1),
-                 static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes_done, std::numeric_limits<std::uint32_t>::max())));
+        if (!progress(static_cast<std::uint32_t>(i + 1),
+                      static_cast<std::uint32_t>(
+                          std::min<std::uint64_t>(bytes_done, std::numeric_limits<std::uint32_t>::max()))) &&
+            i + 1 < index.files.size())
+            return PackageStopped;
     }
     return PackageOk;
 }

@@ -35,6 +35,7 @@ enum PackageStatus : std::int32_t {
     PackageStreamTruncated = 24,         // the packed bytes ran out before the stream ended
     PackageBadDirectoryEntry = 30,       // past the end, unsafe path, duplicate
     PackageDirectoryFailed = 31,         // a folder could not be made, or no usable destination
+    PackageStopped = 40,                 // the progress callback asked to stop
     PackageInflateInitFailed = 100,
 };
 
@@ -82,8 +83,10 @@ std::optional<EntryClash> FindEntryClash(const PackageIndex& index, const twsdk:
 // The bytes the files of a package declare they unpack to.
 std::uint64_t DeclaredOutputBytes(const PackageIndex& index);
 
-// (files done, bytes done) after each file with data.
-using PackageProgress = std::function<void(std::uint32_t, std::uint32_t)>;
+// (files done, bytes done) after each file with data; false stops the
+// extraction before the next file (PackageStopped), which leaves every file
+// written so far complete and no temporary file behind.
+using PackageProgress = std::function<bool(std::uint32_t, std::uint32_t)>;
 
 // Unpacks the package below destination, which must be an absolute folder.
 // A malformed table, or one that declares more bytes than the destination's

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "installer/package/package_paths.h"
+#include "failing_file_system.h"
 #include "scratch_folder.h"
 #include "tools/package_writer.h"
 #include "twsdk/ui/core/file_system.h"
@@ -94,7 +95,10 @@ TEST_F(ExtractTest, WritesTheTreeWithBytesTimesAndProgress) {
     };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
     ASSERT_EQ(extract(serialize(contents), destination,
-                      [&](std::uint32_t files, std::uint32_t bytes) { calls.emplace_back(files, bytes); }),
+                      [&](std::uint32_t files, std::uint32_t bytes) {
+                          calls.emplace_back(files, bytes);
+                          return true;
+                      }),
               PackageOk);
 
     EXPECT_EQ(lv_test::read_bytes(dest("Tarnwell/Lumivane/big.lvp")), big);
@@ -146,6 +150,41 @@ TEST_F(ExtractTest, OverwritesExistingFilesAndKeepsExistingFolders) {
     EXPECT_EQ(lv_test::read_bytes(dest("Tarnwell/mine.lvp")), bytes_of("the user's own"));
 }
 
+// A progress callback that says stop ends the extraction before the next
+// file: what is there is complete, nothing half-written or temporary is left.
+// A stop after the last file changes nothing.
+TEST_F(ExtractTest, StopsBeforeTheNextFileWhenProgressSaysSo) {
+    PackageContents contents;
+    contents.directories = {"d"};
+    for (const char* name : {"d\\a", "d\\b", "d\\c"})
+        contents.files.push_back(MakePackedFile(name, pattern(30000), 0, 0));
+    const auto package = serialize(contents);
+    struct Case {
+        std::uint32_t stop_after;
+        std::int32_t status;
+        std::vector<std::string> listing;
+    };
+    const Case cases[] = {
+        {1, PackageStopped, {"dest", "dest/d", "dest/d/a"}},
+        {2, PackageStopped, {"dest", "dest/d", "dest/d/a", "dest/d/b"}},
+        {3, PackageOk, {"dest", "dest/d", "dest/d/a", "dest/d/b", "dest/d/c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop_after);
+        lv_test::fs::remove_all(dest());
+        std::uint32_t calls = 0;
+        EXPECT_EQ(extract(package, destination,
+                          [&](std::uint32_t files, std::uint32_t) {
+                              ++calls;
+                              return files < c.stop_after;
+                          }),
+                  c.status);
+        EXPECT_EQ(calls, c.stop_after);
+        EXPECT_EQ(scratch.listing(), c.listing);
+        EXPECT_EQ(lv_test::read_bytes(dest("d/a")), pattern(30000));
+    }
+}
+
 TEST_F(ExtractTest, AnEmptyPackageCreatesNothing) {
     EXPECT_EQ(extract(serialize(PackageContents()), destination), PackageOk);
     EXPECT_EQ(extract(serialize(PackageContents()), L""), PackageOk);
@@ -163,7 +202,10 @@ TEST_F(ExtractTest, ExtremeTimesAreClampedAndHugeSizeTotalsRefused) {
     };
     std::vector<std::uint32_t> totals;
     ASSERT_EQ(extract(serialize(contents), destination,
-                      [&](std::uint32_t, std::uint32_t bytes) { totals.push_back(bytes); }),
+                      [&](std::uint32_t, std::uint32_t bytes) {
+                          totals.push_back(bytes);
+                          return true;
+                      }),
               PackageOk);
     EXPECT_EQ(totals, (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(lv_test::read_bytes(dest("t/late")), bytes_of("b"));
@@ -175,7 +217,10 @@ TEST_F(ExtractTest, ExtremeTimesAreClampedAndHugeSizeTotalsRefused) {
     lv_test::fs::remove_all(dest());
     totals.clear();
     EXPECT_EQ(extract(serialize(contents), destination,
-                      [&](std::uint32_t, std::uint32_t bytes) { totals.push_back(bytes); }),
+                      [&](std::uint32_t, std::uint32_t bytes) {
+                          totals.push_back(bytes);
+                          return true;
+                      }),
               PackageBadFileEntry);
     EXPECT_TRUE(totals.empty());
     EXPECT_EQ(scratch.listing(), std::vector<std::string>());
@@ -423,60 +468,7 @@ TEST_F(ExtractTest, SymbolicLinksInsideTheDestinationAreNotFollowed) {
 }
 #endif
 
-// A file system that fails on demand, over the real one.
-class FailingFileSystem : public twsdk::ui::file_system {
-public:
-    enum class Fault { None, CreateFails, DiskFullAfter, CloseFails, ReplaceFails };
-    Fault fault = Fault::None;
-    std::size_t room = 0;  // bytes that fit before the disk is full
-    std::optional<std::uint64_t> free;  // what the volume reports as free; the real answer when unset
-    std::vector<std::wstring> created;  // every file made
-
-    twsdk::ui::make_directory_result make_directory(const std::wstring& p) override { return real().make_directory(p); }
-    twsdk::ui::path_kind probe(const std::wstring& p) override { return real().probe(p); }
-    std::unique_ptr<twsdk::ui::output_file> create_new(const std::wstring& p, bool& exists) override {
-        created.push_back(p);
-        if (fault == Fault::CreateFails) {
-            exists = false;
-            return nullptr;
-        }
-        auto inner = real().create_new(p, exists);
-        if (!inner) return nullptr;
-        return std::make_unique<File>(std::move(inner), *this);
-    }
-    bool replace(const std::wstring& from, const std::wstring& to) override {
-        return fault != Fault::ReplaceFails && real().replace(from, to);
-    }
-    void remove(const std::wstring& p) override { real().remove(p); }
-    bool is_absolute(const std::wstring& p) const override { return twsdk::ui::native_file_system().is_absolute(p); }
-    std::optional<std::uint64_t> free_bytes(const std::wstring& folder) override {
-        return free ? free : real().free_bytes(folder);
-    }
-
-private:
-    static twsdk::ui::file_system& real() { return twsdk::ui::native_file_system(); }
-
-    class File : public twsdk::ui::output_file {
-    public:
-        File(std::unique_ptr<twsdk::ui::output_file> inner, FailingFileSystem& owner)
-            : inner_(std::move(inner)), owner_(owner) {}
-        bool write(const std::uint8_t* bytes, std::size_t count) override {
-            if (owner_.fault == Fault::DiskFullAfter) {
-                const std::size_t fits = std::min(count, owner_.room);
-                owner_.room -= fits;
-                inner_->write(bytes, fits);
-                return fits == count;
-            }
-            return inner_->write(bytes, count);
-        }
-        void set_times(std::int64_t c, std::int64_t m) override { inner_->set_times(c, m); }
-        bool close() override { return inner_->close() && owner_.fault != Fault::CloseFails; }
-
-    private:
-        std::unique_ptr<twsdk::ui::output_file> inner_;
-        FailingFileSystem& owner_;
-    };
-};
+using lv_test::FailingFileSystem;
 
 TEST_F(ExtractTest, WriteFailuresAreErrorsNeverTruncatedFiles) {
     struct Case {

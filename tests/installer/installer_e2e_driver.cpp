@@ -1,0 +1,232 @@
+// Test-only program for the end-to-end run (end_to_end.sh), inside a Wine
+// prefix of its own: starts twinstaller.exe as a user would, waits for the
+// elevated copy's wizard and clicks through it with the pointer: I AGREE,
+// one version unticked, INSTALL, then FINISH once it is offered.
+//   installer_e2e_driver.exe TWINSTALLER.EXE [FAILURE.PNG]
+// Where to click comes from a wizard built here, hidden, from the same
+// registry: the same code lays both out. Exits 0 when both installer
+// processes ended with 0; prints the launch-to-first-page and install times.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "installer/app/wizard/installer_ui.h"
+#include "twsdk/ui/core/geometry.h"
+#include "twsdk/ui/core/text_conversion.h"
+#include "twsdk/ui/platform/bitmap_canvas.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Spots {
+    twsdk::ui::point next, unticked_box;
+    twsdk::ui::rect page_area, box;
+    std::string unticked_name;
+};
+
+twsdk::ui::point centre_in_window(const twsdk::ui::widget& w) {
+    twsdk::ui::point p{w.bounds().width / 2, w.bounds().height / 2};
+    for (const twsdk::ui::widget* at = &w; at && at->parent(); at = at->parent()) {
+        p.x += at->bounds().x;
+        p.y += at->bounds().y;
+    }
+    return p;
+}
+
+// A resource of twinstaller.exe, loaded as data.
+installer::ResourceBytes resource_of(HMODULE module, int id) {
+    installer::ResourceBytes bytes;
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    if (loaded) {
+        bytes.data = static_cast<const std::uint8_t*>(LockResource(loaded));
+        bytes.size = SizeofResource(module, found);
+    }
+    return bytes;
+}
+
+// The twin counts the same sizes as the wizard: its free-space line, and so
+// its page's place, depends on them.
+Spots find_spots(const wchar_t* installer_path) {
+    HMODULE module = LoadLibraryExW(installer_path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    installer::InstallSources sources;
+    sources.plugin = resource_of(module, 400);
+    sources.package = resource_of(module, 200);
+    installer::InstallerUI twin{sources};
+    Spots spots;
+    spots.next = centre_in_window(twin.next_button);
+    // The second real version from the top of the list.
+    spots.unticked_box = centre_in_window(*twin.version_boxes.at(2));
+    spots.unticked_name = twin.version_boxes.at(2)->text();
+    // Click on the box's picture, at its left.
+    spots.unticked_box.x -= twin.version_boxes.at(2)->bounds().width / 2 - 5;
+    spots.page_area = twin.PageArea();
+    spots.box = twsdk::ui::rect(spots.unticked_box.x - 5, spots.unticked_box.y - 7, 14, 14);
+    return spots;
+}
+
+// A real click: the pointer moved there and the left button pressed and
+// released, as input of the display, so the wizard reads the pointer where
+// the button events say it is.
+void click(HWND window, twsdk::ui::point dips) {
+    const std::int32_t dpi = twsdk::ui::window_dpi(window);
+    POINT p{twsdk::ui::dips_to_pixels(dips.x, dpi), twsdk::ui::dips_to_pixels(dips.y, dpi)};
+    ClientToScreen(window, &p);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(p.x, 65535, width - 1);
+    move.mi.dy = MulDiv(p.y, 65535, height - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof move);
+    Sleep(150);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, press, sizeof press[0]);
+    // Handled once a message sent after them is answered.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+    Sleep(400);
+}
+
+// The window's pixels in a rect given in DIPs, read back from its DC.
+std::vector<std::uint32_t> pixels(HWND window, const twsdk::ui::rect& dips) {
+    const std::int32_t dpi = twsdk::ui::window_dpi(window);
+    const int x = twsdk::ui::dips_to_pixels(dips.x, dpi), y = twsdk::ui::dips_to_pixels(dips.y, dpi);
+    const int w = twsdk::ui::dips_to_pixels(dips.width, dpi), h = twsdk::ui::dips_to_pixels(dips.height, dpi);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+    HDC dc = GetDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, x, y, SRCCOPY);
+    if (bits) std::copy(static_cast<std::uint32_t*>(bits), static_cast<std::uint32_t*>(bits) + out.size(), out.begin());
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    return out;
+}
+
+// Clicks until what is drawn in `watch` changes: a click that arrives
+// before the wizard reads the pointer where it was put is tried again.
+bool click_until_changed(HWND window, twsdk::ui::point at, const twsdk::ui::rect& watch) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::vector<std::uint32_t> before = pixels(window, watch);
+        click(window, at);
+        for (int i = 0; i < 20; ++i) {
+            if (pixels(window, watch) != before) return true;
+            Sleep(100);
+        }
+    }
+    return false;
+}
+
+std::wstring failure_picture;
+HWND watched = nullptr;
+
+// Says what went wrong and keeps the wizard's picture for a person to see.
+int fail(const char* what) {
+    std::fprintf(stderr, "installer_e2e_driver: %s\n", what);
+    if (watched && !failure_picture.empty()) {
+        RECT client{};
+        GetClientRect(watched, &client);
+        const std::int32_t dpi = twsdk::ui::window_dpi(watched);
+        const twsdk::ui::rect all(0, 0, twsdk::ui::pixels_to_dips(client.right, dpi),
+                                  twsdk::ui::pixels_to_dips(client.bottom, dpi));
+        std::vector<std::uint32_t> px = pixels(watched, all);
+        std::vector<std::uint8_t> bgra(px.size() * 4);
+        for (std::size_t i = 0; i < px.size(); ++i)
+            for (int c = 0; c < 4; ++c) bgra[i * 4 + c] = c == 3 ? 255 : std::uint8_t(px[i] >> (8 * c));
+        twsdk::ui::save_png(failure_picture, bgra, client.right, client.bottom);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2 && argc != 3) return fail("usage: installer_e2e_driver TWINSTALLER.EXE [FAILURE.PNG]");
+    if (argc == 3) failure_picture = argv[2];
+    std::thread([] {
+        Sleep(120000);
+        std::fprintf(stderr, "installer_e2e_driver: watchdog\n");
+        TerminateProcess(GetCurrentProcess(), 3);
+    }).detach();
+
+    const Spots spots = find_spots(argv[1]);
+    std::printf("unticking %s\n", spots.unticked_name.c_str());
+
+    const auto launched = Clock::now();
+    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION starter{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &starter))
+        return fail("twinstaller.exe did not start");
+    if (WaitForSingleObject(starter.hProcess, 30000) != WAIT_OBJECT_0) return fail("the starter did not end");
+    DWORD starter_code = 1;
+    GetExitCodeProcess(starter.hProcess, &starter_code);
+    CloseHandle(starter.hThread);
+    CloseHandle(starter.hProcess);
+    if (starter_code != 0) return fail("the starter did not exit with 0");
+
+    const std::wstring title = twsdk::ui::to_utf16(installer::kWizardTitle);
+    HWND wizard = nullptr;
+    for (int i = 0; i < 3000 && !wizard; ++i) {
+        HWND found = FindWindowW(nullptr, title.c_str());
+        DWORD process = 0;
+        if (found) GetWindowThreadProcessId(found, &process);
+        if (found && process != GetCurrentProcessId() && IsWindowVisible(found))
+            wizard = found;
+        else
+            Sleep(10);
+    }
+    if (!wizard) return fail("no wizard window");
+    watched = wizard;
+    const auto first_page = Clock::now();
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(wizard, &process_id);
+    HANDLE elevated = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    if (!elevated) return fail("the wizard's process cannot be watched");
+    // The first page is painted once the wizard has its device: a message
+    // sent through answers only after that.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(wizard, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &ignored);
+    Sleep(1500);
+
+    if (!click_until_changed(wizard, spots.next, spots.page_area)) return fail("I AGREE did nothing");
+    if (!click_until_changed(wizard, spots.unticked_box, spots.box)) return fail("the version box did not change");
+    const auto install = Clock::now();
+    if (!click_until_changed(wizard, spots.next, spots.page_area)) return fail("INSTALL did nothing");
+    // FINISH: NEXT stays disabled until the run has ended.
+    while (WaitForSingleObject(elevated, 0) == WAIT_TIMEOUT) {
+        if (Clock::now() - install > std::chrono::seconds(60)) return fail("the wizard did not finish");
+        click(wizard, spots.next);
+    }
+    DWORD wizard_code = 1;
+    GetExitCodeProcess(elevated, &wizard_code);
+    CloseHandle(elevated);
+    const auto ms = [](Clock::duration d) {
+        return long(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
+    std::printf(
+        "launch to first page: %ld ms; INSTALL to the wizard's end: %ld ms (FINISH clicked until the wizard ends)\n",
+        ms(first_page - launched), ms(Clock::now() - install));
+    if (wizard_code != 0) return fail("the wizard did not exit with 0");
+    return 0;
+}
