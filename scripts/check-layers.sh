@@ -26,8 +26,24 @@ RULES=(
 PORTABLE=(sdk/ common/ engine/ twsdk/ui/ installer/ host/render_math/ tools/)
 WIN_HEADERS='#[[:space:]]*include[[:space:]]*<(windows|winbase|wingdi|winuser|winreg|shlobj|shellapi|objbase|ole2|commctrl|gdiplus|d2d1|dwrite|wincodec|dbghelp|imm|GL/gl|GL/glew|GL/wglew)[^>]*>'
 
+# The toolkit's plug-in-only additions (its plug-in configuration), as path
+# prefixes: folders or single files. The installer's build of the toolkit
+# has none of them, so neither the installer nor the toolkit's shared code
+# may include them; they may include each other.
+PLUGIN_ONLY=(twsdk/ui/plugin/)
+PLUGIN_ONLY_USERS_BANNED=(installer/ tools/ twsdk/ui/core/ twsdk/ui/platform/ twsdk/ui/widgets/)
+# Plug-in code never installs an application theme: its widgets read their
+# own sheets and then the built-in theme.
+PLUGIN_CODE=(sdk/ common/ engine/ host/ editor/ wintk/ twsdk/ui/plugin/)
+
 fail=0
-sources() { git ls-files -- "$1" 2>/dev/null | grep -E '\.(c|cc|cpp|h|hpp|inl)$'; }
+# The sources of a folder: the files git tracks in a clone, every file in a
+# plain tree (the rule tests check fixture trees that are not clones).
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$ROOT" ]; then
+  sources() { git ls-files -- "$1" 2>/dev/null | grep -E '\.(c|cc|cpp|h|hpp|inl)$'; }
+else
+  sources() { [ -d "$1" ] && find "$1" -type f | grep -E '\.(c|cc|cpp|h|hpp|inl)$' | sort; }
+fi
 
 for rule in "${RULES[@]}"; do
   folder="${rule%%|*}"; banned="${rule#*|}"
@@ -48,6 +64,31 @@ for f in $(sources host/); do
       sed "s#^#$f:#; s#\$#   <- host/ includes the editor only through editor/editor_api.h#"
     fail=1
   fi
+done
+
+is_plugin_only() { for p in "${PLUGIN_ONLY[@]}"; do case "$1" in "$p"*) return 0 ;; esac; done; return 1; }
+for folder in "${PLUGIN_ONLY_USERS_BANNED[@]}"; do
+  for f in $(sources "$folder"); do
+    is_plugin_only "$f" && continue
+    for b in "${PLUGIN_ONLY[@]}"; do
+      if grep -nE "#[[:space:]]*include[[:space:]]*\"$b" "$f" >/dev/null; then
+        grep -nE "#[[:space:]]*include[[:space:]]*\"$b" "$f" |
+          sed "s#^#$f:#; s#\$#   <- $folder may not include the plug-in-only $b#"
+        fail=1
+      fi
+    done
+  done
+done
+
+for folder in "${PLUGIN_CODE[@]}"; do
+  for f in $(sources "$folder"); do
+    # A call, not a mention in a comment.
+    if grep -nE 'make_active[[:space:]]*\(' "$f" | grep -vE '^[0-9]+:[[:space:]]*(//|\*)' >/dev/null; then
+      grep -nE 'make_active[[:space:]]*\(' "$f" | grep -vE '^[0-9]+:[[:space:]]*(//|\*)' |
+        sed "s#^#$f:#; s#\$#   <- plug-in code never calls theme::make_active#"
+      fail=1
+    fi
+  done
 done
 
 for folder in "${PORTABLE[@]}"; do

@@ -27,7 +27,7 @@ struct screen_entry {
 #define DEMO_WIDE(text) DEMO_WIDE2(text)
 const screen_entry screens[] = {
 #define DEMO_SCREEN(name) {DEMO_WIDE(#name), &demo::make_##name##_screen},
-#include "demo_screens.inc"
+#include TWSDK_DEMO_SCREENS
 #undef DEMO_SCREEN
 };
 
