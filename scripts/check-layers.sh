@@ -66,29 +66,30 @@ for f in $(sources host/); do
   fi
 done
 
+# One grep per folder: these two checks read every plug-in and installer file.
 is_plugin_only() { for p in "${PLUGIN_ONLY[@]}"; do case "$1" in "$p"*) return 0 ;; esac; done; return 1; }
 for folder in "${PLUGIN_ONLY_USERS_BANNED[@]}"; do
-  for f in $(sources "$folder"); do
-    is_plugin_only "$f" && continue
-    for b in "${PLUGIN_ONLY[@]}"; do
-      if grep -nE "#[[:space:]]*include[[:space:]]*\"$b" "$f" >/dev/null; then
-        grep -nE "#[[:space:]]*include[[:space:]]*\"$b" "$f" |
-          sed "s#^#$f:#; s#\$#   <- $folder may not include the plug-in-only $b#"
-        fail=1
-      fi
-    done
+  files=()
+  for f in $(sources "$folder"); do is_plugin_only "$f" || files+=("$f"); done
+  [ ${#files[@]} -eq 0 ] && continue
+  for b in "${PLUGIN_ONLY[@]}"; do
+    found="$(grep -HnE "#[[:space:]]*include[[:space:]]*\"$b" "${files[@]}")"
+    if [ -n "$found" ]; then
+      sed "s#\$#   <- $folder may not include the plug-in-only $b#" <<<"$found"
+      fail=1
+    fi
   done
 done
 
 for folder in "${PLUGIN_CODE[@]}"; do
-  for f in $(sources "$folder"); do
-    # A call, not a mention in a comment.
-    if grep -nE 'make_active[[:space:]]*\(' "$f" | grep -vE '^[0-9]+:[[:space:]]*(//|\*)' >/dev/null; then
-      grep -nE 'make_active[[:space:]]*\(' "$f" | grep -vE '^[0-9]+:[[:space:]]*(//|\*)' |
-        sed "s#^#$f:#; s#\$#   <- plug-in code never calls theme::make_active#"
-      fail=1
-    fi
-  done
+  files=($(sources "$folder"))
+  [ ${#files[@]} -eq 0 ] && continue
+  # A call, not a mention in a comment.
+  found="$(grep -HnE 'make_active[[:space:]]*\(' "${files[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*(//|\*)')"
+  if [ -n "$found" ]; then
+    sed "s#\$#   <- plug-in code never calls theme::make_active#" <<<"$found"
+    fail=1
+  fi
 done
 
 for folder in "${PORTABLE[@]}"; do

@@ -4,6 +4,7 @@
 // in through the creation seam, which fails each step in turn and records
 // what the function asked of it.
 #include "twsdk/ui/plugin/file_dialog.h"
+#include "twsdk/ui/plugin/file_dialog_win32.h"
 
 #include <gtest/gtest.h>
 #include <shobjidl.h>
@@ -343,11 +344,7 @@ void CALLBACK act_on_dialog(HWND, UINT, UINT_PTR id, DWORD) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(dialog, button)));
         return;
     }
-    if (++ticks_since_action % 30 == 0) {
-        const HWND front = GetLastActivePopup(dialog);
-        PostMessageW(front, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        if (front != dialog) PostMessageW(front, WM_CLOSE, 0, 0);
-    }
+    if (++ticks_since_action % 30 == 0) cancel_stuck_dialog(dialog);
 }
 
 std::vector<std::wstring> run_system_dialog(window* owner, const std::wstring& type, const std::string& start,

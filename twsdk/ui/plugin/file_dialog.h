@@ -5,14 +5,9 @@
 // that).
 #pragma once
 
-#include <windows.h>
-
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-struct IFileOpenDialog;
 
 namespace twsdk::ui {
 
@@ -30,9 +25,5 @@ using file_filter = std::pair<std::string, std::string>;
 // shown or read.
 std::vector<std::wstring> select_file_dialog(window* owner, const std::string& title,
                                              const std::vector<file_filter>& filters, const std::string& start_path);
-
-// Makes the dialog object; tests put a dialog of their own in its place.
-using file_dialog_factory = std::function<HRESULT(IFileOpenDialog** out)>;
-extern file_dialog_factory make_file_open_dialog;
 
 }  // namespace twsdk::ui

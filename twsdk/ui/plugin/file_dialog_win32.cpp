@@ -1,10 +1,9 @@
 #include "twsdk/ui/plugin/file_dialog.h"
+#include "twsdk/ui/plugin/file_dialog_win32.h"
 
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <shobjidl.h>
-
-#include <algorithm>
 
 #include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/paths.h"
@@ -111,12 +110,8 @@ std::vector<std::wstring> select_file_dialog(window* owner, const std::string& t
     for (DWORD i = 0; i < count; ++i) {
         if (FAILED(held.results->GetItemAt(i, &held.item)) || !held.item)
             throw tw_exception(tw_error::file_dialog_item);
-        PWSTR name = nullptr;
-        if (FAILED(held.item->GetDisplayName(SIGDN_FILESYSPATH, &name)) || !name)
-            throw tw_exception(tw_error::file_dialog_result);
-        std::wstring path(name);
-        CoTaskMemFree(name);
-        std::replace(path.begin(), path.end(), L'/', L'\\');
+        std::wstring path;
+        if (!shell_item_path(held.item, path)) throw tw_exception(tw_error::file_dialog_result);
         chosen.push_back(std::move(path));
         release(held.item);
     }
