@@ -26,8 +26,24 @@ RULES=(
 PORTABLE=(sdk/ common/ engine/ twsdk/ui/ installer/ host/render_math/ tools/)
 WIN_HEADERS='#[[:space:]]*include[[:space:]]*<(windows|winbase|wingdi|winuser|winreg|shlobj|shellapi|objbase|ole2|commctrl|gdiplus|d2d1|dwrite|wincodec|dbghelp|imm|GL/gl|GL/glew|GL/wglew)[^>]*>'
 
+# The toolkit's plug-in-only additions (its plug-in configuration), as path
+# prefixes: folders or single files. The installer's build of the toolkit
+# has none of them, so neither the installer nor the toolkit's shared code
+# may include them; they may include each other.
+PLUGIN_ONLY=(twsdk/ui/plugin/)
+PLUGIN_ONLY_USERS_BANNED=(installer/ tools/ twsdk/ui/core/ twsdk/ui/platform/ twsdk/ui/widgets/)
+# Plug-in code never installs an application theme: its widgets read their
+# own sheets and then the built-in theme.
+PLUGIN_CODE=(sdk/ common/ engine/ host/ editor/ wintk/ twsdk/ui/plugin/)
+
 fail=0
-sources() { git ls-files -- "$1" 2>/dev/null | grep -E '\.(c|cc|cpp|h|hpp|inl)$'; }
+# The sources of a folder: the files git tracks in a clone, every file in a
+# plain tree (the rule tests check fixture trees that are not clones).
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$ROOT" ]; then
+  sources() { git ls-files -- "$1" 2>/dev/null | grep -E '\.(c|cc|cpp|h|hpp|inl)$'; }
+else
+  sources() { [ -d "$1" ] && find "$1" -type f | grep -E '\.(c|cc|cpp|h|hpp|inl)$' | sort; }
+fi
 
 for rule in "${RULES[@]}"; do
   folder="${rule%%|*}"; banned="${rule#*|}"
@@ -46,6 +62,32 @@ for f in $(sources host/); do
   if grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -v '"editor/editor_api.h"' >/dev/null; then
     grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -v '"editor/editor_api.h"' |
       sed "s#^#$f:#; s#\$#   <- host/ includes the editor only through editor/editor_api.h#"
+    fail=1
+  fi
+done
+
+# One grep per folder: these two checks read every plug-in and installer file.
+is_plugin_only() { for p in "${PLUGIN_ONLY[@]}"; do case "$1" in "$p"*) return 0 ;; esac; done; return 1; }
+for folder in "${PLUGIN_ONLY_USERS_BANNED[@]}"; do
+  files=()
+  for f in $(sources "$folder"); do is_plugin_only "$f" || files+=("$f"); done
+  [ ${#files[@]} -eq 0 ] && continue
+  for b in "${PLUGIN_ONLY[@]}"; do
+    found="$(grep -HnE "#[[:space:]]*include[[:space:]]*\"$b" "${files[@]}")"
+    if [ -n "$found" ]; then
+      sed "s#\$#   <- $folder may not include the plug-in-only $b#" <<<"$found"
+      fail=1
+    fi
+  done
+done
+
+for folder in "${PLUGIN_CODE[@]}"; do
+  files=($(sources "$folder"))
+  [ ${#files[@]} -eq 0 ] && continue
+  # A call, not a mention in a comment.
+  found="$(grep -HnE 'make_active[[:space:]]*\(' "${files[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*(//|\*)')"
+  if [ -n "$found" ]; then
+    sed "s#\$#   <- plug-in code never calls theme::make_active#" <<<"$found"
     fail=1
   fi
 done

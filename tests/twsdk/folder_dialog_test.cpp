@@ -46,12 +46,7 @@ void CALLBACK act_on_dialog(HWND, UINT, UINT_PTR id, DWORD) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(dialog, button)));
         return;
     }
-    if (++ticks_since_action % 30 == 0) {
-        // Whatever holds the dialog up (a message box over it) goes first.
-        const HWND front = GetLastActivePopup(dialog);
-        PostMessageW(front, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        if (front != dialog) PostMessageW(front, WM_CLOSE, 0, 0);
-    }
+    if (++ticks_since_action % 30 == 0) cancel_stuck_dialog(dialog);
 }
 
 std::wstring run_dialog(window* owner, dialog_action action, const std::wstring& start) {

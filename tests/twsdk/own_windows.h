@@ -18,4 +18,13 @@ inline HWND find_own_window(const wchar_t* class_name, const wchar_t* caption) {
     return nullptr;
 }
 
+// Cancels a dialog that should have closed by now, and first whatever holds
+// it up (a message box over it), so a wrong answer fails a test instead of
+// hanging it.
+inline void cancel_stuck_dialog(HWND dialog) {
+    const HWND front = GetLastActivePopup(dialog);
+    PostMessageW(front, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (front != dialog) PostMessageW(front, WM_CLOSE, 0, 0);
+}
+
 }  // namespace ui_test

@@ -1,6 +1,8 @@
 // twsdk_demo [--screen NAME] [--screenshot OUT.png] [--screenshot-all DIR]
 // Small windows of the Direct2D toolkit for a person to look at, one screen
-// per widget family (demo_screens.inc), and for the screenshot test. With
+// per widget family (demo_screens.inc in the plug-in's build,
+// installer/installer_screens.inc in the installer's), and for the
+// screenshot test. With
 // --screenshot it draws the chosen screen into OUT.png, with
 // --screenshot-all every screen into DIR\twsdk_demo_NAME.png, and exits
 // without showing a window.
@@ -27,7 +29,7 @@ struct screen_entry {
 #define DEMO_WIDE(text) DEMO_WIDE2(text)
 const screen_entry screens[] = {
 #define DEMO_SCREEN(name) {DEMO_WIDE(#name), &demo::make_##name##_screen},
-#include "demo_screens.inc"
+#include TWSDK_DEMO_SCREENS
 #undef DEMO_SCREEN
 };
 

@@ -8,10 +8,16 @@
 #include "twsdk/ui/core/styles.h"
 #include "twsdk/ui/platform/window.h"
 
+// The list of screens this build shows (the plug-in's unless the build
+// names another).
+#ifndef TWSDK_DEMO_SCREENS
+#define TWSDK_DEMO_SCREENS "demo_screens.inc"
+#endif
+
 namespace demo {
 
 #define DEMO_SCREEN(name) std::unique_ptr<twsdk::ui::window> make_##name##_screen();
-#include "demo_screens.inc"
+#include TWSDK_DEMO_SCREENS
 #undef DEMO_SCREEN
 
 // A screen's window, made and built.

@@ -39,6 +39,12 @@ inline constexpr std::string_view folder_dialog_selection =
     "unable to retrieve the selection from the folder \"select\" dialog box";
 inline constexpr std::string_view folder_dialog_result =
     "unable to retrieve a result from the folder \"select\" dialog box";
+inline constexpr std::string_view file_dialog_create = "unable to create the file \"open\" dialog box";
+inline constexpr std::string_view file_dialog_setup = "unable to setup the file dialog box";
+inline constexpr std::string_view file_dialog_show = "unable to display the file dialog box";
+inline constexpr std::string_view file_dialog_selection = "unable to retrieve the selection from the file dialog box";
+inline constexpr std::string_view file_dialog_item = "unable to retrieve an item from the file dialog box";
+inline constexpr std::string_view file_dialog_result = "unable to retrieve a result from the file dialog box";
 }  // namespace tw_error
 
 }  // namespace twsdk::ui

@@ -1,6 +1,10 @@
 #include "twsdk/ui/platform/com_apartment.h"
 
 #include <ole2.h>
+// After windows.h, whose types it uses.
+#include <shobjidl.h>
+
+#include <algorithm>
 
 #include "twsdk/ui/platform/com_util.h"
 
@@ -20,6 +24,15 @@ IWICImagingFactory* create_imaging_factory() {
                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&f))))
         return f;
     return nullptr;
+}
+
+bool shell_item_path(IShellItem* item, std::wstring& path) {
+    PWSTR name = nullptr;
+    if (!item || FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &name)) || !name) return false;
+    path = name;
+    CoTaskMemFree(name);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return true;
 }
 
 }  // namespace twsdk::ui

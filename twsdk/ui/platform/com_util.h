@@ -4,6 +4,10 @@
 #include <wincodec.h>
 #include <windows.h>
 
+#include <string>
+
+struct IShellItem;
+
 namespace twsdk::ui {
 
 // Releases an interface and clears the pointer; harmless on null.
@@ -16,5 +20,9 @@ void release(T*& p) {
 // An imaging factory (the newer class where the system has it); null when
 // the system has none.
 IWICImagingFactory* create_imaging_factory();
+
+// The file-system path of a shell item with "\" separators; false when the
+// shell gives none (the dialogs' results).
+bool shell_item_path(IShellItem* item, std::wstring& path);
 
 }  // namespace twsdk::ui

@@ -4,8 +4,6 @@
 // After windows.h, whose types it uses.
 #include <shobjidl.h>
 
-#include <algorithm>
-
 #include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "twsdk/ui/platform/com_util.h"
@@ -53,12 +51,8 @@ std::wstring select_folder_dialog(window* owner, std::string_view title, const s
     if (FAILED(shown)) throw tw_exception(tw_error::folder_dialog_show);
     if (FAILED(dialog->GetResult(&held.item)) || !held.item) throw tw_exception(tw_error::folder_dialog_selection);
 
-    PWSTR name = nullptr;
-    if (FAILED(held.item->GetDisplayName(SIGDN_FILESYSPATH, &name)) || !name)
-        throw tw_exception(tw_error::folder_dialog_result);
-    std::wstring path(name);
-    CoTaskMemFree(name);
-    std::replace(path.begin(), path.end(), L'/', L'\\');
+    std::wstring path;
+    if (!shell_item_path(held.item, path)) throw tw_exception(tw_error::folder_dialog_result);
     return path;
 }
 

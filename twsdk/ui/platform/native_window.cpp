@@ -9,6 +9,7 @@
 #include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "twsdk/ui/platform/cursors.h"
+#include "twsdk/ui/platform/drop_target.h"
 #include "twsdk/ui/platform/renderer.h"
 #include "twsdk/ui/platform/window.h"
 
@@ -88,6 +89,11 @@ native_window::~native_window() {
 }
 
 void native_window::destroy() {
+    if (drop_target_) {
+        drop_target_->revoke();
+        drop_target_->Release();
+        drop_target_ = nullptr;
+    }
     if (session_registered_ && hwnd) WTSUnRegisterSessionNotification(hwnd);
     session_registered_ = false;
     if (owner_window && hwnd) {
@@ -152,6 +158,8 @@ void native_window::create(native_window* owner, window* owning, const rect& r, 
     }
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     session_registered_ = WTSRegisterSessionNotification(hwnd, NOTIFY_FOR_THIS_SESSION) != FALSE;
+    if (!drop_target_) drop_target_ = new native_drop_target;
+    drop_target_->register_for(*this, hwnd);
     client_rect = get_client_rect();
     RECT wr{};
     GetWindowRect(hwnd, &wr);

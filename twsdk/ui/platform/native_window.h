@@ -17,6 +17,7 @@ namespace twsdk::ui {
 
 class window;
 class widget;
+class native_drop_target;
 
 // User32's DPI entry points, looked up once.
 struct dpi_functions {
@@ -106,6 +107,10 @@ public:
     std::string title;
     bool pointer_tracked = false;
 
+    // The window's OLE drop target: made and registered by create, revoked
+    // and released by destroy.
+    native_drop_target* drop_target() const { return drop_target_; }
+
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 private:
@@ -121,6 +126,7 @@ private:
     // OLE before anything else COM on this thread (file drops need it).
     com_apartment apartment_;
     bool session_registered_ = false;
+    native_drop_target* drop_target_ = nullptr;
 };
 
 }  // namespace twsdk::ui

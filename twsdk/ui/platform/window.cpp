@@ -6,7 +6,9 @@
 
 #include "twsdk/ui/platform/bitmap_canvas.h"
 #include "twsdk/ui/platform/cursors.h"
+#ifndef TWSDK_PLUGIN_BUILD
 #include "twsdk/ui/widgets/tooltip.h"
+#endif
 
 namespace twsdk::ui {
 
@@ -34,7 +36,11 @@ double now_ms() {
 
 }  // namespace
 
+#ifndef TWSDK_PLUGIN_BUILD
 std::function<std::unique_ptr<tooltip_view>(window&)> window::tooltip_factory = make_tooltip;
+#else
+std::function<std::unique_ptr<tooltip_view>(window&)> window::tooltip_factory;
+#endif
 widget* window::captured = nullptr;
 
 window::window() : root_(std::make_unique<widget>()) {
@@ -364,18 +370,21 @@ void window::dispatch(event_id code, std::uintptr_t data, std::uint64_t detail) 
             raise_on(this, code);
             return;
         case event_id::drag_drop: {
+            // A widget that was entered is later left or dropped on: a place
+            // that does not take the drag, the drag leaving the window and a
+            // drop all end the drag target, so the next drag enters anew.
             widget* s = hit_test(get_cursor_position(root_.get()));
-            if (s != drag_target_) {
-                if (detail == 1 && enabled(s)) {
+            if (detail == 1) {
+                if (s != drag_target_ && enabled(s)) {
                     if (drag_target_) raise_on(drag_target_, code, 0, 2);
                     raise_on(s, code, 0, 1);
                     drag_target_ = s;
-                } else if (detail == 2 && enabled(drag_target_)) {
-                    raise_on(drag_target_, code, 0, 2);
-                    drag_target_ = nullptr;
                 }
+            } else {
+                if (enabled(drag_target_) && (detail == 2 || drag_target_ != s)) raise_on(drag_target_, code, 0, 2);
+                drag_target_ = nullptr;
+                if (detail == 0 && enabled(s)) raise_on(s, code, data, 0);
             }
-            if (detail == 0 && enabled(s)) raise_on(s, code, data, 0);
             raise_on(this, code, data, 0);
             return;
         }
@@ -456,6 +465,7 @@ bool window::render_to_pixels(std::vector<std::uint8_t>& bgra, std::int32_t& wid
 
 // ---- tooltips ---------------------------------------------------------
 
+#ifndef TWSDK_PLUGIN_BUILD
 void window::add_tooltip(widget& w, const rect& region, std::string_view title, std::string_view text) {
     if (title.empty() && text.empty()) return;
     if (tooltips_.empty()) {
@@ -465,6 +475,7 @@ void window::add_tooltip(widget& w, const rect& region, std::string_view title, 
     }
     tooltips_[&w].push_back(tooltip_entry{region, std::string(title), std::string(text)});
 }
+#endif
 
 void window::remove_tooltips(widget* w) {
     tooltips_.erase(w);

@@ -61,7 +61,11 @@ public:
     void paint_update(const RECT& update_px);
     widget* hit_test(point p);
 
+#ifndef TWSDK_PLUGIN_BUILD
+    // The installer's hints. The plug-in's build has no tooltip window, so
+    // no hint can be registered there and the tooltip timer never starts.
     void add_tooltip(widget& w, const rect& region, std::string_view title, std::string_view text);
+#endif
     void remove_tooltips(widget* w);
     void tooltip_tick();
     void animation_tick();
@@ -98,7 +102,8 @@ public:
     bool redraw_suspended = false;
 
     // Makes the tooltip window the first hint needs (`make_tooltip` unless
-    // replaced; empty: hints are registered but never shown).
+    // replaced; empty, as in the plug-in's build: hints are registered but
+    // never shown).
     static std::function<std::unique_ptr<tooltip_view>(window&)> tooltip_factory;
     tooltip_view* tooltip() const { return tooltip_.get(); }
 
