@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -226,6 +229,28 @@ TEST(TextEditing, CompositionReplacesItselfAndClampsItsCursor) {
     EXPECT_LE(e.caret(), e.length());
     e.end_composition();
     EXPECT_FALSE(e.composing());
+}
+
+TEST(TextEditing, ClipboardBlocksAreReadWithinTheirSize) {
+    // Each block in a heap buffer of exactly its size, so a read past the
+    // end is caught.
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        std::wstring text;
+    } blocks[] = {
+        {"no terminator", {'x', 0, 'y', 0, 'z', 0}, L"xyz"},
+        {"NUL inside", {'a', 0, 0, 0, 'b', 0}, L"a"},
+        {"odd last byte", {'a', 0, 'b'}, L"a"},
+        {"a pair, little-endian", {0x3D, 0xD8, 0x00, 0xDE}, pair},
+        {"empty", {}, L""},
+    };
+    for (const auto& b : blocks) {
+        auto heap = std::make_unique<unsigned char[]>(b.bytes.size());
+        std::copy(b.bytes.begin(), b.bytes.end(), heap.get());
+        EXPECT_EQ(text_of_utf16_block(heap.get(), b.bytes.size()), b.text) << b.name;
+    }
+    EXPECT_EQ(text_of_utf16_block(nullptr, 8), L"");
 }
 
 TEST(TextEditing, ClicksLandOnClusterEdges) {

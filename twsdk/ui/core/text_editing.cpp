@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace twsdk::ui {
 
@@ -49,6 +50,17 @@ std::int32_t caret_stop_at_or_after(std::wstring_view text, std::int32_t index) 
     index = std::clamp(index, 0, n);
     if (index > 0 && index < n && is_high(text[index - 1]) && is_low(text[index])) return index + 1;
     return index;
+}
+
+std::wstring text_of_utf16_block(const void* data, std::size_t bytes) {
+    std::wstring text;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; p && i + 1 < bytes; i += 2) {
+        const auto unit = wchar_t(p[i] | (p[i + 1] << 8));
+        if (unit == 0) break;
+        text.push_back(unit);
+    }
+    return text;
 }
 
 std::wstring clean_inserted_text(std::wstring_view units) {
@@ -156,8 +168,10 @@ insert_outcome text_editor::insert(std::wstring units, bool composing) {
         if (!accepted_by(filter, u)) return insert_outcome::refused;
 
     if (composing) {
-        comp_start_ = std::clamp(comp_start_, 0, length());
-        comp_length_ = std::clamp(comp_length_, 0, length() - comp_start_);
+        // The composition's range is kept off the middle of a pair, so its
+        // replacement never leaves half of one behind.
+        comp_start_ = caret_stop_at_or_after(text_, comp_start_);
+        comp_length_ = caret_stop_at_or_after(text_, comp_start_ + std::max(comp_length_, 0)) - comp_start_;
     }
     // The composition being replaced does not count against the limit.
     const std::int32_t space = room(composing ? comp_length_ : 0);
@@ -190,6 +204,12 @@ std::int32_t text_editor::delete_range(std::int32_t index, std::int32_t count) {
                                                                            length())));
     const std::int32_t removed = end - index;
     text_.erase(std::size_t(index), std::size_t(removed));
+    // A composition after the range moves with the text; one it overlapped
+    // keeps what is left of it.
+    const std::int32_t comp_end = comp_start_ + comp_length_;
+    const std::int32_t kept_end = comp_end >= end ? comp_end - removed : std::min(comp_end, index);
+    comp_start_ = comp_start_ >= end ? comp_start_ - removed : std::min(comp_start_, index);
+    comp_length_ = std::max(kept_end - comp_start_, 0);
     // The caret moves by what went before it, never past the range's start.
     if (caret_ >= end)
         caret_ -= removed;

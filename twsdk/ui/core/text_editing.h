@@ -113,6 +113,11 @@ std::int32_t next_caret_stop(std::wstring_view text, std::int32_t index);
 // index itself when it is no pair's middle, else the end of that pair.
 std::int32_t caret_stop_at_or_after(std::wstring_view text, std::int32_t index);
 
+// The UTF-16 text of a clipboard block of `bytes` bytes: up to its first NUL
+// unit or the block's end (a terminator is not assumed; an odd last byte is
+// no unit).
+std::wstring text_of_utf16_block(const void* data, std::size_t bytes);
+
 // Text as an insertion takes it: no CR, LF or NUL, unpaired surrogates as
 // U+FFFD.
 std::wstring clean_inserted_text(std::wstring_view units);
