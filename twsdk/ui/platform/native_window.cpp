@@ -10,6 +10,7 @@
 #include "twsdk/ui/core/text_conversion.h"
 #include "twsdk/ui/platform/cursors.h"
 #include "twsdk/ui/platform/drop_target.h"
+#include "twsdk/ui/platform/ime_context.h"
 #include "twsdk/ui/platform/renderer.h"
 #include "twsdk/ui/platform/window.h"
 
@@ -459,6 +460,12 @@ LRESULT native_window::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_CHAR:
             dispatch(event_id::char_input, wparam);
             return 0;
+        case WM_INPUTLANGCHANGE:
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+        case WM_IME_COMPOSITION:
+            if (w.ime() && w.ime()->handle_message(msg, wparam, lparam)) return 0;
+            break;
         case WM_IME_SETCONTEXT:
             return DefWindowProcW(hwnd, msg, wparam, lparam & ~LPARAM(ISC_SHOWUICOMPOSITIONWINDOW));
         case WM_COMMAND:

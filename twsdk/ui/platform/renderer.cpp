@@ -349,6 +349,12 @@ void renderer::fill_rounded_rect(const rect& r, float radius) {
         fill_brush_);
 }
 
+void renderer::draw_rounded_outline(float left, float top, float right, float bottom, float radius) {
+    if (stroke_color_.a == 0.0f || stroke_width_ == 0.0f) return;
+    target_->DrawRoundedRectangle(D2D1::RoundedRect(rect_f(left, top, right, bottom), radius, radius), stroke_brush_,
+                                  stroke_width_, nullptr);
+}
+
 void renderer::fill_circle(point c, float radius, const rect& clip) {
     if (fill_color_.a == 0.0f) return;
     const bool clipped = !clip.is_zero();
@@ -505,6 +511,24 @@ rect renderer::measure_text_range(std::string_view text, std::uint32_t start, st
     }
     layout->Release();
     return result;
+}
+
+std::vector<float> renderer::get_cluster_widths(std::string_view text, std::vector<std::uint32_t>* cluster_units) {
+    std::vector<float> widths{0.0f};
+    if (cluster_units) cluster_units->clear();
+    IDWriteTextLayout* layout = make_layout(text, 0.0f, 0.0f, false, {});
+    if (!layout) return widths;
+    UINT32 count = 0;
+    // One entry per UTF-16 unit is always enough.
+    std::vector<DWRITE_CLUSTER_METRICS> clusters(std::max<std::size_t>(to_utf16(text).size(), 1));
+    if (SUCCEEDED(layout->GetClusterMetrics(clusters.data(), UINT32(clusters.size()), &count))) {
+        for (UINT32 i = 0; i < count && i < clusters.size(); ++i) {
+            widths.push_back(clusters[i].width);
+            if (cluster_units) cluster_units->push_back(clusters[i].length);
+        }
+    }
+    layout->Release();
+    return widths;
 }
 
 }  // namespace twsdk::ui

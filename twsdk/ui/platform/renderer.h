@@ -60,6 +60,8 @@ public:
     void draw_rect(const rect& r);
     void draw_line(point a, point b);
     void fill_rounded_rect(const rect& r, float radius);
+    // An outline in the stroke, straight on the target (no pixel snapping).
+    void draw_rounded_outline(float left, float top, float right, float bottom, float radius);
     void fill_circle(point centre, float radius, const rect& clip);
     void fill_gradient_rect(const rect& r, const color& top, const color& bottom);
     void draw_image(point p, image& img, float opacity);
@@ -74,6 +76,11 @@ public:
     // cannot hit-test text (as under Wine).
     rect measure_text_range(std::string_view text, std::uint32_t start, std::uint32_t end, size box,
                             const std::vector<text_run>& runs);
+
+    // 0 followed by the width of each cluster of the text in the current
+    // font; with cluster_units, also the UTF-16 units of each cluster (a
+    // surrogate pair, or a base and its combining marks, is one cluster).
+    std::vector<float> get_cluster_widths(std::string_view text, std::vector<std::uint32_t>* cluster_units = nullptr);
 
     ID2D1RenderTarget* target() const { return target_; }
     ID2D1Factory* factory() const { return factory_; }

@@ -6,6 +6,7 @@
 
 #include "twsdk/ui/platform/bitmap_canvas.h"
 #include "twsdk/ui/platform/cursors.h"
+#include "twsdk/ui/platform/ime_context.h"
 #ifndef TWSDK_PLUGIN_BUILD
 #include "twsdk/ui/widgets/tooltip.h"
 #endif
@@ -61,12 +62,14 @@ window::~window() {
     tooltip_.reset();
     tab_order_.clear();
     renderer_.reset();
+    ime_.reset();
     native_.destroy();
 }
 
 void window::create(std::string_view title, const rect& r, std::uint16_t flags) {
     native_.create(owner ? &owner->native_ : nullptr, this, r, flags);
     native_.set_title(title);
+    ime_ = std::make_unique<ime_context>(*this, native_.hwnd);
     root_->set_window(this);
     root_->parent_ = nullptr;
     root_->create(rect(0, 0, r.width, r.height));
@@ -102,6 +105,7 @@ std::int32_t window::run_modal() {
                 PostQuitMessage(int(msg.wParam));
                 break;
             }
+            if (msg.message == WM_KEYDOWN && msg.hwnd == native_.hwnd && ime_) ime_->note_key_down();
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

@@ -40,6 +40,8 @@ struct tooltip_entry {
     std::string text;
 };
 
+class ime_context;
+
 class window : public event_object {
 public:
     window();
@@ -83,6 +85,8 @@ public:
 
     bool wants_double_click();
 
+    // The input-method state, made with the native window.
+    ime_context* ime() { return ime_.get(); }
     native_window& native() { return native_; }
     const native_window& native() const { return native_; }
     // The renderer of the paint in progress (the window's own, or the one a
@@ -122,6 +126,7 @@ private:
     void resize_root(std::int32_t w, std::int32_t h);
 
     native_window native_;
+    std::unique_ptr<ime_context> ime_;
     std::unique_ptr<renderer> renderer_;
     renderer* painting_ = nullptr;
     widget* focus_ = nullptr;

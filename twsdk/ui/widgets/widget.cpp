@@ -210,6 +210,11 @@ bool widget::is_visible(bool effective) const {
     return effective ? visible_ && inherited_visible_ : visible_;
 }
 
+void widget::set_back_color(const color& c) {
+    style.set_color("default_back_color", c);
+    if (is_visible(true)) redraw(false);
+}
+
 void widget::start_timer(std::int32_t key, std::uint32_t interval_ms) {
     if (window_) window_->native().start_timer(this, key, interval_ms);
 }

@@ -46,6 +46,9 @@ public:
     void set_enabled(bool v);
     bool is_enabled(bool effective) const { return effective ? enabled_ && inherited_enabled_ : enabled_; }
     void set_name(std::string_view name) { name_.assign(name.data(), name.size()); }
+    // Stores the colour as `default_back_color` in the widget's own sheet
+    // and repaints it when it shows.
+    void set_back_color(const color& c);
     void apply_anchors(std::int32_t parent_width, std::int32_t parent_height);
 
     // Sets the inherited flag of w and its subtree (no event for enabled;
@@ -57,8 +60,10 @@ public:
     // removing the child disconnects it.
     connection_id connect_child(widget* child, event_id id, event_handler handler);
 
-    // A repeating window timer raising `timer` (data = key) on this widget.
+    // A repeating window timer raising `timer` (data = key) on this widget;
+    // the one-argument form ticks every 500 ms. Nothing when it runs already.
     void start_timer(std::int32_t key, std::uint32_t interval_ms);
+    void start_timer(std::int32_t key) { start_timer(key, 500); }
     void kill_timer(std::int32_t key);
 
     const rect& bounds() const { return rect_; }
