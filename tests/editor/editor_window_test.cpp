@@ -105,20 +105,8 @@ const CloseCase kCloseCases[] = {
     {"File > Cancel Changes", [](HWND w) { ChooseFromFileMenu(w, {VK_UP, VK_UP, VK_RETURN}); }, 1},
 };
 
-class EditorWindowTest : public ToolkitTest {
+class EditorWindowTest : public editor_test::EditorFixture {
  protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    hostWindow_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 50, 50, 1200, 900, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(hostWindow_, nullptr);
-    parent_.reset(TWWindow::WrapNative(hostWindow_));
-  }
-  void TearDown() override {
-    parent_.reset();
-    DestroyWindow(hostWindow_);
-  }
-
   // Opens the editor as the effect controls do; `close` runs from a thread
   // timer inside its modal loop.
   int RunEditor(void (*close)(HWND editor), HWND* seen) {
@@ -147,17 +135,6 @@ class EditorWindowTest : public ToolkitTest {
     *seen = context.editor;
     return result;
   }
-
-  std::unique_ptr<DadovaInterface> MakeEditor() {
-    EditorSession session;
-    session.parent = parent_.get();
-    session.document = &flare_;
-    return std::make_unique<DadovaInterface>(session);
-  }
-
-  HWND hostWindow_ = nullptr;
-  std::unique_ptr<TWWindow> parent_;
-  Flare flare_;
 };
 
 TEST_F(EditorWindowTest, EachWayOfClosingGivesItsResultAndLeavesNothingBehind) {
