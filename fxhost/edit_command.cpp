@@ -17,9 +17,12 @@ namespace fxhost {
 
 const char kEditUsage[] =
     "       fxhost edit [--preset FILE.lvp] [--screenshot OUT.png] [--close-after MS]\n"
+    "                   [--color-pick R,G,B|cancel|fail]\n"
     "  edit      open the flare editor from the \"Flare Setup\" button as a user\n"
     "            would; --screenshot saves the editor window's picture and closes\n"
-    "            it, --close-after closes it (cancel) after MS milliseconds\n";
+    "            it, --close-after closes it (cancel) after MS milliseconds;\n"
+    "            --color-pick is what the host's colour picker answers (a colour\n"
+    "            of three 0..1 channels, the user's cancel, or a failure)\n";
 
 namespace {
 
@@ -31,18 +34,40 @@ constexpr DWORD kCloseRetryMs = 2000;  // a close that is not obeyed is asked fo
 struct Options {
   std::string preset, screenshot;
   long close_after = -1;  // milliseconds; -1: the user closes it
+  SimHost::SuiteState::ColorPicker picker;
 };
+
+// "R,G,B" (channels 0..1), "cancel" (the user's cancel) or "fail".
+bool ParsePickerAnswer(const std::string& v, SimHost::SuiteState::ColorPicker* picker) {
+  if (v == "cancel") {
+    picker->result = PF_Interrupt_CANCEL;
+    return true;
+  }
+  if (v == "fail") {
+    picker->result = PF_Err_INTERNAL_STRUCT_DAMAGED;
+    return true;
+  }
+  float r = 0, g = 0, b = 0;
+  char rest = 0;
+  if (std::sscanf(v.c_str(), "%f,%f,%f%c", &r, &g, &b, &rest) != 3) return false;
+  picker->result = PF_Err_NONE;
+  picker->picked = {1.0f, r, g, b};
+  return true;
+}
 
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a != "--preset" && a != "--screenshot" && a != "--close-after") return "unknown option '" + a + "'";
+    if (a != "--preset" && a != "--screenshot" && a != "--close-after" && a != "--color-pick")
+      return "unknown option '" + a + "'";
     if (i + 1 >= args.size()) return "option '" + a + "' needs a value";
     const std::string& v = args[++i];
     if (a == "--preset") {
       o->preset = v;
     } else if (a == "--screenshot") {
       o->screenshot = v;
+    } else if (a == "--color-pick") {
+      if (!ParsePickerAnswer(v, &o->picker)) return "--color-pick wants R,G,B, cancel or fail";
     } else {
       char* end = nullptr;
       const long ms = std::strtol(v.c_str(), &end, 10);
@@ -137,6 +162,7 @@ int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
   SimHost host;
+  host.suite_state().color_picker = o.picker;
   std::string error = StartPlugin(host, plugin);
   if (!error.empty()) return Fail(error);
 

@@ -302,6 +302,15 @@ PF_Err SimHost::Call(PF_Cmd cmd, void* extra, PF_ParamDef** params) {
   return err;
 }
 
+void SimHost::RunAsCommand(PF_Cmd cmd, const std::function<void()>& body) {
+  SimHost* previous = t_current;
+  t_current = this;
+  ++call_depth_;
+  body();
+  t_current = previous;
+  if (--call_depth_ == 0) CheckManners(cmd);
+}
+
 void SimHost::CheckManners(PF_Cmd cmd) {
   const std::string command = "command " + std::to_string(cmd);
   for (auto& a : acquired_)

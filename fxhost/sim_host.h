@@ -120,6 +120,10 @@ class SimHost {
   // After sequence set-up the new record becomes the input record's, as a
   // host keeps it; after parameter set-up the count goes into the input record.
   PF_Err Call(PF_Cmd cmd, void* extra = nullptr, PF_ParamDef** params = nullptr);
+  // Runs `body` as the plug-in's code runs inside a command (code linked
+  // into a test that uses the host's records): its suite calls find this
+  // host, and the host's manners are checked afterwards.
+  void RunAsCommand(PF_Cmd cmd, const std::function<void()>& body);
 
   PF_InData& in_data() { return in_data_; }
   PF_OutData& out_data() { return out_data_; }
@@ -166,6 +170,16 @@ class SimHost {
     std::map<uintptr_t, int> live_streams;  // stream -> parameter index
     int released_drawbot_objects = 0;
     uintptr_t next_ref = 1;
+    // The colour picker's scripted answer: its result (0 picks `picked`,
+    // PF_Interrupt_CANCEL is the user's cancel, anything else a failure),
+    // and what the last call asked with.
+    struct ColorPicker {
+      PF_Err result = PF_Err_NONE;
+      PF_PixelFloat picked{1, 1, 1, 1};
+      int calls = 0;
+      std::string title;
+      PF_PixelFloat start{};
+    } color_picker;
   };
   SuiteState& suite_state() { return suite_state_; }
 

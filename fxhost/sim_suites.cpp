@@ -36,6 +36,17 @@ PF_Err IsRenderEngine(PF_Boolean* engine) {
   return 0;
 }
 
+PF_Err ColorPickerDialog(const A_char* title, const PF_PixelFloat* start, PF_Boolean, PF_PixelFloat* result) {
+  SimHost* h = Host();
+  if (!h || !start || !result) return kNoHost;
+  auto& picker = h->suite_state().color_picker;
+  ++picker.calls;
+  picker.title = title ? title : "";
+  picker.start = *start;
+  if (picker.result == PF_Err_NONE) *result = picker.picked;
+  return picker.result;
+}
+
 A_Err GetNewEffectForEffect(AEGP_PluginID id, PF_ProgPtr effect_ref, AEGP_EffectRefH* effect) {
   SimHost* h = Host();
   if (!h || !effect) return kNoHost;
@@ -108,6 +119,7 @@ AEGP_UtilitySuite4 MakeUtility() {
 PFAppSuite4 MakeApp() {
   PFAppSuite4 s{};
   s.PF_IsRenderEngine = &IsRenderEngine;
+  s.PF_AppColorPickerDialog = &ColorPickerDialog;
   AddDrawingCalls(&s);
   return s;
 }

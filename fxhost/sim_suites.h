@@ -1,5 +1,6 @@
-// The suites the simulated host offers: registration and the render-engine
-// query, the effect and stream references of the parameter-interface
+// The suites the simulated host offers: registration, the render-engine
+// query and the colour picker (with the answer the host's suite state
+// scripts), the effect and stream references of the parameter-interface
 // updates, and what a render asks of the
 // composition (layers, composition, items, camera, lights, mask paths,
 // point values, samplers). Each suite is filled member by member, so every

@@ -1,6 +1,7 @@
 #include "editor/controls/system_button.h"
 
 #include "editor/controls/label_text.h"
+#include "editor/controls/control_base.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
 
@@ -8,10 +9,6 @@ namespace {
 
 bool IsOkLabel(const std::string& text) {
   return text.size() == 2 && (text[0] == 'O' || text[0] == 'o') && (text[1] == 'K' || text[1] == 'k');
-}
-
-TWColor Word(uint32_t argb) {
-  return {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
 }
 
 }  // namespace
@@ -41,11 +38,11 @@ void LVSystemButton::OnPaint() {
                {0, h - 1, w - 1, h - 1, 0xFF0C0C0C, 0xFF131313},
                {w - 1, 0, w - 1, h - 1, 0xFF1C1C1C, 0xFF2A2A2A}};
   for (const auto& edge : bevel) {
-    painter.SetOutlineColor(Word(hover ? edge.hovered : edge.normal));
+    painter.SetOutlineColor(ColorFromWord(hover ? edge.hovered : edge.normal));
     painter.DrawLine(edge.x1, edge.y1, edge.x2, edge.y2);
   }
   painter.SetFont("Verdana", 10, ok ? kTWBold : 0);
-  painter.SetTextColor(Word(0xFFAFAFAF));
+  painter.SetTextColor(ColorFromWord(0xFFAFAFAF));
   painter.DrawText(label, 0, 0, w - 1, h - 1, kTWTextCenter | kTWTextMiddle);
 }
 

@@ -1,11 +1,13 @@
 // The contents of the four docked panels. Each is an empty panel of its
 // construction size for now; the preview, the stack, the parameter editor
 // and the preset browser fill them in. The methods the editor window calls
-// are here already and do nothing yet.
+// are here already and do nothing yet. Until the parameter editor comes,
+// the Editor panel lists the global parameters as plain scrolled rows.
 #pragma once
 
 #include <array>
 
+#include "editor/controls/control_base.h"
 #include "wintk/tw_object.h"
 
 class DadovaInterface;
@@ -44,14 +46,24 @@ class LVPreviewWindow : public LVContentPanel {
   LVStackWindow* stackWindow = nullptr;
 };
 
-class LVEditorWindow : public LVContentPanel {
+class LVGlobalRows;
+class LVScrollBar;
+
+class LVEditorWindow : public LVContentPanel, public LVScroll {
  public:
   LVEditorWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare);
   // The menu button's click callback (owner: this panel).
   static void ShowMenu(TWObject* owner, int code) {}
+  // Builds the rows of the global parameters afresh (at the top).
+  void ShowGlobals();
+
+  void OnWheel(int delta) override;
+  void OnSize() override;
 
   Flare* document;
   LVStackWindow* stackWindow = nullptr;
+  LVGlobalRows* rows = nullptr;
+  LVScrollBar* scrollBar = nullptr;
 };
 
 class LVStackWindow : public LVContentPanel {

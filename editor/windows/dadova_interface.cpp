@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/controls/control_base.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/system_button.h"
 #include "editor/dialogs/popup_dialog.h"
@@ -210,6 +211,9 @@ void DadovaInterface::ApplyStoredMaximized() {
 void DadovaInterface::Finish(int answer) {
   if (destroyed) return;
   result = answer;
+  // A value or name still being typed ends (applied) while every window
+  // is alive, before the windows go.
+  if (IsChild(hwnd, GetFocus())) ::SetFocus(hwnd);
   Close();
 }
 
@@ -302,7 +306,10 @@ void DadovaInterface::ShowMenu(TWObject*, int menuIndex, TWPoint itemPosition, T
 
 void DadovaInterface::BuildShortcuts(bool textEntry) { shortcuts = ShortcutTable(textEntry); }
 
-void DadovaInterface::NotifyChanged(bool, bool) { RedrawAll(); }
+void DadovaInterface::NotifyChanged(bool refreshAll, bool pushUndo) {
+  if (refreshAll && pushUndo) ++editsNotified;
+  RedrawAll();
+}
 void DadovaInterface::StepHistory(bool) {}
 void DadovaInterface::DuplicateElement() {}
 
@@ -320,9 +327,10 @@ bool DadovaInterface::CanClose() {
 void DadovaInterface::OnKeyHook(TWKeyEvent& event) {
   if (!IsWindowEnabled(hwnd)) return;
   if (event.code == kTWWheel) {
-    // The wheel goes to nothing else; the scrolled panels take it once they
-    // scroll.
+    // The wheel goes to nothing else: only the panel under the pointer
+    // scrolls, half the hook's value (420 a notch, 35 pixels).
     event.pass = false;
+    WheelPanelUnderPointer(event.value / 2);
     return;
   }
   if (event.code != kTWKeyDown && event.code != kTWCharacter) return;
@@ -332,6 +340,21 @@ void DadovaInterface::OnKeyHook(TWKeyEvent& event) {
   // on the key going down.
   event.pass = false;
   if (event.code == kTWKeyDown) RunCommand(command);
+}
+
+void DadovaInterface::WheelPanelUnderPointer(int delta) {
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  ScreenToClient(panelManager->hwnd, &pointer);
+  for (LVPanel* panel : panels) {
+    if (!panel->IsShown()) continue;
+    const TWPoint at = panel->GetPosition();
+    const TWSize size = panel->GetClientSize();
+    if (pointer.x < at.x || pointer.x > at.x + size.width || pointer.y < at.y || pointer.y > at.y + size.height)
+      continue;
+    if (auto* scrolled = dynamic_cast<LVScroll*>(panel->content)) scrolled->OnWheel(delta);
+    return;
+  }
 }
 
 void DadovaInterface::OnPaint() {

@@ -64,6 +64,9 @@ class DadovaInterface : public TWWindow {
   // Recorded edits, undo and redo, duplicating: still to come (they change
   // nothing yet; the history keeps its first snapshot).
   void NotifyChanged(bool refreshAll, bool pushUndo);
+  // Finished edits reported to NotifyChanged (refreshAll and pushUndo), so
+  // a test sees that an edit ended once.
+  int editsNotified = 0;
   void StepHistory(bool redo);
   void DuplicateElement();
   // The default docking layout.
@@ -114,5 +117,8 @@ class DadovaInterface : public TWWindow {
   void BuildBarsAndButtons();
   // Tab (forward) or Shift+Tab: the next value field that is not greyed.
   void StepValueFields(bool forward);
+  // Hands a wheel value to the scrolled content of the shown panel under
+  // the pointer, if it scrolls.
+  void WheelPanelUnderPointer(int delta);
   void RedrawAll();
 };

@@ -16,10 +16,12 @@
 #include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "wintk/painter.h"
+#include "editor_fixture.h"
 #include "golden_picture.h"
 #include "wintk_fixture.h"
 
 using namespace wintk_test;
+using editor_test::HeldKeys;
 
 namespace {
 
@@ -40,22 +42,6 @@ HWND FindEditor() {
       reinterpret_cast<LPARAM>(&found));
   return found;
 }
-
-// Holds the given keys down (as GetKeyState reports them) while in scope.
-class HeldKeys {
- public:
-  HeldKeys(std::initializer_list<int> keys) {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    for (int key : keys) state[key] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved_); }
-
- private:
-  BYTE saved_[256];
-};
 
 LVSystemButton* FindButton(HWND editorWindow, const std::string& label) {
   auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(editorWindow));
@@ -119,20 +105,8 @@ const CloseCase kCloseCases[] = {
     {"File > Cancel Changes", [](HWND w) { ChooseFromFileMenu(w, {VK_UP, VK_UP, VK_RETURN}); }, 1},
 };
 
-class EditorWindowTest : public ToolkitTest {
+class EditorWindowTest : public editor_test::EditorFixture {
  protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    hostWindow_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 50, 50, 1200, 900, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(hostWindow_, nullptr);
-    parent_.reset(TWWindow::WrapNative(hostWindow_));
-  }
-  void TearDown() override {
-    parent_.reset();
-    DestroyWindow(hostWindow_);
-  }
-
   // Opens the editor as the effect controls do; `close` runs from a thread
   // timer inside its modal loop.
   int RunEditor(void (*close)(HWND editor), HWND* seen) {
@@ -161,17 +135,6 @@ class EditorWindowTest : public ToolkitTest {
     *seen = context.editor;
     return result;
   }
-
-  std::unique_ptr<DadovaInterface> MakeEditor() {
-    EditorSession session;
-    session.parent = parent_.get();
-    session.document = &flare_;
-    return std::make_unique<DadovaInterface>(session);
-  }
-
-  HWND hostWindow_ = nullptr;
-  std::unique_ptr<TWWindow> parent_;
-  Flare flare_;
 };
 
 TEST_F(EditorWindowTest, EachWayOfClosingGivesItsResultAndLeavesNothingBehind) {
@@ -305,10 +268,13 @@ class EditorTabTest : public EditorWindowTest {
  protected:
   void Build(const std::string& fields) {
     editor_ = MakeEditor();
+    // Only this test's fields take part in the walk, not the Editor panel's.
+    editor_->valueFields.clear();
     masks_.assign(fields.size(), 0);
     for (size_t i = 0; i < fields.size(); ++i) {
       masks_[i] = fields[i] == 'g' ? 0xFF : 0;
-      new LVControlFloat(editor_->editorWindow, editor_.get(), true, {int(i) * 45, 0}, &value_, &masks_[i], 0xFF);
+      new LVControlFloat(editor_->editorWindow, editor_.get(), nullptr, true, {int(i) * 45, 0}, &value_, 0, 0, 0,
+                         &masks_[i], 0xFF);
     }
     ASSERT_EQ(editor_->valueFields.size(), fields.size());
   }

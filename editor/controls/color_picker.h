@@ -1,0 +1,32 @@
+// A colour swatch that opens a colour picker when pressed. Until the
+// editor's own colour dialog exists, the picker is the host's ("PF AE App
+// Suite", reached through the host record the editor keeps).
+#pragma once
+
+#include <cstdint>
+
+#include "editor/controls/control_base.h"
+
+class DadovaInterface;
+
+class LVColorPicker : public LVControl {
+ public:
+  // `packed`: red in the low byte, then green, then blue. While the mask
+  // byte is not 0 the swatch is drawn struck through.
+  LVColorPicker(TWObject* parent, TWPoint position, TWSize size, int32_t* packed, uint8_t* disabledMaskByte,
+                DadovaInterface* editorWindow);
+
+  // Asks the host's picker for a colour starting from the current one.
+  // Only a success is a pick; the host's cancel (517) and any other answer
+  // leave the colour as it was and tell the owner through `cancelled`.
+  void PickWithHost();
+
+  void OnPaint() override;
+  void OnMouse(int code) override;
+
+  int32_t* color;
+  uint8_t* disabledMask;
+  bool hover = false;
+  int cancelled = 0;
+  DadovaInterface* editor;
+};

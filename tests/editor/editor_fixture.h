@@ -1,0 +1,71 @@
+// What the editor's window tests share: keys held as GetKeyState reports
+// them, the pointer placed over a window, and an editor window over a host
+// window on a document of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <memory>
+
+#include "editor/editor_api.h"
+#include "editor/windows/dadova_interface.h"
+#include "engine/flare_document.h"
+#include "wintk_fixture.h"
+
+namespace editor_test {
+
+// Holds the given keys down (as GetKeyState reports them) while in scope.
+class HeldKeys {
+ public:
+  HeldKeys(std::initializer_list<int> keys) {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    GetKeyboardState(state);
+    for (int key : keys) state[key] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256];
+};
+
+// Puts the pointer at a point of `window`'s client area; code that reads
+// the pointer (drags, the wheel, hover) then sees it there.
+inline void PointAt(HWND window, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  SetCursorPos(p.x, p.y);
+}
+
+// An editor window built as the effect controls build it, over a host
+// window, on `flare`.
+class EditorFixture : public wintk_test::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    hostWindow_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 50, 50, 1200, 900, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(hostWindow_, nullptr);
+    parent_.reset(TWWindow::WrapNative(hostWindow_));
+  }
+  void TearDown() override {
+    parent_.reset();
+    DestroyWindow(hostWindow_);
+  }
+
+  std::unique_ptr<DadovaInterface> MakeEditor(PF_InData* hostData = nullptr) {
+    EditorSession session;
+    session.parent = parent_.get();
+    session.document = &flare_;
+    session.hostData = hostData;
+    return std::make_unique<DadovaInterface>(session);
+  }
+
+  HWND hostWindow_ = nullptr;
+  std::unique_ptr<TWWindow> parent_;
+  Flare flare_;
+};
+
+}  // namespace editor_test
