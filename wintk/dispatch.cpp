@@ -319,6 +319,11 @@ int TWWindow::RunModal() {
 }
 
 void TWWindow::CancelModalWindows() {
+  // A handler that faults again while the windows close is already being
+  // answered by this call.
+  static thread_local bool cancelling = false;
+  if (cancelling) return;
+  cancelling = true;
   // Innermost first; each Close ends its loop, which then returns its
   // result to its caller once control gets back there.
   const std::vector<TWWindow*> windows = t_modalWindows;
@@ -327,6 +332,7 @@ void TWWindow::CancelModalWindows() {
     (*w)->result = 1;
     (*w)->Close();
   }
+  cancelling = false;
 }
 
 void TWWindow::CenterOnParent() {

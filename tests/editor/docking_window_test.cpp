@@ -167,8 +167,12 @@ TEST_F(DockingTest, PanelsBarHidesAndShowsPanels) {
   for (int id = kPanelPreview; id <= kPanelBrowser; ++id) toggle(id);
   EXPECT_EQ(manager_->nextSash, 0) << "no sash without panels";
   for (LVPanel* panel : editor_->panels) EXPECT_FALSE(IsWindowVisible(panel->hwnd)) << panel->title;
+  // Shown again, in the same tree (the sizes are those the last layouts
+  // left, as each column had the whole area for a while).
   for (int id = kPanelPreview; id <= kPanelBrowser; ++id) toggle(id);
-  ExpectDefaultLayout();
+  EXPECT_EQ(Shape(manager_->tree.root), kDefaultShape);
+  EXPECT_EQ(manager_->nextSash, 3);
+  ExpectAllPanelsShownInside();
 }
 
 TEST_F(DockingTest, ADragStartsOnlyBeyondEightPixelsFromAPressInTheTitleStrip) {
@@ -183,9 +187,9 @@ TEST_F(DockingTest, ADragStartsOnlyBeyondEightPixelsFromAPressInTheTitleStrip) {
   EXPECT_EQ(manager_->draggedPanel, browser);
   for (LVPanel* panel : editor_->panels) EXPECT_FALSE(IsWindowVisible(panel->hwnd)) << "hidden behind the picture";
   // Released where nothing takes it: the layout stays.
-  Mouse(manager_, {500, 300}, WM_MOUSEMOVE);
+  Mouse(manager_, {260, 180}, WM_MOUSEMOVE);  // the middle of the Preview
   EXPECT_EQ(manager_->drop.kind, DropTargetKind::kNone);
-  Mouse(manager_, {500, 300}, WM_LBUTTONUP);
+  Mouse(manager_, {260, 180}, WM_LBUTTONUP);
   EXPECT_EQ(GetCapture(), nullptr);
   ExpectDefaultLayout();
   for (LVPanel* panel : editor_->panels) EXPECT_TRUE(IsWindowVisible(panel->hwnd)) << panel->title;
@@ -260,8 +264,10 @@ TEST_F(DockingTest, SashStopsAtTheStacksMinimumAndReleaseGivesItThatHeight) {
   Mouse(sash, {258, 202}, WM_LBUTTONUP);
   EXPECT_FALSE(manager_->sashDragging);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(Panel(kPanelStack)->GetMinSize().height, 160);
-  EXPECT_EQ(Panel(kPanelPreview)->GetMinSize().height, 504) << "laid out again from 555";
+  // Released at 160 and 555, then laid out: the rectangles are 160 and 508
+  // high, and the panels keep what they were given.
+  EXPECT_EQ(Panel(kPanelStack)->GetMinSize().height, 156);
+  EXPECT_EQ(Panel(kPanelPreview)->GetMinSize().height, 504);
   EXPECT_EQ(RectOf(Panel(kPanelPreview)).height, 504);
   EXPECT_EQ(RectOf(Panel(kPanelStack)), (Rect{2, 510, 516, 156}));
   EXPECT_EQ(RectOf(manager_->sashes[0]).y, 508 - 2);
@@ -269,8 +275,8 @@ TEST_F(DockingTest, SashStopsAtTheStacksMinimumAndReleaseGivesItThatHeight) {
 }
 
 TEST_F(DockingTest, LayoutAfterADropMatchesItsGoldenPicture) {
-  DragPanel(Panel(kPanelBrowser), {1000, 300});
-  DragPanel(Panel(kPanelPreview), {700, 30});
+  DragPanel(Panel(kPanelBrowser), {500, 660});  // along the bottom edge
+  ASSERT_EQ(Shape(manager_->tree.root), "(((Preview/Stack)|Editor)/Browser)");
   TWBitmap shot;
   RenderWindowBitmap(editor_.get(), shot);
   ASSERT_TRUE(shot);

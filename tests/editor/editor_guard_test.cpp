@@ -171,11 +171,13 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 2);
 }
 
+std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
+  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize"};
+  return kNames[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
                          ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize),
-                         [](const ::testing::TestParamInfo<FaultIn>& info) {
-                           const char* const names[] = {"Click", "Timer", "Paint", "Resize"};
-                           return std::string(names[int(info.param)]);
-                         });
+                         &HandlerName);
 
 }  // namespace

@@ -38,7 +38,7 @@ FlareParam* FirstOfKind(Flare* flare, int32_t kind) {
 }
 
 class UndoTest : public ToolkitTest {
- protected:
+ public:  // the edit table's cases reach the fixture
   void SetUp() override {
     ToolkitTest::SetUp();
     hostWindow_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
