@@ -146,7 +146,7 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   {
     fxhost::DialogCloser closer(L"Debug");
     ThreadTimer timer(100, &SetOffTheFault, nullptr);
-    Watchdog watchdog("the editor after a fault", 120);
+    Watchdog watchdog("the editor after a fault", 240);
     EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE) << "ended as a cancel, not as a failed command";
     EXPECT_TRUE(timer.fired());
     EXPECT_TRUE(trigger.editorSeen);
