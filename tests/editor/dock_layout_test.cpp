@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/panels/dock_layout.h"
+#include "tree_shape.h"
 
 namespace {
 
@@ -49,18 +50,8 @@ class DockLayoutTest : public ::testing::Test {
     return sashes;
   }
 
-  // The tree as text: "(A|B)" side by side, "(A/B)" A above B, with the
-  // node kind's arrangement spelt out, e.g. "((Preview/Stack)|(Editor/Browser))".
   static std::string Shape(LayoutChild child) {
-    if (child.leaf) return static_cast<FakeLeaf*>(child.leaf)->name;
-    if (!child.node) return "-";
-    const std::string a = Shape(child.node->a), b = Shape(child.node->b);
-    switch (child.node->kind) {
-      case kSplitBAboveA: return "(" + b + "/" + a + ")";
-      case kSplitAAboveB: return "(" + a + "/" + b + ")";
-      case kSplitBLeftOfA: return "(" + b + "|" + a + ")";
-      default: return "(" + a + "|" + b + ")";
-    }
+    return TreeShape(child, [](DockLeaf* leaf) { return static_cast<FakeLeaf*>(leaf)->name; });
   }
 
   // Every node's children point back at it, the root has no parent, and

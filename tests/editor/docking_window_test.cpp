@@ -14,6 +14,7 @@
 #include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "golden_picture.h"
+#include "tree_shape.h"
 #include "wintk/painter.h"
 #include "wintk_fixture.h"
 
@@ -22,15 +23,7 @@ using namespace wintk_test;
 namespace {
 
 std::string Shape(LayoutChild child) {
-  if (child.leaf) return static_cast<LVPanel*>(child.leaf)->title;
-  if (!child.node) return "-";
-  const std::string a = Shape(child.node->a), b = Shape(child.node->b);
-  switch (child.node->kind) {
-    case kSplitBAboveA: return "(" + b + "/" + a + ")";
-    case kSplitAAboveB: return "(" + a + "/" + b + ")";
-    case kSplitBLeftOfA: return "(" + b + "|" + a + ")";
-    default: return "(" + a + "|" + b + ")";
-  }
+  return TreeShape(child, [](DockLeaf* leaf) { return static_cast<LVPanel*>(leaf)->title; });
 }
 
 const char* const kDefaultShape = "((Preview/Stack)|(Editor/Browser))";
