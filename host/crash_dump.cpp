@@ -113,7 +113,15 @@ int WriteCrashDump(EXCEPTION_POINTERS* pointers) {
   // message still blocks it (and only it) until the user answers.
   HANDLE worker = CreateThread(nullptr, 0, &CrashJobThread, &job, 0, nullptr);
   if (worker) {
-    WaitForSingleObject(worker, INFINITE);
+    // The faulting thread may own the active window (a fault in a handler
+    // of the editor): the message's activation sends that window messages,
+    // which it answers while it waits, or each thread waits for the other.
+    // Not on the small reserve a stack overflow leaves.
+    const DWORD wake = t_stack_overflowed ? 0 : QS_SENDMESSAGE;
+    while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, wake) == WAIT_OBJECT_0 + 1) {
+      MSG sent;
+      PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     CloseHandle(worker);
   } else {
     WriteDumpAndTell(job);

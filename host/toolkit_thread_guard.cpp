@@ -1,7 +1,7 @@
 #include "host/toolkit_thread_guard.h"
 
 #include "host/crash_guard.h"
-#include "wintk/thread.h"
+#include "wintk/guard.h"
 
 namespace {
 
@@ -25,4 +25,4 @@ bool GuardedThreadCall(void (*body)(void*), void* context) {
 
 }  // namespace
 
-void InstallToolkitThreadGuard() { SetThreadGuard(&GuardedThreadCall); }
+void InstallToolkitThreadGuard() { SetToolkitGuard(&GuardedThreadCall); }

@@ -2,9 +2,11 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 
 #include "twsdk/ui/core/text_conversion.h"
+#include "wintk/guard.h"
 #include "wintk/sizer.h"
 #include "wintk/text_control.h"
 #include "wintk/tw_object.h"
@@ -168,7 +170,9 @@ LRESULT DispatchToolkitMessage(TWObject* object, HWND window, UINT message, WPAR
   }
 }
 
-LRESULT CALLBACK PanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TWObject* object = TWObject::FromWindow(window);
   if (!object) return DefWindowProcW(window, message, wParam, lParam);
   LRESULT r = DispatchToolkitMessage(object, window, message, wParam, lParam);
@@ -177,7 +181,7 @@ LRESULT CALLBACK PanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return WithDefault(r, window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK WindowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TWObject* object = TWObject::FromWindow(window);
   if (!object) return DefWindowProcW(window, message, wParam, lParam);
   auto* topLevel = static_cast<TWWindow*>(object);
@@ -202,7 +206,7 @@ LRESULT CALLBACK WindowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   }
 }
 
-LRESULT CALLBACK TextControlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TextControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* control = static_cast<TWTextControl*>(TWObject::FromWindow(window));
   // Once the control has let go of the window (it is being destroyed), the
   // Edit class's own procedure still has to see every message, or the
@@ -221,6 +225,40 @@ LRESULT CALLBACK TextControlWndProc(HWND window, UINT message, WPARAM wParam, LP
       (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_OEM_PERIOD))
     editResult |= kWantAllKeys;
   return editResult;
+}
+
+// One message through a procedure inside the crash guard (wintk/guard.h);
+// after a fault the message counts as handled.
+template <LRESULT (*Procedure)(HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK Guarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  struct Call {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result;
+  } call{window, message, wParam, lParam, 0};
+  const auto body = [](void* p) {
+    Call& c = *static_cast<Call*>(p);
+    c.result = Procedure(c.window, c.message, c.wParam, c.lParam);
+  };
+  if (RunHandlerGuarded(body, &call)) return 0;
+  return call.result;
+}
+
+// The toolkit windows running a modal loop on this thread, innermost last.
+thread_local std::vector<TWWindow*> t_modalWindows;
+
+}  // namespace
+
+LRESULT CALLBACK PanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded<&PanelProcedure>(window, message, wParam, lParam);
+}
+LRESULT CALLBACK WindowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded<&WindowProcedure>(window, message, wParam, lParam);
+}
+LRESULT CALLBACK TextControlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded<&TextControlProcedure>(window, message, wParam, lParam);
 }
 
 // --- Modal loop and centring
@@ -245,6 +283,7 @@ int TWWindow::RunModal() {
   }
   result = 0;
   modal = true;
+  t_modalWindows.push_back(this);
   Show(true);
   MSG msg;
   while (modal) {
@@ -271,11 +310,29 @@ int TWWindow::RunModal() {
     }
     WaitMessage();
   }
+  t_modalWindows.erase(std::remove(t_modalWindows.begin(), t_modalWindows.end(), this), t_modalWindows.end());
   if (disabledOwner && !IsWindowEnabled(disabledOwner->hwnd)) {
     EnableWindow(disabledOwner->hwnd, TRUE);
     disabledOwner->SetFocus();
   }
   return result;
+}
+
+void TWWindow::CancelModalWindows() {
+  // A handler that faults again while the windows close is already being
+  // answered by this call.
+  static thread_local bool cancelling = false;
+  if (cancelling) return;
+  cancelling = true;
+  // Innermost first; each Close ends its loop, which then returns its
+  // result to its caller once control gets back there.
+  const std::vector<TWWindow*> windows = t_modalWindows;
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+    if ((*w)->destroyed) continue;
+    (*w)->result = 1;
+    (*w)->Close();
+  }
+  cancelling = false;
 }
 
 void TWWindow::CenterOnParent() {

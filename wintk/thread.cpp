@@ -2,35 +2,18 @@
 
 #include <process.h>
 
-#include <atomic>
-
 namespace {
-
-// No guard installed: a language exception that escapes Run must still not
-// end the host's process.
-bool PlainCall(void (*body)(void*), void* context) {
-  try {
-    body(context);
-    return false;
-  } catch (...) {
-    return true;
-  }
-}
-
-std::atomic<TWGuardedCall> g_guard{&PlainCall};
 
 void RunBody(void* object) { static_cast<TWThread*>(object)->Run(); }
 
 }  // namespace
-
-void SetThreadGuard(TWGuardedCall guard) { g_guard = guard ? guard : &PlainCall; }
 
 TWThread::~TWThread() {
   if (handle) CloseHandle(handle);
 }
 
 unsigned __stdcall TWThread::ThreadEntry(void* object) {
-  g_guard.load()(&RunBody, object);
+  RunToolkitGuarded(&RunBody, object);
   delete static_cast<TWThread*>(object);
   return 0;
 }

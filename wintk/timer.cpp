@@ -1,5 +1,6 @@
 #include "wintk/timer.h"
 
+#include "wintk/guard.h"
 #include "wintk/tw_object.h"
 
 std::unordered_map<unsigned, TWTimer*> TimerRegistry;
@@ -67,5 +68,9 @@ void CALLBACK TimerProc(HWND window, UINT message, UINT_PTR id, DWORD) {
   }
   if (!timer) return;
   if (timer->oneShot) timer->Stop();
-  timer->owner->OnTimer(timer->userId);
+  // The system would swallow a fault here: the toolkit's guard sees it.
+  RunHandlerGuarded([](void* t) {
+    auto* running = static_cast<TWTimer*>(t);
+    running->owner->OnTimer(running->userId);
+  }, timer);
 }

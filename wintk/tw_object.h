@@ -175,6 +175,9 @@ class TWWindow : public TWObject {
   // Centres the client area over the parent's window (or the screen), kept
   // inside the monitor's work area.
   void CenterOnParent();
+  // Ends every modal loop of this thread's toolkit windows with result 1,
+  // as a cancel: what follows a fault inside a handler (wintk/guard.h).
+  static void CancelModalWindows();
 
   // The frame styles that the constructor's flags give.
   static DWORD StyleForFlags(unsigned flags);

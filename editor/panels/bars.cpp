@@ -21,13 +21,6 @@ void PaintBarBackground(TWPainter& painter, TWSize size) {
 
 }  // namespace
 
-TWPoint CursorIn(TWObject* object) {
-  POINT p{};
-  GetCursorPos(&p);
-  ScreenToClient(object->hwnd, &p);
-  return {p.x, p.y};
-}
-
 // --- LVMenuBar
 
 LVMenuBar::LVMenuBar(TWObject* parent, DadovaInterface* editorWindow)

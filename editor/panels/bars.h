@@ -51,6 +51,3 @@ class LVPanelsBar : public TWPanel {
   std::vector<BarItem> toggles;
   std::vector<LVPanel*> panels;  // one per toggle
 };
-
-// The cursor position in `object`'s client coordinates.
-TWPoint CursorIn(TWObject* object);

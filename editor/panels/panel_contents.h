@@ -44,6 +44,9 @@ class LVPreviewWindow : public LVContentPanel {
   const EditorPicture* background;
   std::array<const EditorPicture*, 5> foregrounds;
   LVStackWindow* stackWindow = nullptr;
+
+  // Renders the document again (for now: redraws the panel at once).
+  void Refresh();
 };
 
 class LVGlobalRows;
@@ -59,6 +62,8 @@ class LVEditorWindow : public LVContentPanel, public LVScroll {
 
   void OnWheel(int delta) override;
   void OnSize() override;
+  // Brings the controls in line with the document (for now: a redraw).
+  void Refresh();
 
   Flare* document;
   LVStackWindow* stackWindow = nullptr;
@@ -72,14 +77,24 @@ class LVStackWindow : public LVContentPanel {
                 LVEditorWindow* editorPanel, Flare* flare);
   // Makes `element` (none: the global parameters) the selection.
   void Select(FlareElement* element, bool scrollIntoView, bool force);
+  // Until the stack's rows come, the stack lists the element names with
+  // the selection marked; these keep that list in line with the document.
+  void RefreshStack(bool clearRows);
+  void SetBlendButtons(int blendMode) { blendButtons = blendMode; }
+  // What a row's delete button does: the element goes without a question,
+  // the one before it (or the global parameters) becomes the selection,
+  // and the change is one undo step.
+  void DeleteElement(FlareElement* element);
   void ClearAll() {}
   void SavePreset() {}
   static void ShowMenu(TWObject* owner, int code) {}
+  void OnPaint() override;
 
   LVPreviewWindow* preview;
   LVEditorWindow* editorPanel;
   Flare* document;
   FlareElement* selection = nullptr;
+  int blendButtons = 0;  // the blend mode the stack's two buttons show
 };
 
 class LVBrowserWindow : public LVContentPanel {

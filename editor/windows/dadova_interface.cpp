@@ -11,7 +11,9 @@
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/windows/edit_history.h"
 #include "editor/windows/tab_order.h"
+#include "engine/element_factory.h"
 #include "editor/windows/window_geometry.h"
 #include "wintk/dispatch.h"
 #include "wintk/menu.h"
@@ -240,9 +242,34 @@ void DadovaInterface::RunCommand(int command) {
     case kCommandPreviousField:
       StepValueFields(false);
       break;
-    default:  // deleting and moving the selection come with the stack panel
+    case kCommandDelete:
+      if (FlareElement* selected = stackWindow->selection) stackWindow->DeleteElement(selected);
+      break;
+    case kCommandPrevious:
+      SelectNeighbour(-1);
+      break;
+    case kCommandNext:
+      SelectNeighbour(+1);
+      break;
+    default:
       break;
   }
+}
+
+void DadovaInterface::SelectNeighbour(int step) {
+  const int count = int(document->elements.size());
+  const int at = StackPosition(document, stackWindow->selection);
+  if (step < 0) {
+    // From the first element back to the global parameters; nothing before them.
+    if (at < 0) return;
+    if (at == 0)
+      stackWindow->Select(nullptr, false, false);
+    else
+      stackWindow->Select(document->elements[size_t(at - 1)].get(), true, false);
+    return;
+  }
+  if (count == 0 || at == count - 1) return;
+  stackWindow->Select(document->elements[size_t(at + 1)].get(), true, false);
 }
 
 void DadovaInterface::StepValueFields(bool forward) {
@@ -306,16 +333,81 @@ void DadovaInterface::ShowMenu(TWObject*, int menuIndex, TWPoint itemPosition, T
 
 void DadovaInterface::BuildShortcuts(bool textEntry) { shortcuts = ShortcutTable(textEntry); }
 
+// --- history and editing commands
+
 void DadovaInterface::NotifyChanged(bool refreshAll, bool pushUndo) {
   if (refreshAll && pushUndo) ++editsNotified;
+  previewWindow->Refresh();
+  if (refreshAll) {
+    stackWindow->RefreshStack(false);
+    RedrawWindow(editorWindow->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    if (pushUndo) RecordSnapshot(&history, &historyIndex, document);
+    undoButton->SetLabel(HistoryLabel("Undo", UndoSteps(historyIndex)));
+    redoButton->SetLabel(HistoryLabel("Redo", RedoSteps(history, historyIndex)));
+    const FlareParam* blend = FindParam(document, pid::kBlendMode);
+    stackWindow->SetBlendButtons(blend ? blend->value.index : 0);
+  }
   RedrawAll();
 }
-void DadovaInterface::StepHistory(bool) {}
-void DadovaInterface::DuplicateElement() {}
+
+void DadovaInterface::StepHistory(bool redo) {
+  if (redo ? RedoSteps(history, historyIndex) <= 0 : UndoSteps(historyIndex) <= 0) return;
+  historyIndex += redo ? 1 : -1;
+  const int position = StackPosition(document, stackWindow->selection);
+  SuspendRedraw();
+  stackWindow->Select(nullptr, true, false);
+  ClearElements(document);
+  stackWindow->RefreshStack(true);
+  CopyFlare(document, history[size_t(historyIndex)].get());
+  stackWindow->RefreshStack(false);
+  // The selection stays at its place in the stack, or on the last element
+  // when the stack got shorter, or on the global parameters.
+  const int kept = std::min(position, int(document->elements.size()) - 1);
+  if (kept >= 0) stackWindow->Select(document->elements[size_t(kept)].get(), true, false);
+  RedrawWindow(stackWindow->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ResumeRedraw();
+  editorWindow->Refresh();
+  NotifyChanged(true, false);
+}
+
+void DadovaInterface::DuplicateElement() {
+  FlareElement* selected = stackWindow->selection;
+  const int at = StackPosition(document, selected);
+  if (at < 0) return;
+  FlareElement* copy = AddElement(document, selected->type);
+  if (!copy) return;  // the stack is full, or memory ran out
+  // The whole element: flags, every value and the name.
+  AssignElement(copy, selected);
+  // From the end of the stack to right after the original.
+  std::rotate(document->elements.begin() + at + 1, document->elements.end() - 1, document->elements.end());
+  stackWindow->SuspendRedraw();
+  NotifyChanged(true, true);
+  stackWindow->ResumeRedraw();
+  RedrawWindow(stackWindow->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  stackWindow->Select(copy, true, false);
+}
+
+// --- docking
 
 void DadovaInterface::ResetWindowLayout() {
+  panelManager->DeleteTree(nullptr);
   for (LVPanel* panel : panels) panel->Show(true);
+  struct DefaultSize {
+    TWSize minimum, current;
+  };
+  static const DefaultSize kDefaults[4] = {
+      {{100, 100}, {100, 350}}, {{330, 160}, {450, 300}}, {{330, 160}, {420, 300}}, {{230, 200}, {420, 300}}};
+  for (size_t i = 0; i < panels.size(); ++i) {
+    panels[i]->minimumSize = kDefaults[i].minimum;
+    panels[i]->SetMinSize(kDefaults[i].current);
+  }
+  // Preview above Stack on the left, Editor above Browser on the right.
+  const auto leaf = [](LVPanel* panel) { return LayoutChild{nullptr, panel}; };
+  LayoutNode* left = panelManager->MakeNode(leaf(panels[0]), leaf(panels[1]), kSplitAAboveB);
+  LayoutNode* right = panelManager->MakeNode(leaf(panels[2]), leaf(panels[3]), kSplitAAboveB);
+  panelManager->tree.root = {panelManager->MakeNode({left, nullptr}, {right, nullptr}, kSplitALeftOfB), nullptr};
   panelManager->LayoutAll();
+  RedrawAll();
 }
 
 // --- input and painting

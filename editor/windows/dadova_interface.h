@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/editor_api.h"
+#include "editor/windows/edit_history.h"
 #include "editor/windows/editor_commands.h"
 #include "engine/flare_document.h"
 #include "wintk/timer.h"
@@ -61,15 +62,18 @@ class DadovaInterface : public TWWindow {
   // Closes the window with `answer` (0 accept, 1 cancel) without a question.
   void Finish(int answer);
 
-  // Recorded edits, undo and redo, duplicating: still to come (they change
-  // nothing yet; the history keeps its first snapshot).
+  // Every change to the document or an editor setting ends here: the
+  // preview renders again, and with `refreshAll` the stack follows and, with
+  // `pushUndo`, a snapshot of the document becomes one undo step.
   void NotifyChanged(bool refreshAll, bool pushUndo);
   // Finished edits reported to NotifyChanged (refreshAll and pushUndo), so
   // a test sees that an edit ended once.
   int editsNotified = 0;
+  // One step back (or forward with `redo`) in the history; nothing at its ends.
   void StepHistory(bool redo);
+  // A copy of the selected element right after it (nothing without one).
   void DuplicateElement();
-  // The default docking layout.
+  // The default docking layout; the window's own geometry stays.
   void ResetWindowLayout();
 
   // Reads or writes the preferences file. Still to come: reads nothing,
@@ -83,7 +87,7 @@ class DadovaInterface : public TWWindow {
   void ApplyStoredSize();
   void ApplyStoredMaximized();
 
-  std::vector<std::unique_ptr<Flare>> history;
+  FlareHistory history;
   int historyIndex = 0;
   bool elementClipboardFull = false;
   FlareElement elementClipboard;
@@ -120,5 +124,7 @@ class DadovaInterface : public TWWindow {
   // Hands a wheel value to the scrolled content of the shown panel under
   // the pointer, if it scrolls.
   void WheelPanelUnderPointer(int delta);
+  // Previous (-1) or next (+1) element as the selection.
+  void SelectNeighbour(int step);
   void RedrawAll();
 };

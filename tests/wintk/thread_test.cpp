@@ -108,11 +108,11 @@ TEST(ThreadTest, FaultingBodyLeavesADumpAndTheProcessRunning) {
   RemoveDirectoryW(root.c_str());
   SetEnvironmentVariableW(L"TEMP", oldTemp);
   SetEnvironmentVariableW(L"TMP", oldTmp);
-  SetThreadGuard(nullptr);
+  SetToolkitGuard(nullptr);
 }
 
 TEST(ThreadTest, WithoutAGuardAnEscapingExceptionStillEndsTheThreadCleanly) {
-  SetThreadGuard(nullptr);
+  SetToolkitGuard(nullptr);
   Shared shared;
   ASSERT_TRUE(TWThread::Start(new Worker(&shared, Worker::Ending::kThrow)));
   ASSERT_EQ(WaitForSingleObject(shared.deleted, 10000), WAIT_OBJECT_0);

@@ -1,0 +1,183 @@
+// A fault inside the open editor, in each place the system enters the
+// toolkit: a click, a timer, a paint, a resize (sent from inside a system
+// call). The host layer and the editor are linked in and driven through the
+// simulated host. Each fault leaves one dump and the message, ends the
+// editor as a cancel (the effect's flare as after Cancel, the host window
+// enabled), and the next command works. One fault per test: dumps are slow.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dump_folder.h"
+#include "editor/panels/panel_contents.h"
+#include "editor/windows/dadova_interface.h"
+#include "fxhost/dialog_closer.h"
+#include "fxhost/sim_host.h"
+#include "fxhost/sim_ui_services.h"
+#include "host/effect_params.h"
+#include "host/toolkit_thread_guard.h"
+#include "options_flare.h"
+#include "wintk/timer.h"
+#include "wintk_fixture.h"
+
+extern "C" PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
+                                 PF_LayerDef* output, void* extra);
+
+using namespace wintk_test;
+
+namespace {
+
+volatile int* volatile g_nowhere = nullptr;
+
+enum class FaultIn { kClick, kTimer, kPaint, kResize };
+
+// A panel of the editor that faults in one of its handlers.
+class FaultyPanel : public TWPanel {
+ public:
+  FaultyPanel(TWObject* parent, FaultIn where) : TWPanel(parent, {0, 0}, {40, 40}), where_(where) {}
+  void OnMouse(int code) override {
+    if (where_ == FaultIn::kClick && code == kTWLeftUp) Fault();
+  }
+  void OnTimer(int) override {
+    if (where_ == FaultIn::kTimer) Fault();
+  }
+  void OnPaint() override {
+    if (where_ == FaultIn::kPaint && armed) Fault();
+    TWObject::OnPaint();
+  }
+  void OnSize() override {
+    if (where_ == FaultIn::kResize && armed) Fault();
+  }
+  static void Fault() { *g_nowhere = 1; }
+
+  bool armed = false;
+  TWTimer timer{this, 7};
+
+ private:
+  FaultIn where_;
+};
+
+HWND FindEditor() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t title[32] = L"";
+        GetWindowTextW(window, title, 32);
+        if (wcscmp(title, L"Lumivane Options") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+struct Trigger {
+  FaultIn where;
+  bool editorSeen = false;
+  bool hostDisabled = false;
+};
+Trigger* g_trigger = nullptr;
+
+// From a thread timer inside the editor's modal loop: edit the document,
+// then set the fault off.
+void SetOffTheFault(void*) {
+  Trigger& t = *g_trigger;
+  HWND window = FindEditor();
+  auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window));
+  if (!editor) return;
+  t.editorSeen = true;
+  t.hostDisabled = !IsWindowEnabled(GetWindow(window, GW_OWNER));
+  // An edit the fault must give up.
+  editor->document->elements.resize(1);
+  editor->NotifyChanged(true, true);
+  auto* panel = new FaultyPanel(editor->previewWindow, t.where);
+  switch (t.where) {
+    case FaultIn::kClick:
+      PostMessageW(panel->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+      PostMessageW(panel->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      break;
+    case FaultIn::kTimer:
+      panel->timer.Start(10, true);
+      break;
+    case FaultIn::kPaint:
+      panel->armed = true;
+      InvalidateRect(panel->hwnd, nullptr, FALSE);
+      break;
+    case FaultIn::kResize:
+      panel->armed = true;
+      panel->SetClientSize({60, 30});  // WM_SIZE, sent from inside the system's call
+      break;
+  }
+}
+
+class EditorGuardTest : public ::testing::TestWithParam<FaultIn> {
+ protected:
+  void SetUp() override {
+    InstallToolkitThreadGuard();
+    host.Attach(&EntryPointFunc);
+    ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+    ASSERT_EQ(host.Call(PF_Cmd_PARAMS_SETUP), PF_Err_NONE);
+    host.comp().Reset(160, 90);
+    ASSERT_EQ(host.ApplyEffect(), PF_Err_NONE);
+    ASSERT_EQ(host.Call(PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
+  }
+  void TearDown() override {
+    host.ClearParams();
+    host.Call(PF_Cmd_SEQUENCE_SETDOWN);
+    host.Call(PF_Cmd_GLOBAL_SETDOWN);
+    for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "host check: " << c;
+  }
+  PF_Handle Options() { return host.ParamById(kIdOptions)->u.arb_d.value; }
+
+  fxhost::SimHost host;
+};
+
+TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
+  auto dumps = std::make_unique<DumpFolder>();
+  const size_t elements = OptionsElementCount(Options());
+  ASSERT_GT(elements, 1u);
+  SetOptionsFirstTrigger(Options(), 1);
+  const size_t undoBefore = host.ui_services().undo.size();
+
+  Trigger trigger{GetParam()};
+  g_trigger = &trigger;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    ThreadTimer timer(100, &SetOffTheFault, nullptr);
+    Watchdog watchdog("the editor after a fault", 240);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE) << "ended as a cancel, not as a failed command";
+    EXPECT_TRUE(timer.fired());
+    EXPECT_TRUE(trigger.editorSeen);
+    EXPECT_TRUE(trigger.hostDisabled);
+    EXPECT_EQ(closer.closed().size(), 1u) << "one crash message";
+  }
+  g_trigger = nullptr;
+  EXPECT_EQ(dumps->Dumps().size(), 1u);
+  EXPECT_EQ(FindEditor(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(host.main_window()));
+  // As after Cancel: the flare stays, only its trigger preview ends.
+  EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 1);
+  EXPECT_EQ(OptionsElementCount(Options()), elements);
+  EXPECT_EQ(OptionsFirstTrigger(Options()), 0);
+  for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
+
+  // The next command: the editor opens again and its OK is kept.
+  fxhost::DialogCloser ok(L"Lumivane Options", IDOK, nullptr);
+  Watchdog watchdog("the next editor", 30);
+  EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
+  EXPECT_EQ(ok.closed().size(), 1u);
+  EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 2);
+}
+
+std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
+  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize"};
+  return kNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
+                         ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize),
+                         &HandlerName);
+
+}  // namespace
