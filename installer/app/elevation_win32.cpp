@@ -1,6 +1,7 @@
 // The relaunch through the shell's elevation verb.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "installer/app/elevation.h"
 
