@@ -51,6 +51,8 @@ double key_to_repaint_ms(std::size_t length) {
     for (std::size_t i = 7; i < text.size(); i += 8) text[i] = L' ';
     box.inside().insert_text(text, false, false);
     win.set_focus(&box, 0);
+    // The first paint builds the device: not part of a key's time.
+    SendMessageW(win.native().hwnd, WM_CHAR, L'k', 1);
     UpdateWindow(win.native().hwnd);
     const int keys = 40;
     const auto start = clock_type::now();
@@ -72,6 +74,7 @@ double paste_ms(std::size_t units) {
     std::wstring text(units, L'p');
     for (std::size_t i = 7; i < text.size(); i += 8) text[i] = L' ';
     if (!put_clipboard(text)) return -1;
+    UpdateWindow(win.native().hwnd);
     const auto start = clock_type::now();
     box.inside().paste_from_clipboard();
     UpdateWindow(win.native().hwnd);

@@ -3,10 +3,13 @@
 // UTF-16 units inserted (the clipboard's and the input method's text). After
 // every step the caret and the anchor lie inside the text, off the middle of
 // a surrogate pair, the text holds no unpaired surrogate, no CR, LF or NUL,
-// and a composition lies inside the text.
+// and a composition lies inside the text. The widths kept across the edits
+// match a fresh measurement of the text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "twsdk/ui/core/text_editing.h"
 
@@ -33,10 +36,38 @@ void check(const text_editor& e) {
   if (e.comp_start() < 0 || e.comp_length() < 0 || e.comp_start() + e.comp_length() > n) std::abort();
 }
 
+// A stand-in for the text layout: a pair, or a unit and the combining marks
+// after it, is one cluster.
+void fake_measure(std::wstring_view text, std::vector<float>& widths, std::vector<std::uint32_t>& units) {
+  widths.clear();
+  units.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = (i + 1 < text.size() && high(text[i])) ? 2 : 1;
+    while (i + n < text.size() && text[i + n] >= 0x300 && text[i + n] <= 0x36F) ++n;
+    widths.push_back(float(n) + float(text[i] % 5));
+    units.push_back(std::uint32_t(n));
+    i += n;
+  }
+}
+
+void check_widths(text_widths& kept, const std::wstring& text) {
+  kept.update(text, fake_measure);
+  text_widths fresh;
+  fresh.update(text, fake_measure);
+  std::vector<float> kw, fw;
+  std::vector<std::uint32_t> ku, fu;
+  kept.stops(kw, ku);
+  fresh.stops(fw, fu);
+  if (kw != fw || ku != fu) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Every step re-measures the text for comparison: keep inputs short.
+  if (size > 400) return 0;
   text_editor e;
+  text_widths kept;
   size_t i = 0;
   bool composing = false;
   auto next = [&]() -> std::uint8_t { return i < size ? data[i++] : 0; };
@@ -94,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     check(e);
+    check_widths(kept, e.text());
   }
   return 0;
 }

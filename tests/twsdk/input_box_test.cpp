@@ -365,7 +365,9 @@ TEST_F(input_bench, LongTextScrollsToItsEndAndHomeBringsItBack) {
     press(VK_HOME);
     type(L"q");
     EXPECT_EQ(panel().editor().caret(), 1);
-    EXPECT_EQ(panel().bounds().x, visible - panel().measure(to_utf8(panel().display())).width);
+    EXPECT_EQ(panel().bounds().x, visible - panel().width_before(panel().editor().length()));
+    EXPECT_NEAR(panel().width_before(panel().editor().length()), panel().measure(to_utf8(panel().display())).width, 2)
+        << "the widths kept across edits agree with one layout of the whole text";
     // Deleting back to a short text brings the panel home again.
     with({ctrl}, 'A', 1).run(*this);
     press(VK_DELETE);
@@ -438,6 +440,25 @@ TEST_F(input_bench, RealClipboard) {
         EXPECT_EQ(to_utf8(panel().editor().text()), to_utf8(b.text));
         EXPECT_EQ(letters(), "v") << "an empty paste still counts as an edit";
     }
+}
+
+// A megabyte of text pasted in one piece.
+TEST_F(input_bench, MegabytePaste) {
+    make_input({});
+    std::wstring big(512 * 1024, L'w');
+    for (std::size_t i = 0; i < big.size(); i += 97) big[i] = L' ';
+    ASSERT_TRUE(put_clipboard(big));
+    with({ctrl}, 'V', 22).run(*this);
+    EXPECT_EQ(panel().editor().length(), std::int32_t(big.size()));
+    EXPECT_EQ(panel().editor().caret(), std::int32_t(big.size()));
+    EXPECT_EQ(bound.size(), big.size());
+    EXPECT_EQ(panel().bounds().x, panel().base_rect().width - panel().width_before(panel().editor().length()))
+        << "scrolled to the end";
+    // The frame shows the end of the text: white text pixels inside it.
+    auto canvas = paint_window(win);
+    int ink = 0;
+    for (int x = 24; x < 218; ++x) ink += (canvas->pixel(x, 32) & 0xFF) > 128;
+    EXPECT_GT(ink, 0);
 }
 
 // Copy when the clipboard is held by another thread: nothing changes, and

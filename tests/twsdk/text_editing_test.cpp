@@ -253,6 +253,82 @@ TEST(TextEditing, ClipboardBlocksAreReadWithinTheirSize) {
     EXPECT_EQ(text_of_utf16_block(nullptr, 8), L"");
 }
 
+// A stand-in for the text layout: a pair, or a letter and the combining
+// marks after it, is one cluster; a cluster is as wide as its units' sum of
+// 1 + (unit % 3).
+void fake_measure(std::wstring_view text, std::vector<float>& widths, std::vector<std::uint32_t>& units) {
+    widths.clear();
+    units.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF) ? 2 : 1;
+        while (i + n < text.size() && text[i + n] >= 0x300 && text[i + n] <= 0x36F) ++n;
+        float w = 0;
+        for (std::size_t k = i; k < i + n; ++k) w += float(1 + text[k] % 3);
+        widths.push_back(w);
+        units.push_back(std::uint32_t(n));
+        i += n;
+    }
+}
+
+TEST(TextEditing, KeptWidthsMatchAFreshMeasurementAfterEveryEdit) {
+    text_widths kept;
+    text_editor e;
+    std::size_t measured = 0;
+    const std::wstring pieces[] = {L"ab", pair, mark, L"xyz", L"\x0301", L"q"};
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int step = 0; step < 400; ++step) {
+        switch (next() % 5) {
+            case 0:
+            case 1:
+                e.insert(pieces[next() % 6], false);
+                break;
+            case 2:
+                e.delete_before_caret();
+                break;
+            case 3:
+                e.set_caret(std::int32_t(next() % (e.text().size() + 1)), 0);
+                break;
+            case 4:
+                e.undo();
+                break;
+        }
+        measured = kept.update(e.text(), fake_measure);
+        text_widths fresh;
+        fresh.update(e.text(), fake_measure);
+        std::vector<float> kw, fw;
+        std::vector<std::uint32_t> ku, fu;
+        kept.stops(kw, ku);
+        fresh.stops(fw, fu);
+        ASSERT_EQ(kw, fw) << "step " << step;
+        ASSERT_EQ(ku, fu) << "step " << step;
+        ASSERT_EQ(kept.width_before(e.caret()), fresh.width_before(e.caret()));
+    }
+    EXPECT_GT(e.text().size(), 100u);
+
+    // One letter typed in the middle of a long text measures only its
+    // neighbourhood.
+    e.set_caret(e.length() / 2, 0);
+    e.insert(L"k", false);
+    measured = kept.update(e.text(), fake_measure);
+    EXPECT_LE(measured, std::size_t(2 * text_widths::context_units + 8));
+    EXPECT_EQ(kept.update(e.text(), fake_measure), 0u) << "nothing changed, nothing measured";
+
+    // Positions: the cluster under a width, and the next cluster start.
+    text_widths line;
+    line.update(L"a" + pair + L"b", fake_measure);
+    std::vector<float> w;
+    std::vector<std::uint32_t> u;
+    line.stops(w, u);
+    ASSERT_EQ(u, (std::vector<std::uint32_t>{1, 2, 1}));
+    EXPECT_EQ(line.cluster_start_at(0), 0);
+    EXPECT_EQ(line.cluster_start_at(w[1] + 0.5), 1);
+    EXPECT_EQ(line.cluster_start_at(1e9), 3);
+    EXPECT_EQ(line.cluster_start_after(2), 3) << "past the pair's second unit";
+    EXPECT_EQ(line.cluster_start_after(9), 4);
+    EXPECT_EQ(line.width_before(3), double(w[1] + w[2]));
+}
+
 TEST(TextEditing, ClicksLandOnClusterEdges) {
     // Clusters of widths 10, 10, 20 holding 1, 2 (a pair) and 2 units (a
     // base and its mark).

@@ -108,6 +108,89 @@ std::int32_t caret_index_at(double x, const std::vector<float>& widths, const st
     return std::int32_t(std::clamp<std::int64_t>(index, 0, length));
 }
 
+std::size_t text_widths::update(std::wstring_view text, const measure_fn& measure) {
+    const auto n_old = std::int32_t(text_.size()), n_new = std::int32_t(text.size());
+    std::int32_t prefix = 0;
+    while (prefix < n_old && prefix < n_new && text_[std::size_t(prefix)] == text[std::size_t(prefix)]) ++prefix;
+    if (prefix == n_old && prefix == n_new) return 0;
+    std::int32_t suffix = 0;
+    while (suffix < n_old - prefix && suffix < n_new - prefix &&
+           text_[std::size_t(n_old - 1 - suffix)] == text[std::size_t(n_new - 1 - suffix)])
+        ++suffix;
+    // The changed part with context, widened to the clusters of the old
+    // measurement around it.
+    std::int32_t a = std::max(prefix - context_units, 0);
+    while (a > 0 && !starts_[std::size_t(a)]) --a;
+    std::int32_t b = std::min(n_new - suffix + context_units, n_new);
+    const std::int32_t shift = n_old - n_new;
+    while (b < n_new && !starts_[std::size_t(b + shift)]) ++b;
+
+    std::vector<float> piece_widths;
+    std::vector<std::uint32_t> piece_units;
+    const auto piece = text.substr(std::size_t(a), std::size_t(b - a));
+    measure(piece, piece_widths, piece_units);
+    std::vector<float> widths(piece.size(), 0.0f);
+    std::vector<std::uint8_t> starts(piece.size(), 1);
+    std::size_t at = 0;
+    for (std::size_t c = 0; c < piece_widths.size() && c < piece_units.size() && at < piece.size(); ++c) {
+        widths[at] = piece_widths[c];
+        const std::size_t end = std::min(piece.size(), at + std::max<std::size_t>(piece_units[c], 1));
+        for (std::size_t k = at + 1; k < end; ++k) starts[k] = 0;
+        at = end;
+    }
+    width_.erase(width_.begin() + a, width_.begin() + (b + shift));
+    width_.insert(width_.begin() + a, widths.begin(), widths.end());
+    starts_.erase(starts_.begin() + a, starts_.begin() + (b + shift));
+    starts_.insert(starts_.begin() + a, starts.begin(), starts.end());
+    text_.assign(text.data(), text.size());
+    return piece.size();
+}
+
+void text_widths::clear() {
+    text_.clear();
+    width_.clear();
+    starts_.clear();
+}
+
+double text_widths::width_before(std::int32_t units) const {
+    const std::size_t n = std::min(std::size_t(std::max(units, 0)), width_.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) sum += width_[i];
+    return sum;
+}
+
+std::int32_t text_widths::cluster_start_at(double x) const {
+    double sum = 0.0;
+    std::int32_t last = 0;
+    for (std::size_t i = 0; i < width_.size(); ++i) {
+        if (starts_[i]) {
+            if (sum > x) break;
+            last = std::int32_t(i);
+        }
+        sum += width_[i];
+    }
+    return last;
+}
+
+std::int32_t text_widths::cluster_start_after(std::int32_t units) const {
+    auto i = std::size_t(std::max(units, 0));
+    while (i < starts_.size() && !starts_[i]) ++i;
+    return std::int32_t(std::min(i, starts_.size()));
+}
+
+void text_widths::stops(std::vector<float>& widths, std::vector<std::uint32_t>& units) const {
+    widths.assign(1, 0.0f);
+    units.clear();
+    for (std::size_t i = 0; i < width_.size(); ++i) {
+        if (starts_[i]) {
+            widths.push_back(width_[i]);
+            units.push_back(1);
+        } else if (!units.empty()) {
+            ++units.back();
+        }
+    }
+}
+
 text_editor::text_editor() : undo_ring_(undo_capacity) {}
 
 std::wstring text_editor::selected_text() const {

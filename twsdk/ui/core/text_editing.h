@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,41 @@ private:
     // Earlier snapshots that are still the history of the current text: an
     // edit after undo leaves the ring holding states it may not return to.
     std::uint32_t undo_depth_ = 0;
+};
+
+// The widths of one line of text by cluster, kept across edits: after a
+// change only the changed part, with a few units of context on each side,
+// is measured again, so a key in a long text costs a short measurement.
+// (Shaping that reaches further than the context, rare on one line, is not
+// followed.)
+class text_widths {
+public:
+    // Measures a piece of text: one width per cluster and the units of
+    // each cluster.
+    using measure_fn =
+        std::function<void(std::wstring_view text, std::vector<float>& widths, std::vector<std::uint32_t>& units)>;
+    static constexpr std::int32_t context_units = 16;
+
+    // Brings the widths up to the text, measuring what changed since the
+    // last call; returns the units measured.
+    std::size_t update(std::wstring_view text, const measure_fn& measure);
+    // Forgets everything (the font changed): the next update measures all.
+    void clear();
+
+    // The width of the clusters that start before `units`.
+    double width_before(std::int32_t units) const;
+    // The last cluster start at or before the width x.
+    std::int32_t cluster_start_at(double x) const;
+    // The first cluster start at or after the unit index (or the length).
+    std::int32_t cluster_start_after(std::int32_t units) const;
+    // The stops of caret_index_at: 0 then each cluster's width, and the
+    // units of each cluster.
+    void stops(std::vector<float>& widths, std::vector<std::uint32_t>& units) const;
+
+private:
+    std::wstring text_;
+    std::vector<float> width_;          // per unit: its cluster's width on the first unit, else 0
+    std::vector<std::uint8_t> starts_;  // per unit: 1 where a cluster starts
 };
 
 // The caret stop before and after index: one unit, or two over a surrogate

@@ -123,9 +123,37 @@ std::vector<float> input_inside_panel::caret_positions(std::string_view utf8,
     return painter_of(*this).get_cluster_widths(utf8, cluster_units);
 }
 
+// Measuring a long line in one layout is slow: the widths are kept by
+// cluster and only what an edit changed is measured again.
+void input_inside_panel::sync_widths() {
+    widths_.update(display(), [this](std::wstring_view piece, std::vector<float>& widths,
+                                     std::vector<std::uint32_t>& units) {
+        // A layout of a very long text costs more than its pieces: a long
+        // paste is measured in chunks, cut where no pair or mark is split.
+        constexpr std::size_t chunk = 4096;
+        widths.clear();
+        units.clear();
+        for (std::size_t at = 0; at < piece.size();) {
+            std::size_t end = std::min(piece.size(), at + chunk);
+            for (std::size_t back = 0; end < piece.size() && back < 16; ++back) {
+                const wchar_t u = piece[end];
+                if (!(u >= 0xDC00 && u <= 0xDFFF) && !(u >= 0x300 && u <= 0x36F)) break;
+                --end;
+            }
+            std::vector<std::uint32_t> chunk_units;
+            std::vector<float> chunk_widths = caret_positions(to_utf8(piece.substr(at, end - at)), &chunk_units);
+            widths.insert(widths.end(), chunk_widths.begin() + (chunk_widths.empty() ? 0 : 1), chunk_widths.end());
+            units.insert(units.end(), chunk_units.begin(), chunk_units.end());
+            at = end;
+        }
+    });
+}
+
 std::int32_t input_inside_panel::width_before(std::int32_t units) {
     if (units <= 0) return 0;
-    return measure(to_utf8(std::wstring_view(display()).substr(0, std::size_t(units)))).width;
+    sync_widths();
+    // As a measured text's width: the fraction counts as a whole unit.
+    return std::int32_t(widths_.width_before(units) + 1.0);
 }
 
 // ---- editing --------------------------------------------------------------
@@ -295,10 +323,19 @@ void input_inside_panel::paint() {
         }
         return;
     }
-    const std::string utf8 = to_utf8(shown);
+    // Only the clusters inside the frame are laid out and drawn: a long
+    // text is mostly scrolled out of sight.
+    sync_widths();
+    const std::int32_t visible = parent() ? parent()->bounds().width : w;
+    const double left = double(-bounds().x - text_x_);
+    const std::int32_t first = widths_.cluster_start_at(left);
+    const std::int32_t last = widths_.cluster_start_after(widths_.cluster_start_at(left + visible) + 1);
+    const std::int32_t x0 = text_x_ + round_half_away(widths_.width_before(first));
+    const rect box(x0, 0, std::max(w - x0, 1), h);
+    const std::string utf8 = to_utf8(std::wstring_view(shown).substr(std::size_t(first), std::size_t(last - first)));
     if (!is_enabled(true)) {
         r.set_text_color(s.get_color("input_font_default_text_color"));
-        r.draw_text(rect(text_x_, 0, w, h), utf8, {});
+        r.draw_text(box, utf8, {});
         return;
     }
     r.set_text_color(s.get_color("input_font_color"));
@@ -310,12 +347,14 @@ void input_inside_panel::paint() {
         run.style = s.get_int("input_font_style");
         run.font_name = std::string(s.get_text("input_font_name"));
         run.font_size = s.get_float("input_font_size");
-        run.start = std::uint32_t(editor_.selection_start());
-        run.end = run.start + std::uint32_t(editor_.selection_length());
+        const std::int32_t start = std::clamp(editor_.selection_start(), first, last);
+        const std::int32_t end = std::clamp(editor_.selection_start() + editor_.selection_length(), first, last);
+        run.start = std::uint32_t(start - first);
+        run.end = std::uint32_t(end - first);
         run.text_color = s.get_color("input_font_color_selected");
         runs.push_back(run);
     }
-    r.draw_text(rect(text_x_, 0, w, h), utf8, runs);
+    r.draw_text(box, utf8, runs);
 }
 
 // ---- keys and characters ----------------------------------------------------
@@ -429,7 +468,8 @@ void input_inside_panel::on_mouse_down(const event_info& e) {
     caret_on_ = true;
     editor_.set_caret(editor_.caret(), 0);
     capture_pointer(*this);
-    caret_stops_ = caret_positions(to_utf8(display()), &stop_units_);
+    sync_widths();
+    widths_.stops(caret_stops_, stop_units_);
     const std::int32_t index = index_at_pointer();
     if (index == editor_.caret()) {
         redraw(false);
@@ -636,6 +676,7 @@ void input_box::on_style_changed(const event_info& e) {
     }
     redraw(false);
     if (inside_.is_created()) {
+        inside_.forget_widths();
         inside_.update_caret();
         inside_.update_scroll();
         inside_.redraw(false);

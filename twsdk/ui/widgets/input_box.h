@@ -61,6 +61,11 @@ public:
     std::vector<float> caret_positions(std::string_view utf8, std::vector<std::uint32_t>* cluster_units = nullptr);
     void update_caret();
     void update_scroll();
+    // The width of the display text before a unit index, from the widths
+    // kept across edits (0 for none).
+    std::int32_t width_before(std::int32_t units);
+    // The font may have changed: measure everything again.
+    void forget_widths() { widths_.clear(); }
 
     const text_editor& editor() const { return editor_; }
     const std::wstring& display() const { return password_ ? masked_text_ : editor_.text(); }
@@ -97,8 +102,8 @@ private:
     void show_menu();
     void refresh_mask();
     void raise_on_box(event_id id);
-    std::int32_t width_before(std::int32_t units);
     std::int32_t index_at_pointer();
+    void sync_widths();
     void set_font();
     void undo_or_redo(bool redo);
     point position_in_window() const;
@@ -120,6 +125,7 @@ private:
     std::int32_t drag_anchor_ = 0;
     rect base_rect_;
     bool dragging_ = false;
+    text_widths widths_;
     std::vector<float> caret_stops_;
     std::vector<std::uint32_t> stop_units_;
     // The first half of a character typed as two surrogate units.
