@@ -10,7 +10,7 @@
 #include <string>
 
 #include "twsdk/ui/platform/window.h"
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "twsdk/ui/core/text_conversion.h"
 #include "twsdk/ui/platform/ime_context.h"
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The text input driven by real window messages: keys and characters as a
 // key press makes them, mouse presses at the pointer, the right-click menu's
 // greying, long-text scrolling and the system clipboard.
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 #include <gtest/gtest.h>
 

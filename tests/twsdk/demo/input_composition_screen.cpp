@@ -5,7 +5,7 @@
 // machines have no font with Japanese or Korean glyphs.
 #include "demo_screens.h"
 #include "twsdk/ui/platform/ime_context.h"
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 namespace demo {
 

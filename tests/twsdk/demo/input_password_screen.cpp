@@ -1,7 +1,7 @@
 // A password input (one circle per unit, caret at the end) and a
 // digits-only input.
 #include "demo_screens.h"
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 namespace demo {
 

@@ -1,7 +1,7 @@
 // Text inputs, empty: the placeholder of an unfocused input, a focused one
 // that keeps its placeholder, a rounded one, and a disabled one with text.
 #include "demo_screens.h"
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 namespace demo {
 

@@ -1,7 +1,7 @@
 // Text inputs with text: a focused one with a selection, and one whose text
 // is wider than its frame, scrolled to the end.
 #include "demo_screens.h"
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 namespace demo {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "twsdk/ui/platform/window.h"
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 namespace twsdk::ui {
 

@@ -1,4 +1,4 @@
-#include "twsdk/ui/widgets/input_box.h"
+#include "twsdk/ui/plugin/input_box.h"
 
 #include <algorithm>
 #include <cmath>
