@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "twsdk/ui/platform/clipboard.h"
 #include "twsdk/ui/platform/window.h"
 #include "twsdk/ui/plugin/input_box.h"
 
@@ -21,35 +22,31 @@ double ms_since(clock_type::time_point start) {
     return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
 }
 
-// Puts the text on the clipboard, terminated.
-bool put_clipboard(const std::wstring& text) {
-    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!block) return false;
-    std::memcpy(GlobalLock(block), text.c_str(), bytes);
-    GlobalUnlock(block);
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(block);
-        return false;
+// A shown window with one input holding `length` characters (a space
+// every eighth) of the letter fill.
+struct timed_input {
+    window win;
+    input_box box;
+    timed_input() {
+        win.create("input timing", rect(40, 40, 420, 60), 0);
+        ShowWindow(win.native().hwnd, SW_SHOWNOACTIVATE);
+        widget::create_child(win.root(), box, rect(10, 10, 400, 24));
     }
-    EmptyClipboard();
-    const bool ok = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-    CloseClipboard();
-    if (!ok) GlobalFree(block);
-    return ok;
+};
+
+std::wstring filler(std::size_t length, wchar_t letter) {
+    std::wstring text(length, letter);
+    for (std::size_t i = 7; i < text.size(); i += 8) text[i] = L' ';
+    return text;
 }
 
 // An input of `length` characters with the caret at the end, in a shown
 // window; one key typed and the window repainted, averaged over a run.
 double key_to_repaint_ms(std::size_t length) {
-    window win;
-    win.create("input timing", rect(40, 40, 420, 60), 0);
-    ShowWindow(win.native().hwnd, SW_SHOWNOACTIVATE);
-    input_box box;
-    widget::create_child(win.root(), box, rect(10, 10, 400, 24));
-    std::wstring text(length, L'x');
-    for (std::size_t i = 7; i < text.size(); i += 8) text[i] = L' ';
-    box.inside().insert_text(text, false, false);
+    timed_input t;
+    window& win = t.win;
+    input_box& box = t.box;
+    box.inside().insert_text(filler(length, L'x'), false, false);
     win.set_focus(&box, 0);
     // The first paint builds the device: not part of a key's time.
     SendMessageW(win.native().hwnd, WM_CHAR, L'k', 1);
@@ -65,15 +62,11 @@ double key_to_repaint_ms(std::size_t length) {
 }
 
 double paste_ms(std::size_t units) {
-    window win;
-    win.create("paste timing", rect(40, 40, 420, 60), 0);
-    ShowWindow(win.native().hwnd, SW_SHOWNOACTIVATE);
-    input_box box;
-    widget::create_child(win.root(), box, rect(10, 10, 400, 24));
+    timed_input t;
+    window& win = t.win;
+    input_box& box = t.box;
     win.set_focus(&box, 0);
-    std::wstring text(units, L'p');
-    for (std::size_t i = 7; i < text.size(); i += 8) text[i] = L' ';
-    if (!put_clipboard(text)) return -1;
+    if (!copy_text_to_clipboard(filler(units, L'p'))) return -1;
     UpdateWindow(win.native().hwnd);
     const auto start = clock_type::now();
     box.inside().paste_from_clipboard();

@@ -263,9 +263,19 @@ TEST(SystemIme, RealCompositionReachesTheInput) {
     win.set_focus(&box, 0);
     recorder rec;
     rec.watch(&box, {event_id::value_changed});
+    // What the input holds at each composition update: other programs'
+    // windows on the shared desktop can take the activation and so end the
+    // composition early, so the checks do not depend on when the end comes.
     std::vector<std::uintptr_t> phases;
-    event_registry::instance().connect(&box.inside(), &rec, event_id::ime_composition,
-                                       [&](const event_info& e) { phases.push_back(e.data); });
+    std::vector<std::wstring> updates;
+    std::vector<std::size_t> changes_at_update;
+    event_registry::instance().connect(&box.inside(), &rec, event_id::ime_composition, [&](const event_info& e) {
+        phases.push_back(e.data);
+        if (e.data == 1) {
+            updates.push_back(box.inside().editor().text());
+            changes_at_update.push_back(rec.count(&box, event_id::value_changed));
+        }
+    });
 
     const HWND hwnd = win.native().hwnd;
     HIMC context = ImmGetContext(hwnd);
@@ -274,14 +284,13 @@ TEST(SystemIme, RealCompositionReachesTheInput) {
     ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, composed.data(),
                                          DWORD(composed.size() * sizeof(wchar_t)), nullptr, 0));
     pump(50);
-    EXPECT_TRUE(win.ime()->composing);
-    EXPECT_EQ(win.ime()->text, composed);
-    EXPECT_EQ(box.inside().editor().text(), composed);
-    EXPECT_EQ(rec.count(&box, event_id::value_changed), 0u);
-
-    ASSERT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+    ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
     pump(50);
     ImmReleaseContext(hwnd, context);
+
+    ASSERT_FALSE(updates.empty()) << "the composition string reached the input";
+    EXPECT_EQ(updates.front(), composed) << "the composition sits in the text while it runs";
+    EXPECT_EQ(changes_at_update.front(), 0u) << "a composition update is no value change";
     EXPECT_FALSE(win.ime()->composing);
     EXPECT_EQ(box.inside().editor().text(), composed);
     EXPECT_FALSE(box.inside().editor().composing());
