@@ -1,8 +1,7 @@
-// The contents of the four docked panels. Each is an empty panel of its
-// construction size for now; the preview, the stack, the parameter editor
-// and the preset browser fill them in. The methods the editor window calls
-// are here already and do nothing yet. Until the parameter editor comes,
-// the Editor panel lists the global parameters as plain scrolled rows.
+// The contents of the Preview and Presets panels, and the plain panel every
+// content derives from. Both are empty panels of their construction size for
+// now; the methods the editor window calls are here already. The Stack and
+// Editor panels' contents are in stack_window.h and parameter_panel.h.
 #pragma once
 
 #include <array>
@@ -47,54 +46,6 @@ class LVPreviewWindow : public LVContentPanel {
 
   // Renders the document again (for now: redraws the panel at once).
   void Refresh();
-};
-
-class LVGlobalRows;
-class LVScrollBar;
-
-class LVEditorWindow : public LVContentPanel, public LVScroll {
- public:
-  LVEditorWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare);
-  // The menu button's click callback (owner: this panel).
-  static void ShowMenu(TWObject* owner, int code) {}
-  // Builds the rows of the global parameters afresh (at the top).
-  void ShowGlobals();
-
-  void OnWheel(int delta) override;
-  void OnSize() override;
-  // Brings the controls in line with the document (for now: a redraw).
-  void Refresh();
-
-  Flare* document;
-  LVStackWindow* stackWindow = nullptr;
-  LVGlobalRows* rows = nullptr;
-  LVScrollBar* scrollBar = nullptr;
-};
-
-class LVStackWindow : public LVContentPanel {
- public:
-  LVStackWindow(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* previewPanel,
-                LVEditorWindow* editorPanel, Flare* flare);
-  // Makes `element` (none: the global parameters) the selection.
-  void Select(FlareElement* element, bool scrollIntoView, bool force);
-  // Until the stack's rows come, the stack lists the element names with
-  // the selection marked; these keep that list in line with the document.
-  void RefreshStack(bool clearRows);
-  void SetBlendButtons(int blendMode) { blendButtons = blendMode; }
-  // What a row's delete button does: the element goes without a question,
-  // the one before it (or the global parameters) becomes the selection,
-  // and the change is one undo step.
-  void DeleteElement(FlareElement* element);
-  void ClearAll() {}
-  void SavePreset() {}
-  static void ShowMenu(TWObject* owner, int code) {}
-  void OnPaint() override;
-
-  LVPreviewWindow* preview;
-  LVEditorWindow* editorPanel;
-  Flare* document;
-  FlareElement* selection = nullptr;
-  int blendButtons = 0;  // the blend mode the stack's two buttons show
 };
 
 class LVBrowserWindow : public LVContentPanel {

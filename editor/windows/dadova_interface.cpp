@@ -11,6 +11,8 @@
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/panels/parameter_panel.h"
+#include "editor/panels/stack_window.h"
 #include "editor/windows/edit_history.h"
 #include "editor/windows/tab_order.h"
 #include "engine/element_factory.h"

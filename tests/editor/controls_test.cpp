@@ -21,6 +21,8 @@
 #include "editor/controls/value_rules.h"
 #include "editor/panels/global_rows.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/panels/parameter_panel.h"
+#include "editor/panels/stack_window.h"
 #include "editor/windows/editor_commands.h"
 #include "editor_fixture.h"
 #include "fxhost/sim_host.h"

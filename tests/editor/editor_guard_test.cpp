@@ -11,6 +11,8 @@
 
 #include "dump_folder.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/panels/parameter_panel.h"
+#include "editor/panels/stack_window.h"
 #include "editor/windows/dadova_interface.h"
 #include "fxhost/dialog_closer.h"
 #include "fxhost/sim_host.h"

@@ -13,6 +13,8 @@
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/panels/parameter_panel.h"
+#include "editor/panels/stack_window.h"
 #include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "wintk/painter.h"

@@ -14,6 +14,8 @@
 #include "editor/controls/system_button.h"
 #include "editor/editor_api.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/panels/parameter_panel.h"
+#include "editor/panels/stack_window.h"
 #include "editor/windows/dadova_interface.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"

@@ -33,10 +33,11 @@ const char* action_name(action a) {
 }
 
 // A left button pressed and released over the widget's centre: sent at
-// once, or queued for a modal loop.
-void click(message_popup& p, const widget& w, bool queued) {
+// once, or queued for a modal loop. Returns whether the pointer stayed
+// there while the messages were sent (the button reads the real pointer).
+bool click(message_popup& p, const widget& w, bool queued) {
     const rect& b = w.bounds();
-    pointer_to(p, b.x + b.width / 2, b.y + b.height / 2);
+    const POINT screen = pointer_to(p, b.x + b.width / 2, b.y + b.height / 2);
     const LPARAM at = MAKELPARAM(dips_to_pixels(b.x + b.width / 2, p.native().dpi_x),
                                  dips_to_pixels(b.y + b.height / 2, p.native().dpi_y));
     auto deliver = queued ? PostMessageW : [](HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -45,6 +46,7 @@ void click(message_popup& p, const widget& w, bool queued) {
     };
     deliver(p.native().hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     deliver(p.native().hwnd, WM_LBUTTONUP, 0, at);
+    return pointer_still_at(screen);
 }
 
 void key(message_popup& p, WPARAM k, bool queued) {
@@ -68,10 +70,12 @@ std::unique_ptr<message_popup> popup_of(std::int32_t type) {
     return p;
 }
 
-void act(message_popup& p, action a, bool queued) {
+// Returns false when a click could not be trusted: the display's pointer
+// moved away while it was sent.
+bool act(message_popup& p, action a, bool queued) {
     switch (a) {
-        case action::click_first: click(p, p.first_button, queued); break;
-        case action::click_second: click(p, p.second_button, queued); break;
+        case action::click_first: return click(p, p.first_button, queued);
+        case action::click_second: return click(p, p.second_button, queued);
         case action::enter_on_first:
             p.set_focus(&p.first_button, 0);
             key(p, VK_RETURN, queued);
@@ -87,14 +91,17 @@ void act(message_popup& p, action a, bool queued) {
         case action::escape: key(p, VK_ESCAPE, queued); break;
         case action::close_box: PostMessageW(p.native().hwnd, WM_CLOSE, 0, 0); break;
     }
+    return true;
 }
 
 // The result the popup's handlers store, the messages sent to the hidden
 // window at once (each hide of a shown window costs Wine seconds here).
+// A click sent while another process moved the pointer is sent again.
 std::int32_t answer(message_popup& p, action a) {
-    p.end_modal(-1);  // no loop runs: only stores the result
-    act(p, a, false);
-    return p.modal_result();
+    for (int attempt = 0;; ++attempt) {
+        p.end_modal(-1);  // no loop runs: only stores the result
+        if (act(p, a, false) || attempt == 2) return p.modal_result();
+    }
 }
 
 // The same, queued for the modal loop that answers it.

@@ -107,11 +107,27 @@ inline std::uint32_t argb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::u
 }
 constexpr std::uint32_t red_px = 0xFFFF0000u, green_px = 0xFF00FF00u, blue_px = 0xFF0000FFu, clear_px = 0;
 
-// Puts the pointer over a point of the window's client area given in DIPs.
-inline void pointer_to(window& win, int x, int y) {
+// Puts the pointer over a point of the window's client area given in DIPs
+// and returns that point on the screen. Under Wine the pointer's position
+// is shared through the display: a window another process maps under the
+// pointer can report an older position back for a moment. The move is
+// repeated until the display agrees (at most about a second).
+inline POINT pointer_to(window& win, int x, int y) {
     POINT p{dips_to_pixels(x, win.native().dpi_x), dips_to_pixels(y, win.native().dpi_y)};
     ClientToScreen(win.native().hwnd, &p);
-    SetCursorPos(p.x, p.y);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        SetCursorPos(p.x, p.y);
+        POINT now{};
+        if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) break;
+        Sleep(20);
+    }
+    return p;
+}
+
+// Whether the pointer is still at a screen point pointer_to gave.
+inline bool pointer_still_at(POINT p) {
+    POINT now{};
+    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
 }
 
 // Holds keys down (as GetKeyState sees them) for its lifetime.
