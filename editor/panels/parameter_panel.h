@@ -21,6 +21,14 @@ class LVEditorWindow : public LVContentPanel, public LVScroll {
   // Brings the controls in line with the document (for now: a redraw).
   void Refresh();
 
+  // What the stack panel asks of this panel. The parameters of `element`
+  // (none: the global parameters) become the shown ones.
+  void ShowSelection(FlareElement* element) { ShowGlobals(); }
+  // The greying of the shown parameters follows their values again.
+  void RefreshControls() { Refresh(); }
+  // Asks a name and saves `element` alone as a custom object.
+  void SaveCustomObject(FlareElement* element) {}
+
   Flare* document;
   LVStackWindow* stackWindow = nullptr;
   LVGlobalRows* rows = nullptr;

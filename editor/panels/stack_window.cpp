@@ -19,7 +19,7 @@ void LVStackWindow::Select(FlareElement* element, bool scrollIntoView, bool forc
   editor->valueFields.clear();
   editor->valueFieldIndex = -1;
   InvalidateRect(hwnd, nullptr, FALSE);
-  if (editorPanel) editorPanel->ShowGlobals();
+  if (editorPanel) editorPanel->ShowSelection(element);
 }
 
 void LVStackWindow::RefreshStack(bool) {
