@@ -24,13 +24,14 @@ template <typename Before>
 void SortElements(ElementList* elements, Before before) {
   const auto firstEmpty = std::stable_partition(elements->begin(), elements->end(),
                                                 [](const std::unique_ptr<FlareElement>& e) { return e != nullptr; });
-  std::stable_sort(elements->begin(), firstEmpty,
-                   [&](const std::unique_ptr<FlareElement>& a, const std::unique_ptr<FlareElement>& b) {
-                     return before(*a, *b);
-                   });
+  std::stable_sort(
+      elements->begin(), firstEmpty,
+      [&](const std::unique_ptr<FlareElement>& a, const std::unique_ptr<FlareElement>& b) { return before(*a, *b); });
 }
 
-int FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+int FoldAscii(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
 
 // Byte by byte with ASCII capitals folded, within the 64-byte name buffers
 // (a name without its NUL ends at the buffer's end).
@@ -124,8 +125,12 @@ bool GlideRows(std::vector<GlideRow>* rows, int32_t step, int32_t* totalHeight) 
   return moved;
 }
 
-bool RowShowsBrightness(int32_t width) { return width >= 335; }
-bool RowShowsScale(int32_t width) { return width >= 405; }
+bool RowShowsBrightness(int32_t width) {
+  return width >= 335;
+}
+bool RowShowsScale(int32_t width) {
+  return width >= 405;
+}
 
 void ToggleHidden(FlareElement* element) {
   element->hidden = element->hidden ? 0 : 1;
@@ -150,11 +155,11 @@ bool ShowsTriggerMarker(const FlareElement* e) {
   if (!coversRegion) return false;
   const ParamXY stretch = ParamPoint(e, pid::kStretchOffset);
   const FlareParam* colorShift = FindParam(e, pid::kColorShift);
-  static const int32_t kOffsets[] = {pid::kBrightnessOffset,       pid::kScaleOffset,  pid::kRotationOffset,
-                                     pid::kCompletionOffset,       pid::kSpreadOffset, pid::kThicknessOffset,
+  static const int32_t kOffsets[] = {pid::kBrightnessOffset,      pid::kScaleOffset,  pid::kRotationOffset,
+                                     pid::kCompletionOffset,      pid::kSpreadOffset, pid::kThicknessOffset,
                                      pid::kOutlineIntensityOffset};
-  const bool anyOffset = std::any_of(std::begin(kOffsets), std::end(kOffsets),
-                                     [e](int32_t id) { return ParamFloat(e, id) != 0.0f; });
+  const bool anyOffset =
+      std::any_of(std::begin(kOffsets), std::end(kOffsets), [e](int32_t id) { return ParamFloat(e, id) != 0.0f; });
   return anyOffset || stretch.x != 0.0f || stretch.y != 0.0f ||
          (colorShift != nullptr && colorShift->value.color.enabled != 0);
 }

@@ -245,7 +245,7 @@ void DadovaInterface::RunCommand(int command) {
       StepValueFields(false);
       break;
     case kCommandDelete:
-      if (FlareElement* selected = stackWindow->selection) stackWindow->DeleteElement(selected);
+      if (FlareElement* selected = stackWindow->selectedElement) stackWindow->DeleteElement(selected);
       break;
     case kCommandPrevious:
       SelectNeighbour(-1);
@@ -260,7 +260,7 @@ void DadovaInterface::RunCommand(int command) {
 
 void DadovaInterface::SelectNeighbour(int step) {
   const int count = int(document->elements.size());
-  const int at = StackPosition(document, stackWindow->selection);
+  const int at = StackPosition(document, stackWindow->selectedElement);
   if (step < 0) {
     // From the first element back to the global parameters; nothing before them.
     if (at < 0) return;
@@ -355,7 +355,7 @@ void DadovaInterface::NotifyChanged(bool refreshAll, bool pushUndo) {
 void DadovaInterface::StepHistory(bool redo) {
   if (redo ? RedoSteps(history, historyIndex) <= 0 : UndoSteps(historyIndex) <= 0) return;
   historyIndex += redo ? 1 : -1;
-  const int position = StackPosition(document, stackWindow->selection);
+  const int position = StackPosition(document, stackWindow->selectedElement);
   SuspendRedraw();
   stackWindow->Select(nullptr, true, false);
   ClearElements(document);
@@ -373,7 +373,7 @@ void DadovaInterface::StepHistory(bool redo) {
 }
 
 void DadovaInterface::DuplicateElement() {
-  FlareElement* selected = stackWindow->selection;
+  FlareElement* selected = stackWindow->selectedElement;
   const int at = StackPosition(document, selected);
   if (at < 0) return;
   FlareElement* copy = AddElement(document, selected->type);

@@ -67,9 +67,9 @@ TEST(StackDrag, DroppingARowOfThreeMovesItToTheNearestBoundary) {
     int32_t index, y;
     const char* order;
   } cases[] = {
-      {0, -40, "abc"}, {0, 0, "abc"},    {0, 74, "abc"},  {0, 75, "bac"},   {0, 124, "bac"},
-      {0, 125, "bca"}, {0, 9000, "bca"}, {2, 0, "cab"},   {2, 74, "acb"},   {2, 75, "abc"},
-      {2, 149, "abc"}, {1, 24, "bac"},   {1, 25, "abc"},  {1, 125, "acb"},
+      {0, -40, "abc"}, {0, 0, "abc"},    {0, 74, "abc"}, {0, 75, "bac"},  {0, 124, "bac"},
+      {0, 125, "bca"}, {0, 9000, "bca"}, {2, 0, "cab"},  {2, 74, "acb"},  {2, 75, "abc"},
+      {2, 149, "abc"}, {1, 24, "bac"},   {1, 25, "abc"}, {1, 125, "acb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + " dropped at " + std::to_string(c.y));
@@ -77,7 +77,9 @@ TEST(StackDrag, DroppingARowOfThreeMovesItToTheNearestBoundary) {
     for (const char* name : {"a", "b", "c"}) list.push_back(Named(kElementGlow, name));
     const int32_t slot = DropSlot(c.y, 150, 3);
     const int32_t to = DropDestination(c.index, slot);
-    if (to >= 0) EXPECT_TRUE(MoveElement(&list, c.index, to));
+    if (to >= 0) {
+      EXPECT_TRUE(MoveElement(&list, c.index, to));
+    }
     std::string order;
     for (const auto& e : list) order += e->name;
     EXPECT_EQ(order, c.order);
@@ -92,7 +94,7 @@ TEST(StackDrag, DroppingARowOfThreeMovesItToTheNearestBoundary) {
 TEST(StackDrag, InsertionLineAndAutoScrollZones) {
   struct Line {
     int32_t y, contentHeight, top;
-  } lines[] = {{-60, 150, 0}, {-30, 150, 0}, {24, 150, 0},   {25, 150, 48},
+  } lines[] = {{-60, 150, 0}, {-30, 150, 0}, {24, 150, 0},    {25, 150, 48},
                {74, 150, 48}, {75, 150, 98}, {140, 150, 147}, {9000, 150, 147}};
   for (const Line& l : lines) EXPECT_EQ(InsertionLineTop(l.y, l.contentHeight), l.top) << l.y;
 
@@ -152,9 +154,12 @@ TEST(StackRow, HideAndSoloNeverLeaveBothSet) {
     bool solo;  // the button pressed
     uint8_t hidden0, solo0, hidden1, solo1;
   } cases[] = {
-      {"hide a plain element", false, 0, 0, 1, 0}, {"show again", false, 1, 0, 0, 0},
-      {"hide a soloed one", false, 0, 1, 1, 0},     {"solo a hidden one", true, 1, 0, 0, 1},
-      {"solo off", true, 0, 1, 0, 0},               {"solo on", true, 0, 0, 0, 1},
+      {"hide a plain element", false, 0, 0, 1, 0},
+      {"show again", false, 1, 0, 0, 0},
+      {"hide a soloed one", false, 0, 1, 1, 0},
+      {"solo a hidden one", true, 1, 0, 0, 1},
+      {"solo off", true, 0, 1, 0, 0},
+      {"solo on", true, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
     FlareElement e;
@@ -297,8 +302,9 @@ TEST(StackDocument, AppendingCopiesElementsAndSkipsWhatMakesNoElement) {
   EXPECT_EQ(AppendElementCopy(&document, source), nullptr);
   EXPECT_EQ(document.elements.size(), 3u);
   // Appending a flare's own elements to itself doubles them.
-  EXPECT_EQ(AppendFlareElements(&document, document), document.elements[3].get());
-  EXPECT_EQ(document.elements.size(), 6u);
+  FlareElement* firstAgain = AppendFlareElements(&document, document);
+  ASSERT_EQ(document.elements.size(), 6u);
+  EXPECT_EQ(firstAgain, document.elements[3].get());
 }
 
 TEST(StackDocument, ResetGlobalsHonoursTheScreenPreference) {
@@ -309,8 +315,7 @@ TEST(StackDocument, ResetGlobalsHonoursTheScreenPreference) {
     ResetGlobalParams(&document, screen);
     Flare fresh;
     EXPECT_EQ(BlendModeOf(&document), screen ? 1 : BlendModeOf(&fresh));
-    EXPECT_EQ(FindParam(&document, pid::kColor)->value.color.color,
-              FindParam(&fresh, pid::kColor)->value.color.color);
+    EXPECT_EQ(FindParam(&document, pid::kColor)->value.color.color, FindParam(&fresh, pid::kColor)->value.color.color);
   }
   EXPECT_EQ(BlendModeOf(nullptr), 0);
 }

@@ -63,7 +63,7 @@ class UndoTest : public ToolkitTest {
   }
 
   FlareElement* Element(size_t i) { return flare_.elements[i].get(); }
-  FlareElement* Selection() { return editor_->stackWindow->selection; }
+  FlareElement* Selection() { return editor_->stackWindow->selectedElement; }
   void Select(FlareElement* element) { editor_->stackWindow->Select(element, false, false); }
   std::string Labels() { return editor_->undoButton->label + " " + editor_->redoButton->label; }
   void Key(int key) {
