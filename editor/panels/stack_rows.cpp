@@ -38,9 +38,22 @@ void RedrawNow(TWObject* object) {
 
 }  // namespace
 
+int TrackStackMenu(TWObject* owner, const std::vector<StackMenuItem>& items, TWPoint at) {
+  TWMenu menu(owner);
+  for (const StackMenuItem& item : items) {
+    if (item.id == 0)
+      menu.AddSeparator();
+    else
+      menu.AddItem(item.id, item.label, false, item.enabled);
+  }
+  return menu.Track(at);
+}
+
 // --- LVObjectPanel: the scrolled rows and their glide
 
-LVObjectPanel::LVObjectPanel(TWObject* viewport) : TWPanel(viewport, {0, 0}, {10, 10}) {}
+LVObjectPanel::LVObjectPanel(TWObject* viewport) : TWPanel(viewport, {0, 0}, {10, 10}) {
+  SetBackgroundColor(kListColor);
+}
 
 LVObjectPanel::~LVObjectPanel() {
   glideTimer.Stop();
@@ -100,12 +113,6 @@ void LVObjectPanel::OnSize() {
   }
 }
 
-void LVObjectPanel::OnPaint() {
-  TWPainter painter(this);
-  painter.SetFillColor(kListColor);
-  painter.FillBackground(GetClientSize());
-}
-
 // --- LVObjectStack: the viewport, syncing, dragging
 
 LVObjectStack::LVObjectStack(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* preview,
@@ -114,7 +121,9 @@ LVObjectStack::LVObjectStack(TWObject* parent, DadovaInterface* editorWindow, LV
       editor(editorWindow),
       previewWindow(preview),
       stackWindow(stackPanel),
-      flare(document) {}
+      flare(document) {
+  SetBackgroundColor(kListColor);
+}
 
 LVObjectStack::~LVObjectStack() {
   autoScrollTimer.Stop();
@@ -214,12 +223,6 @@ void LVObjectStack::Drop(FlareElement* element, int y) {
 
 void LVObjectStack::OnSize() {
   if (content) content->SetClientSize({GetClientSize().width, content->GetClientSize().height});
-}
-
-void LVObjectStack::OnPaint() {
-  TWPainter painter(this);
-  painter.SetFillColor(kListColor);
-  painter.FillBackground(GetClientSize());
 }
 
 // --- LVStackObject: one row
@@ -447,21 +450,9 @@ void LVStackObject::OnMouse(int code) {
       list->Drop(element, p.y + TopInContent());
       return;
     }
-    case kTWRightUp: {
-      int chosen = 0;
-      {
-        TWMenu menu(this);
-        for (const StackMenuItem& item : RowMenuItems()) {
-          if (item.id == 0)
-            menu.AddSeparator();
-          else
-            menu.AddItem(item.id, item.label, false, item.enabled);
-        }
-        chosen = menu.Track(PointerInRow());
-      }
-      RunMenuCommand(chosen);
+    case kTWRightUp:
+      RunMenuCommand(TrackStackMenu(this, RowMenuItems(), PointerInRow()));
       return;
-    }
     default:
       return;
   }

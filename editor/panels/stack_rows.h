@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/controls/control_base.h"
+#include "editor/panels/stack_rules.h"
 #include "wintk/bitmap.h"
 #include "wintk/timer.h"
 #include "wintk/tw_object.h"
@@ -42,7 +43,6 @@ class LVObjectPanel : public TWPanel {
 
   void OnTimer(int timerId) override;
   void OnSize() override;
-  void OnPaint() override;
 
   TWTimer glideTimer{this, 0};
   double lastTick = 0;
@@ -65,7 +65,6 @@ class LVObjectStack : public TWPanel {
   LVStackObject* RowOf(const FlareElement* element);
 
   void OnSize() override;
-  void OnPaint() override;
   void OnTimer(int timerId) override;  // auto-scroll
 
   DadovaInterface* editor;
@@ -78,6 +77,10 @@ class LVObjectStack : public TWPanel {
   TWTimer autoScrollTimer{this, 0};
   bool autoScrollUp = false;
 };
+
+// Shows a menu of the stack's items at a client point of `owner` and
+// returns the chosen id (0: none).
+int TrackStackMenu(TWObject* owner, const std::vector<StackMenuItem>& items, TWPoint at);
 
 // Ids of a row's buttons.
 enum StackRowButton : int { kRowHide = 1, kRowSolo = 2, kRowDelete = 3 };

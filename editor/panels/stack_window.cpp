@@ -19,7 +19,6 @@
 #include "engine/flare_document.h"
 #include "engine/preset_files.h"
 #include "wintk/dispatch.h"
-#include "wintk/menu.h"
 #include "wintk/painter.h"
 #include "wintk/sizer.h"
 
@@ -209,19 +208,8 @@ void LVStackWindow::DeleteElement(FlareElement* element) {
 void LVStackWindow::ShowMenu(TWObject* owner, int code) {
   auto* self = dynamic_cast<LVStackWindow*>(owner);
   if (!self || code != kTWLeftDown) return;
-  int chosen = 0;
-  {
-    TWMenu menu(self);
-    for (const StackMenuItem& item :
-         StackMenuItems(self->selectedElement != nullptr, self->editor->elementClipboardFull)) {
-      if (item.id == 0)
-        menu.AddSeparator();
-      else
-        menu.AddItem(item.id, item.label, false, item.enabled);
-    }
-    chosen = menu.Track({self->GetClientSize().width - 22, 0});
-  }
-  self->RunMenuCommand(chosen);
+  const auto items = StackMenuItems(self->selectedElement != nullptr, self->editor->elementClipboardFull);
+  self->RunMenuCommand(TrackStackMenu(self, items, {self->GetClientSize().width - 22, 0}));
 }
 
 void LVStackWindow::RunMenuCommand(int command) {

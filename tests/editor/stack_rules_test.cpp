@@ -186,63 +186,42 @@ TEST(StackRow, TriggerMarkerNeedsARegionAndAnEffect) {
   Flare flare;
   FlareElement* glow = AddElement(&flare, kElementGlow);
   ASSERT_NE(glow, nullptr);
-  FindParam(glow, pid::kEnableTrigger)->value.check.state = 1;
-  SetFloat(glow, pid::kExpansion, 0);
-  SetFloat(glow, pid::kOuterFalloff, 5);
-  EXPECT_FALSE(ShowsTriggerMarker(glow)) << "every offset 0";
-  FindParam(glow, pid::kColorShift)->value.color.enabled = 1;
-  EXPECT_TRUE(ShowsTriggerMarker(glow)) << "Color Shift on";
-  FindParam(glow, pid::kColorShift)->value.color.enabled = 0;
-
+  // The region: Expansion, Outer Falloff, or from the border its width or
+  // inner falloff. The effect here: Scale Offset.
   struct Case {
     const char* what;
-    std::function<void(FlareElement*)> change;
-    bool marker;
+    float scaleOffset, outer, inner, border;
+    int32_t triggerType;
+    bool enabled, marker;
   } cases[] = {
-      {"brightness offset", [](FlareElement* e) { SetFloat(e, pid::kBrightnessOffset, 10); }, true},
-      {"stretch offset y", [](FlareElement* e) { FindParam(e, pid::kStretchOffset)->value.point.y = -3; }, true},
-      {"trigger off",
-       [](FlareElement* e) {
-         SetFloat(e, pid::kScaleOffset, 10);
-         FindParam(e, pid::kEnableTrigger)->value.check.state = 0;
-       },
-       false},
-      {"no region",
-       [](FlareElement* e) {
-         SetFloat(e, pid::kScaleOffset, 10);
-         SetFloat(e, pid::kOuterFalloff, 0);
-         SetFloat(e, pid::kBorderWidth, 0);
-         SetFloat(e, pid::kInnerFalloff, 0);
-       },
-       false},
-      {"border width from the border",
-       [](FlareElement* e) {
-         SetFloat(e, pid::kScaleOffset, 10);
-         SetFloat(e, pid::kOuterFalloff, 0);
-         SetFloat(e, pid::kInnerFalloff, 0);
-         SetFloat(e, pid::kBorderWidth, 2);
-       },
-       true},
-      {"border width, not from the border",
-       [](FlareElement* e) {
-         SetFloat(e, pid::kScaleOffset, 10);
-         SetFloat(e, pid::kOuterFalloff, 0);
-         SetFloat(e, pid::kInnerFalloff, 0);
-         SetFloat(e, pid::kBorderWidth, 2);
-         FindParam(e, pid::kTriggerType)->value.index = 1;
-       },
-       false},
-      {"no trigger parameters",
-       [](FlareElement* e) {
-         SetFloat(e, pid::kScaleOffset, 10);
-         e->params.erase(e->params.begin() + (FindParam(e, pid::kTriggerType) - e->params.data()));
-       },
-       false},
+      {"every offset 0", 0, 5, 0, 0, 0, true, false},
+      {"scale offset", 10, 5, 0, 0, 0, true, true},
+      {"trigger off", 10, 5, 0, 0, 0, false, false},
+      {"no region", 10, 0, 0, 0, 0, true, false},
+      {"inner falloff from the border", 10, 0, 3, 0, 0, true, true},
+      {"border width from the border", 10, 0, 0, 2, 0, true, true},
+      {"border width, not from the border", 10, 0, 0, 2, 1, true, false},
   };
   for (const Case& c : cases) {
     FlareElement e = *glow;
-    c.change(&e);
+    FindParam(&e, pid::kEnableTrigger)->value.check.state = c.enabled ? 1 : 0;
+    FindParam(&e, pid::kTriggerType)->value.index = c.triggerType;
+    SetFloat(&e, pid::kExpansion, 0);
+    SetFloat(&e, pid::kScaleOffset, c.scaleOffset);
+    SetFloat(&e, pid::kOuterFalloff, c.outer);
+    SetFloat(&e, pid::kInnerFalloff, c.inner);
+    SetFloat(&e, pid::kBorderWidth, c.border);
     EXPECT_EQ(ShowsTriggerMarker(&e), c.marker) << c.what;
+    if (!c.marker || c.scaleOffset == 0) continue;
+    // The same with its offset moved elsewhere, or its trigger parameters gone.
+    SetFloat(&e, pid::kScaleOffset, 0);
+    FindParam(&e, pid::kColorShift)->value.color.enabled = 1;
+    EXPECT_TRUE(ShowsTriggerMarker(&e)) << c.what << ", Color Shift on";
+    FindParam(&e, pid::kColorShift)->value.color.enabled = 0;
+    FindParam(&e, pid::kStretchOffset)->value.point.y = -3;
+    EXPECT_TRUE(ShowsTriggerMarker(&e)) << c.what << ", stretch offset y";
+    e.params.erase(e.params.begin() + (FindParam(&e, pid::kTriggerType) - e.params.data()));
+    EXPECT_FALSE(ShowsTriggerMarker(&e)) << c.what << ", no Trigger Type";
   }
   EXPECT_FALSE(ShowsTriggerMarker(nullptr));
   EXPECT_FALSE(PreviewTriggerOn(glow));
