@@ -38,3 +38,8 @@ struct EditorSession {
 // after the window has closed, whatever the answer; the window is deleted
 // before returning.
 int RunFlareEditor(const EditorSession& session);
+
+// The presets folder the editor uses until the preferences name another
+// (UTF-8). A path of 512 bytes or more is refused and the folder stays as
+// it was.
+void SetDefaultPresetsFolder(const char* utf8);

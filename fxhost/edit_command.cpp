@@ -144,12 +144,10 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
   }
   if (w.pictured) close = true;
   if (close && (!w.closing_at || now - w.closing_at >= kCloseRetryMs)) {
-    // The window's own cancel: the editor then writes its preferences and
-    // the dialog writes the flare back, as after a user's cancel.
-    if (!w.closing_at)
-      PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
-    else
-      PostMessageW(editor, WM_CLOSE, 0, 0);
+    // The window's own cancel, which asks nothing (nobody is there to
+    // answer): the editor then writes its preferences and the dialog writes
+    // the flare back, as after a user's cancel. The close box would ask.
+    PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
     w.closing_at = now;
   }
 }

@@ -3,6 +3,7 @@
 // process-wide parts that the seams start and stop.
 #include <windows.h>
 
+#include "editor/editor_api.h"
 #include "host/command_cleanup.h"
 #include "host/crash_dump.h"
 #include "host/global_setup_seams.h"
@@ -29,6 +30,8 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data) {
   SetCrashMessageEnabled(!HostIsRenderEngine);
 
   DataFolder = MakeDataFolder(twsdk::ui::documents_folder());
+  // Without a Documents folder there is no data folder to keep presets in.
+  if (!DataFolder.empty()) SetDefaultPresetsFolder((DataFolder + "/Lumivane Presets").c_str());
 
   HWND main_window = nullptr;
   if (in_data->utils && in_data->utils->get_platform_data)

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "editor/editor_settings.h"
 #include "editor/windows/dadova_interface.h"
 #include "editor/windows/edit_history.h"
 #include "engine/flare_document.h"
+#include "twsdk/ui/core/file_system.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/painter.h"
 
 LVContentPanel::LVContentPanel(TWObject* parent, TWSize size, DadovaInterface* editorWindow)
@@ -36,5 +39,15 @@ void LVPreviewWindow::Refresh() {
 
 LVBrowserWindow::LVBrowserWindow(TWObject* parent, DadovaInterface* editorWindow)
     : LVContentPanel(parent, {334, 200}, editorWindow) {}
+
+void LVBrowserWindow::StartLoader() {
+  // No folder yet (no Documents folder at set-up): the relative paths below
+  // would land wherever the host's current folder is.
+  if (presetsFolder[0] == '\0') return;
+  const std::string root = presetsFolder;
+  auto& files = twsdk::ui::native_file_system();
+  for (const char* below : {"/Lens Dadova/", "/Lens Dadova/_Custom Presets/", "/Custom Objects/"})
+    files.make_directory(twsdk::ui::to_utf16(root + below));
+}
 
 void LVBrowserWindow::ShowCategory(int shownCategory) { category = shownCategory < 0 ? 2 : shownCategory; }

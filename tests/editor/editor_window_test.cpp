@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/controls/control_float.h"
 #include "editor/controls/system_button.h"
@@ -18,6 +19,7 @@
 #include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "wintk/painter.h"
+#include "dialog_answerer.h"
 #include "editor_fixture.h"
 #include "golden_picture.h"
 #include "wintk_fixture.h"
@@ -81,14 +83,15 @@ struct CloseCase {
   const char* name;
   void (*close)(HWND editor);
   int expected;
+  bool asks = false;  // the cancel question comes first
 };
 
 const CloseCase kCloseCases[] = {
     {"command IDOK", [](HWND w) { PostMessageW(w, WM_COMMAND, IDOK, 0); }, 0},
     {"command IDCANCEL", [](HWND w) { PostMessageW(w, WM_COMMAND, IDCANCEL, 0); }, 1},
-    {"close box", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, 1},
+    {"close box", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, 1, true},
     // Through the modal loop, as the keyboard delivers it.
-    {"Escape", [](HWND w) { PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 1); }, 1},
+    {"Escape", [](HWND w) { PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 1); }, 1, true},
     {"Ctrl+Enter",
      [](HWND w) {
        HeldKeys control{VK_CONTROL};
@@ -100,11 +103,11 @@ const CloseCase kCloseCases[] = {
        HeldKeys control{VK_CONTROL};
        SendMessageW(w, WM_KEYDOWN, 'W', 0);
      },
-     1},
+     1, true},
     {"OK button", [](HWND w) { ClickButton(w, "OK"); }, 0},
-    {"Cancel button", [](HWND w) { ClickButton(w, "Cancel"); }, 1},
+    {"Cancel button", [](HWND w) { ClickButton(w, "Cancel"); }, 1, true},
     {"File > Ok Changes", [](HWND w) { ChooseFromFileMenu(w, {VK_UP, VK_RETURN}); }, 0},
-    {"File > Cancel Changes", [](HWND w) { ChooseFromFileMenu(w, {VK_UP, VK_UP, VK_RETURN}); }, 1},
+    {"File > Cancel Changes", [](HWND w) { ChooseFromFileMenu(w, {VK_UP, VK_UP, VK_RETURN}); }, 1, true},
 };
 
 class EditorWindowTest : public editor_test::EditorFixture {
@@ -143,11 +146,38 @@ TEST_F(EditorWindowTest, EachWayOfClosingGivesItsResultAndLeavesNothingBehind) {
   for (const CloseCase& c : kCloseCases) {
     SCOPED_TRACE(c.name);
     HWND editor = nullptr;
+    std::vector<editor_test::DialogStep> steps;
+    if (c.asks) steps.push_back({"Confirm", 0});
+    editor_test::DialogAnswerer answerer(steps);
     EXPECT_EQ(RunEditor(c.close, &editor), c.expected);
+    answerer.Done();
+    EXPECT_EQ(answerer.Seen().size(), steps.size()) << "OK never asks, every cancel asks once";
     EXPECT_FALSE(IsWindow(editor));
     EXPECT_TRUE(IsWindowEnabled(hostWindow_));
     EXPECT_TRUE(KeyHookWindows.empty());
   }
+}
+
+bool g_openAfterNo = false;
+
+TEST_F(EditorWindowTest, CancelAnsweredNoKeepsTheEditorOpenAndUsable) {
+  editor_test::DialogAnswerer answerer({{"Confirm", 1}});
+  HWND editor = nullptr;
+  g_openAfterNo = false;
+  const int result = RunEditor(
+      [](HWND w) {
+        SendMessageW(w, WM_CLOSE, 0, 0);  // returns once the question is answered
+        g_openAfterNo = IsWindow(w) && IsWindowEnabled(w);
+        PostMessageW(w, WM_COMMAND, IDOK, 0);
+      },
+      &editor);
+  answerer.Done();
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(g_openAfterNo);
+  const std::vector<editor_test::DialogSeen> seen = answerer.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].message, "Are you sure you want to cancel without saving?");
+  EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"YES (CANCEL)", "NO"}));
 }
 
 TEST_F(EditorWindowTest, WithoutADocumentTheEditorDoesNotOpen) {
