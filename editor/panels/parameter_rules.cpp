@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/controls/label_text.h"
+#include "engine/flare_format.h"
 
 namespace {
 
@@ -63,16 +64,7 @@ const GreyingRule kGreyingRules[] = {
      kGreyed, -1},
 };
 
-bool SameNameNoCase(const char* a, const char* b) {
-  if (!a || !b) return a == b;
-  for (;; ++a, ++b) {
-    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
-}
+bool SameNameNoCase(const char* a, const char* b) { return a && b ? EqualNoCase(a, b) : a == b; }
 
 float Clamp(float value, float minimum, float maximum) {
   if (value < minimum) return minimum;

@@ -220,21 +220,6 @@ struct MenuVisit {
   int downs = 0;
 };
 
-HWND OwnMenuWindow() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM out) -> BOOL {
-        wchar_t name[16] = L"";
-        GetClassNameW(w, name, 16);
-        if (wcscmp(name, L"#32768") != 0 || !IsWindowVisible(w)) return TRUE;
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 void AnswerMenu(void* context) {
   auto* visit = static_cast<MenuVisit*>(context);
   HWND menuWindow = OwnMenuWindow();

@@ -63,21 +63,6 @@ struct MenuAnswer {
   std::vector<bool> checked;
 };
 
-HWND OwnMenuWindow() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM out) -> BOOL {
-        wchar_t name[16] = L"";
-        GetClassNameW(w, name, 16);
-        if (wcscmp(name, L"#32768") != 0 || !IsWindowVisible(w)) return TRUE;
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 void AnswerMenu(void* context) {
   auto* answer = static_cast<MenuAnswer*>(context);
   HWND menuWindow = OwnMenuWindow();
