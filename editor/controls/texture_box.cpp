@@ -14,7 +14,9 @@ constexpr TWColor kBlack{0, 0, 0, 255};
 constexpr TWColor kGroove{35, 35, 35, 255};
 constexpr TWColor kGrooveEdge{90, 90, 90, 255};
 
-void Redraw(TWObject* object) { InvalidateRect(object->hwnd, nullptr, TRUE); }
+void Redraw(TWObject* object) {
+  InvalidateRect(object->hwnd, nullptr, TRUE);
+}
 
 }  // namespace
 

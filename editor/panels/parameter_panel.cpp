@@ -318,7 +318,9 @@ void LVObjectControls::Build(FlareElement* owner) {
   ResumeRedraw();
 }
 
-void LVObjectControls::Refresh() { RefreshDisabledMasks(paramOwner); }
+void LVObjectControls::Refresh() {
+  RefreshDisabledMasks(paramOwner);
+}
 
 void LVObjectControls::OnColorSwatch(void* handlerData, int position, LVControl* swatch) {
   auto* controls = static_cast<LVObjectControls*>(handlerData);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "editor/controls/label_text.h"
@@ -14,57 +13,62 @@ constexpr uint8_t kGreyed = 0xFF;
 constexpr uint8_t kGreyY = 2;  // a point's y field only
 
 // The value a rule reads: a choice's index or a check box's state.
-int32_t ReadValue(const FlareParam& p) { return p.kind == kParamCheckbox ? p.value.check.state : p.value.index; }
-
-bool IsOneOf(int32_t value, std::initializer_list<int32_t> values) {
-  for (int32_t v : values)
-    if (v == value) return true;
-  return false;
+int32_t ReadValue(const FlareParam& p) {
+  return p.kind == kParamCheckbox ? p.value.check.state : p.value.index;
 }
 
-// One greying rule: while `when` holds for the read parameter's value, the
-// written parameters take `mask`, otherwise 0. A rule whose read parameter
-// is missing counts as not holding.
+// One greying rule: while the read parameter's value is one of `values`
+// (or, with kNotIn, none of them) the written parameters take `mask`,
+// otherwise 0. A rule whose read parameter is missing counts as not holding.
+enum RuleTest : int { kIn, kNotIn };
 struct GreyingRule {
   int32_t read;
-  bool (*when)(int32_t value);
+  RuleTest test;
+  std::vector<int32_t> values;
   std::vector<int32_t> written;
-  uint8_t mask;
-  int32_t onlyWithId;  // the rule runs only when the list holds this id (-1: always)
+  uint8_t mask = kGreyed;
+  int32_t onlyWithId = -1;  // the rule runs only when the list holds this id (-1: always)
 };
 
 const GreyingRule kGreyingRules[] = {
-    {pid::kAberrationType, [](int32_t v) { return v == 0; }, {pid::kAberrationSpread, pid::kAberrationIntensity},
-     kGreyed, -1},
-    {pid::kTranslation, [](int32_t v) { return v != 4; }, {pid::kCustomTranslation}, kGreyed, -1},
-    {pid::kTranslation, [](int32_t v) { return v == 0; }, {pid::kDistance}, kGreyY, -1},
-    {pid::kColorSource, [](int32_t v) { return IsOneOf(v, {0, 2}); }, {pid::kColor}, kGreyed, -1},
-    {pid::kColorSource, [](int32_t v) { return v != 3; }, {pid::kColor2}, kGreyed, -1},
-    {pid::kColorSource, [](int32_t v) { return IsOneOf(v, {0, 1}); },
-     {pid::kGradientLoops, pid::kGradientOffset, pid::kReverseGradient}, kGreyed, -1},
-    {pid::kContinuous, [](int32_t v) { return v != 0; }, {pid::kLineThickness, pid::kLineSpacing}, kGreyed, -1},
-    {pid::kShapeType, [](int32_t v) { return v != 2; }, {pid::kTextureImage}, kGreyed, -1},
-    {pid::kShapeType, [](int32_t v) { return v != 0; },
-     {pid::kPolygonSides, pid::kPolygonRoundness, pid::kBladeNotching}, kGreyed, -1},
-    {pid::kShapeType, [](int32_t v) { return v == 2; },
+    {pid::kAberrationType, kIn, {0}, {pid::kAberrationSpread, pid::kAberrationIntensity}},
+    {pid::kTranslation, kNotIn, {4}, {pid::kCustomTranslation}},
+    {pid::kTranslation, kIn, {0}, {pid::kDistance}, kGreyY},
+    {pid::kColorSource, kIn, {0, 2}, {pid::kColor}},
+    {pid::kColorSource, kNotIn, {3}, {pid::kColor2}},
+    {pid::kColorSource, kIn, {0, 1}, {pid::kGradientLoops, pid::kGradientOffset, pid::kReverseGradient}},
+    {pid::kContinuous, kNotIn, {0}, {pid::kLineThickness, pid::kLineSpacing}},
+    {pid::kShapeType, kNotIn, {2}, {pid::kTextureImage}},
+    {pid::kShapeType, kNotIn, {0}, {pid::kPolygonSides, pid::kPolygonRoundness, pid::kBladeNotching}},
+    {pid::kShapeType,
+     kIn,
+     {2},
      {pid::kSmoothness, pid::kSmoothnessRandom, pid::kOutlineIntensity, pid::kOutlineThickness,
-      pid::kOutlineFeathering},
-     kGreyed, -1},
-    {pid::kShapeType, [](int32_t v) { return v == 1; }, {pid::kShapeOrientation}, kGreyed, -1},
+      pid::kOutlineFeathering}},
+    {pid::kShapeType, kIn, {1}, {pid::kShapeOrientation}},
     // The lens texture's settings: only the global list has "Falloff".
-    {pid::kTextureImage, [](int32_t v) { return v == 0; },
-     {pid::kScale, pid::kOffset, pid::kLensRadius, pid::kLensBrightness, pid::kLensFalloff}, kGreyed,
+    {pid::kTextureImage,
+     kIn,
+     {0},
+     {pid::kScale, pid::kOffset, pid::kLensRadius, pid::kLensBrightness, pid::kLensFalloff},
+     kGreyed,
      pid::kLensFalloff},
-    {pid::kAnimationEnable, [](int32_t v) { return v == 0; }, {pid::kAnimationSpeed, pid::kAnimationAmount},
-     kGreyed, -1},
-    {pid::kMatteShape, [](int32_t v) { return v == 0; }, {pid::kMatteStartRange, pid::kMatteFadeAmount}, kGreyed,
-     -1},
-    {pid::kTriggerType, [](int32_t v) { return v != 0; },
-     {pid::kBorderWidth, pid::kInnerFalloff, pid::kOneWayScale, pid::kOneWayBrightness, pid::kOneWayColor},
-     kGreyed, -1},
+    {pid::kAnimationEnable, kIn, {0}, {pid::kAnimationSpeed, pid::kAnimationAmount}},
+    {pid::kMatteShape, kIn, {0}, {pid::kMatteStartRange, pid::kMatteFadeAmount}},
+    {pid::kTriggerType,
+     kNotIn,
+     {0},
+     {pid::kBorderWidth, pid::kInnerFalloff, pid::kOneWayScale, pid::kOneWayBrightness, pid::kOneWayColor}},
 };
 
-bool SameNameNoCase(const char* a, const char* b) { return a && b ? EqualNoCase(a, b) : a == b; }
+bool Holds(const GreyingRule& rule, int32_t value) {
+  const bool listed = std::find(rule.values.begin(), rule.values.end(), value) != rule.values.end();
+  return listed == (rule.test == kIn);
+}
+
+bool SameNameNoCase(const char* a, const char* b) {
+  return a && b ? EqualNoCase(a, b) : a == b;
+}
 
 float Clamp(float value, float minimum, float maximum) {
   if (value < minimum) return minimum;
@@ -79,7 +83,7 @@ void RefreshDisabledMasks(FlareElement* owner) {
   for (const GreyingRule& rule : kGreyingRules) {
     if (rule.onlyWithId >= 0 && !FindParam(owner, rule.onlyWithId)) continue;
     const FlareParam* read = FindParam(owner, rule.read);
-    const bool holds = read && rule.when(ReadValue(*read));
+    const bool holds = read && Holds(rule, ReadValue(*read));
     for (int32_t id : rule.written)
       if (FlareParam* written = FindParam(owner, id)) written->disabledMask = holds ? rule.mask : 0;
   }

@@ -24,6 +24,7 @@
 #include "editor/panels/stack_window.h"
 #include "editor_fixture.h"
 #include "engine/element_factory.h"
+#include "engine/flare_format.h"
 #include "engine/texture_names.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_suites.h"
@@ -157,8 +158,7 @@ class ParameterPanelTest : public EditorFixture {
 
   PF_InData* hostData_ = nullptr;
   SimpleTextureNameLists textures_{{"Hexagon", "Star Burst", "A name much longer than twenty-three"},
-                                   {"None", "Dust", "Smudge", "Layer 1", "Layer 2", "Layer 3", "Layer 4",
-                                    "Layer 5"}};
+                                   {"None", "Dust", "Smudge", "Layer 1", "Layer 2", "Layer 3", "Layer 4", "Layer 5"}};
   std::unique_ptr<DadovaInterface> editor_;
   FlareElement* glow_ = nullptr;
   FlareElement* secondGlow_ = nullptr;
@@ -273,9 +273,9 @@ TEST_F(ParameterSwatchTest, PickingAColourSwitchesColorSourceToOneThatShowsItAnd
     int steps;
     uint8_t mask;  // the swatch's greying afterwards
   } cases[] = {
-      {"Color 1", 0, PF_Err_NONE, 1, 1, 0},              // Global: picked, now Custom
+      {"Color 1", 0, PF_Err_NONE, 1, 1, 0},             // Global: picked, now Custom
       {"Color 1", 0, PF_Interrupt_CANCEL, 0, 0, 0xFF},  // cancelled: Global again
-      {"Color 2", 1, PF_Err_NONE, 3, 1, 0},              // Custom: Gradient
+      {"Color 2", 1, PF_Err_NONE, 3, 1, 0},             // Custom: Gradient
       {"Color 2", 2, PF_Interrupt_CANCEL, 2, 0, 0xFF},
       {"Color 1", 3, PF_Err_NONE, 3, 1, 0},  // Gradient shows both: unchanged
       {"Color 2", 3, PF_Err_NONE, 3, 1, 0},
@@ -367,8 +367,8 @@ TEST_F(ParameterPanelTest, CopyAndPasteSettingsTakeTheWholeElementOfTheSameType)
   MenuAnswer globalMenu;
   Select(nullptr);
   globalMenu = PanelMenu(L"");
-  EXPECT_EQ(globalMenu.items, (std::vector<std::wstring>{L"Save Custom Object", L"", L"Copy Settings",
-                                                         L"Paste Settings"}));
+  EXPECT_EQ(globalMenu.items,
+            (std::vector<std::wstring>{L"Save Custom Object", L"", L"Copy Settings", L"Paste Settings"}));
   EXPECT_EQ(globalMenu.greyed, (std::vector<bool>{true, false, false, true}));
   Select(glow_);
   PanelMenu(L"Copy Settings");
@@ -529,6 +529,7 @@ class CustomObjectTest : public ParameterPanelTest {
 
 TEST_F(CustomObjectTest, SavingAsksANameAndBeforeOverwritingAndTellsOfAFailure) {
   Select(glow_);
+  FindParam(glow_, pid::kBrightness)->value.f = 432;
   const int steps = UndoStepCount();
   {
     DialogAnswerer answerer({{"Custom object name", 0, "Rim"}});
@@ -536,6 +537,23 @@ TEST_F(CustomObjectTest, SavingAsksANameAndBeforeOverwritingAndTellsOfAFailure) 
     answerer.Done();
   }
   ASSERT_TRUE(Exists(L"Rim"));
+  {
+    // The file holds default global parameters and a copy of the element.
+    std::vector<char> bytes;
+    if (FILE* file = _wfopen(File(L"Rim").c_str(), L"rb")) {
+      char chunk[4096];
+      for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+      std::fclose(file);
+    }
+    Flare saved;
+    ASSERT_EQ(UnflattenFlare(&saved, bytes.data(), bytes.size(), nullptr), 0);
+    ASSERT_EQ(saved.elements.size(), 1u);
+    EXPECT_EQ(saved.elements[0]->type, kElementGlow);
+    EXPECT_STREQ(saved.elements[0]->name, glow_->name);
+    EXPECT_FLOAT_EQ(FindParam(saved.elements[0].get(), pid::kBrightness)->value.f,
+                    FindParam(glow_, pid::kBrightness)->value.f);
+  }
   EXPECT_EQ(UndoStepCount(), steps) << "saving is no edit";
   {
     // An existing name: NO keeps the file as it is.

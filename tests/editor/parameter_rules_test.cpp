@@ -29,7 +29,9 @@ size_t PositionOf(const FlareElement& owner, const char* name) {
   return owner.params.size();
 }
 
-void SetChoice(FlareElement* owner, int32_t id, int32_t value) { Param(owner, id).value.index = value; }
+void SetChoice(FlareElement* owner, int32_t id, int32_t value) {
+  Param(owner, id).value.index = value;
+}
 
 // The stale mask every case starts from: a parameter no rule covers keeps it.
 constexpr uint8_t kUntouched = 0x7F;
@@ -43,59 +45,106 @@ struct GreyingCase {
 
 TEST(ParameterRules, GreyingFollowsTheValuesOfTheShownList) {
   const GreyingCase cases[] = {
-      {"Translation Free greys only Distance's y", kElementGlow,
+      {"Translation Free greys only Distance's y",
+       kElementGlow,
        [](FlareElement* e) { SetChoice(e, pid::kTranslation, 0); },
        {{pid::kDistance, 2}, {pid::kCustomTranslation, 0xFF}}},
-      {"Translation Custom enables Custom Translation", kElementGlow,
+      {"Translation Custom enables Custom Translation",
+       kElementGlow,
        [](FlareElement* e) { SetChoice(e, pid::kTranslation, 4); },
        {{pid::kDistance, 0}, {pid::kCustomTranslation, 0}}},
-      {"Color Source Global", kElementGlow, [](FlareElement* e) { SetChoice(e, pid::kColorSource, 0); },
+      {"Color Source Global",
+       kElementGlow,
+       [](FlareElement* e) { SetChoice(e, pid::kColorSource, 0); },
        {{pid::kColor, 0xFF}, {pid::kColor2, 0xFF}, {pid::kGradientLoops, 0xFF}, {pid::kReverseGradient, 0xFF}}},
-      {"Color Source Custom", kElementGlow, [](FlareElement* e) { SetChoice(e, pid::kColorSource, 1); },
+      {"Color Source Custom",
+       kElementGlow,
+       [](FlareElement* e) { SetChoice(e, pid::kColorSource, 1); },
        {{pid::kColor, 0}, {pid::kColor2, 0xFF}, {pid::kGradientOffset, 0xFF}}},
-      {"Color Source Spectrum", kElementGlow, [](FlareElement* e) { SetChoice(e, pid::kColorSource, 2); },
+      {"Color Source Spectrum",
+       kElementGlow,
+       [](FlareElement* e) { SetChoice(e, pid::kColorSource, 2); },
        {{pid::kColor, 0xFF}, {pid::kColor2, 0xFF}, {pid::kGradientLoops, 0}}},
-      {"Color Source Gradient", kElementGlow, [](FlareElement* e) { SetChoice(e, pid::kColorSource, 3); },
+      {"Color Source Gradient",
+       kElementGlow,
+       [](FlareElement* e) { SetChoice(e, pid::kColorSource, 3); },
        {{pid::kColor, 0}, {pid::kColor2, 0}, {pid::kGradientLoops, 0}, {pid::kReverseGradient, 0}}},
-      {"Trigger From Border", kElementGlow, [](FlareElement* e) { SetChoice(e, pid::kTriggerType, 0); },
+      {"Trigger From Border",
+       kElementGlow,
+       [](FlareElement* e) { SetChoice(e, pid::kTriggerType, 0); },
        {{pid::kBorderWidth, 0}, {pid::kOneWayColor, 0}}},
-      {"Trigger not From Border", kElementGlow, [](FlareElement* e) { SetChoice(e, pid::kTriggerType, 1); },
-       {{pid::kBorderWidth, 0xFF}, {pid::kInnerFalloff, 0xFF}, {pid::kOneWayScale, 0xFF},
-        {pid::kOneWayBrightness, 0xFF}, {pid::kOneWayColor, 0xFF}}},
-      {"Shape Type Polygon", kElementMultiIris, [](FlareElement* e) { SetChoice(e, pid::kShapeType, 0); },
+      {"Trigger not From Border",
+       kElementGlow,
+       [](FlareElement* e) { SetChoice(e, pid::kTriggerType, 1); },
+       {{pid::kBorderWidth, 0xFF},
+        {pid::kInnerFalloff, 0xFF},
+        {pid::kOneWayScale, 0xFF},
+        {pid::kOneWayBrightness, 0xFF},
+        {pid::kOneWayColor, 0xFF}}},
+      {"Shape Type Polygon",
+       kElementMultiIris,
+       [](FlareElement* e) { SetChoice(e, pid::kShapeType, 0); },
        {{pid::kTextureImage, 0xFF}, {pid::kPolygonSides, 0}, {pid::kSmoothness, 0}, {pid::kShapeOrientation, 0}}},
-      {"Shape Type Circle", kElementMultiIris, [](FlareElement* e) { SetChoice(e, pid::kShapeType, 1); },
-       {{pid::kTextureImage, 0xFF}, {pid::kPolygonSides, 0xFF}, {pid::kBladeNotching, 0xFF},
-        {pid::kShapeOrientation, 0xFF}, {pid::kOutlineFeathering, 0}}},
-      {"Shape Type Texture; an element's texture None leaves Scale alone", kElementMultiIris,
+      {"Shape Type Circle",
+       kElementMultiIris,
+       [](FlareElement* e) { SetChoice(e, pid::kShapeType, 1); },
+       {{pid::kTextureImage, 0xFF},
+        {pid::kPolygonSides, 0xFF},
+        {pid::kBladeNotching, 0xFF},
+        {pid::kShapeOrientation, 0xFF},
+        {pid::kOutlineFeathering, 0}}},
+      {"Shape Type Texture; an element's texture None leaves Scale alone",
+       kElementMultiIris,
        [](FlareElement* e) {
          SetChoice(e, pid::kShapeType, 2);
          Param(e, pid::kTextureImage).value.texture.index = 0;
        },
-       {{pid::kTextureImage, 0}, {pid::kPolygonRoundness, 0xFF}, {pid::kSmoothness, 0xFF},
-        {pid::kSmoothnessRandom, 0xFF}, {pid::kOutlineIntensity, 0xFF}, {pid::kOutlineThickness, 0xFF},
-        {pid::kScale, kUntouched}, {pid::kOffset, kUntouched}, {pid::kBrightness, kUntouched}}},
-      {"lens texture None", kFlareGlobalType, [](FlareElement* e) { Param(e, pid::kTextureImage).value.index = 0; },
-       {{pid::kScale, 0xFF}, {pid::kOffset, 0xFF}, {pid::kLensRadius, 0xFF}, {pid::kLensBrightness, 0xFF},
-        {pid::kLensFalloff, 0xFF}, {pid::kBrightness, kUntouched}}},
-      {"lens texture chosen", kFlareGlobalType, [](FlareElement* e) { Param(e, pid::kTextureImage).value.index = 2; },
+       {{pid::kTextureImage, 0},
+        {pid::kPolygonRoundness, 0xFF},
+        {pid::kSmoothness, 0xFF},
+        {pid::kSmoothnessRandom, 0xFF},
+        {pid::kOutlineIntensity, 0xFF},
+        {pid::kOutlineThickness, 0xFF},
+        {pid::kScale, kUntouched},
+        {pid::kOffset, kUntouched},
+        {pid::kBrightness, kUntouched}}},
+      {"lens texture None",
+       kFlareGlobalType,
+       [](FlareElement* e) { Param(e, pid::kTextureImage).value.index = 0; },
+       {{pid::kScale, 0xFF},
+        {pid::kOffset, 0xFF},
+        {pid::kLensRadius, 0xFF},
+        {pid::kLensBrightness, 0xFF},
+        {pid::kLensFalloff, 0xFF},
+        {pid::kBrightness, kUntouched}}},
+      {"lens texture chosen",
+       kFlareGlobalType,
+       [](FlareElement* e) { Param(e, pid::kTextureImage).value.index = 2; },
        {{pid::kScale, 0}, {pid::kLensFalloff, 0}}},
-      {"Aberration None, Matte None", kFlareGlobalType,
+      {"Aberration None, Matte None",
+       kFlareGlobalType,
        [](FlareElement* e) {
          SetChoice(e, pid::kAberrationType, 0);
          SetChoice(e, pid::kMatteShape, 0);
        },
-       {{pid::kAberrationSpread, 0xFF}, {pid::kAberrationIntensity, 0xFF}, {pid::kMatteStartRange, 0xFF},
+       {{pid::kAberrationSpread, 0xFF},
+        {pid::kAberrationIntensity, 0xFF},
+        {pid::kMatteStartRange, 0xFF},
         {pid::kMatteFadeAmount, 0xFF}}},
-      {"Aberration and Matte chosen", kFlareGlobalType,
+      {"Aberration and Matte chosen",
+       kFlareGlobalType,
        [](FlareElement* e) {
          SetChoice(e, pid::kAberrationType, 1);
          SetChoice(e, pid::kMatteShape, 1);
        },
        {{pid::kAberrationSpread, 0}, {pid::kAberrationIntensity, 0}, {pid::kMatteStartRange, 0}}},
-      {"Animation off", kElementShimmer, [](FlareElement* e) { Param(e, pid::kAnimationEnable).value.check.state = 0; },
+      {"Animation off",
+       kElementShimmer,
+       [](FlareElement* e) { Param(e, pid::kAnimationEnable).value.check.state = 0; },
        {{pid::kAnimationSpeed, 0xFF}, {pid::kAnimationAmount, 0xFF}}},
-      {"Animation on", kElementShimmer, [](FlareElement* e) { Param(e, pid::kAnimationEnable).value.check.state = 1; },
+      {"Animation on",
+       kElementShimmer,
+       [](FlareElement* e) { Param(e, pid::kAnimationEnable).value.check.state = 1; },
        {{pid::kAnimationSpeed, 0}, {pid::kAnimationAmount, 0}}},
   };
   for (const GreyingCase& c : cases) {
@@ -215,7 +264,7 @@ TEST(ParameterRules, PasteValueHoldsFloatsAndPointsInsideTheDestinationsLimits) 
   EXPECT_FLOAT_EQ(rotation.value.f, 800);
   // Points: x and y each held by the destination's common limits; the link
   // word comes along.
-  FlareParam& distance = Param(glow, pid::kDistance);  // -500..500
+  FlareParam& distance = Param(glow, pid::kDistance);         // -500..500
   FlareParam& custom = Param(glow, pid::kCustomTranslation);  // 0..100
   distance.value.point = {-200, 450, 0};
   PasteValue(distance, &custom);
