@@ -58,6 +58,13 @@ HWND OpenDialog() {
   return found;
 }
 
+// In either window Enter answers yes (OK), Escape and the close box no.
+struct KeyAnswer {
+  Key key;
+  bool expected;
+};
+const KeyAnswer kKeyAnswers[] = {{Key::kEnter, true}, {Key::kEscape, false}, {Key::kCloseBox, false}};
+
 void PressKey(void* context) {
   auto* press = static_cast<KeyPress*>(context);
   HWND dialog = OpenDialog();
@@ -133,11 +140,7 @@ TEST_F(DialogsTest, MessageBoxAnswersByItsButtons) {
 }
 
 TEST_F(DialogsTest, MessageBoxAnswersEnterWithYesAndEscapeOrTheCloseBoxWithNo) {
-  const struct {
-    Key key;
-    bool expected;
-  } cases[] = {{Key::kEnter, true}, {Key::kEscape, false}, {Key::kCloseBox, false}};
-  for (const auto& c : cases) {
+  for (const KeyAnswer& c : kKeyAnswers) {
     SCOPED_TRACE(int(c.key));
     bool answered = !c.expected;
     WithKey(c.key, [&] { answered = AskYesNo(owner_.get(), "Confirm", kQuestion, false); });
@@ -238,11 +241,7 @@ TEST_F(DialogsTest, NameEntryTitleFollowsItsVariant) {
 }
 
 TEST_F(DialogsTest, NameEntryAnswersEnterWithOkAndEscapeOrTheCloseBoxWithCancel) {
-  const struct {
-    Key key;
-    bool expected;
-  } cases[] = {{Key::kEnter, true}, {Key::kEscape, false}, {Key::kCloseBox, false}};
-  for (const auto& c : cases) {
+  for (const KeyAnswer& c : kKeyAnswers) {
     SCOPED_TRACE(int(c.key));
     std::string name = "Kept";
     bool answered = !c.expected;

@@ -2,6 +2,7 @@
 // hooks recorded instead of run.
 #include <gtest/gtest.h>
 
+#include "editor/editor_settings.h"
 #include "fxhost/sim_host.h"
 #include "gl_context.h"
 #include "host/host_globals.h"
@@ -54,6 +55,10 @@ TEST_F(GlobalSetupTest, SetUpWritesTheIdentityRegistersAndStartsTheRenderer) {
   EXPECT_EQ(g_seams.host_window, static_cast<void*>(host.main_window()));
   EXPECT_EQ(g_seams.renderer_starts, 1);
   EXPECT_EQ(g_seams.start_data_folder, DataFolder);
+  // The editor keeps its presets in the data folder until the preferences
+  // name another folder.
+  ASSERT_FALSE(DataFolder.empty());
+  EXPECT_EQ(std::string(presetsFolder), DataFolder + "/Lumivane Presets");
 
   // A second set-up keeps the renderer it has.
   ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
