@@ -9,6 +9,7 @@ class TWWindow;
 class HandleMemory;
 struct Flare;
 struct PF_InData;
+class TextureNameLists;
 
 // A picture the host rendered for the editor's preview: 8 bits per channel,
 // rows of alpha, red, green, blue bytes, as the host lays out its worlds.
@@ -29,6 +30,7 @@ struct EditorSession {
   int occlusionMode = 1;           // "Sample Method": 1 Alpha, 2 Alpha Invert, 3 Luma, 4 Luma Invert
   const EditorPicture* background = nullptr;
   std::array<const EditorPicture*, 5> foregrounds{};
+  const TextureNameLists* textures = nullptr;  // the renderer's texture names, for the texture slots
 };
 
 // Builds the editor window over `session.parent`, runs it modally and returns

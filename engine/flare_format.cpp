@@ -110,6 +110,8 @@ int32_t ChoiceCount(const char* labels) {
   return n;
 }
 
+}  // namespace
+
 bool EqualNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
     unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
@@ -119,6 +121,8 @@ bool EqualNoCase(const char* a, const char* b) {
     if (x == 0) return true;
   }
 }
+
+namespace {
 
 int32_t FindTexture(const TextureNameLists* lists, bool lens, const char* name) {
   if (lists == nullptr) return -1;

@@ -47,6 +47,11 @@ int32_t UnflattenFlare(Flare* flare, const void* bytes, size_t length, const Tex
 // result is what UnflattenFlare returns).
 EngineStatus ReadFlareImage(Flare* flare, const void* bytes, size_t length, const TextureNameLists* textures);
 
+// Two NUL-terminated names equal when ASCII letters are compared ignoring
+// case (how stored texture names are matched; other bytes compare as they
+// are). Neither may be null.
+bool EqualNoCase(const char* a, const char* b);
+
 // Fills a usable flare with the built-in default flare:
 // nine elements, global "Color" 0xB8B0A1, every other value at its default.
 // Returns 0, 4 or 512.

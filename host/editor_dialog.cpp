@@ -21,6 +21,7 @@
 #include "host/aegp_ref.h"
 #include "host/command_cleanup.h"
 #include "host/effect_params.h"
+#include "host/global_setup_seams.h"
 #include "host/handlers.h"
 #include "host/host_globals.h"
 #include "host/host_memory.h"
@@ -192,6 +193,7 @@ PF_Err EditAndWriteBack(const EditRequest& r) {
   session.occlusionMode = r.occlusion_mode;
   session.background = r.background;
   session.foregrounds = r.foregrounds;
+  session.textures = RendererTextureNames();
   const bool accepted = RunFlareEditor(session) == 0;
   enable_host.Dismiss();
   if (HostMainWindow) SetFocus(HostMainWindow);

@@ -12,6 +12,7 @@
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
 #include "editor/panels/parameter_panel.h"
+#include "editor/panels/parameter_rows.h"
 #include "editor/panels/stack_window.h"
 #include "editor/windows/edit_history.h"
 #include "editor/windows/tab_order.h"
@@ -59,6 +60,7 @@ bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 DadovaInterface::DadovaInterface(const EditorSession& session)
     : TWWindow(session.parent, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
       hostData(session.hostData),
+      textureLists(session.textures),
       document(session.document),
       dpiX(ScreenDpi(LOGPIXELSX)),
       dpiY(ScreenDpi(LOGPIXELSY)) {
@@ -66,6 +68,8 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
   // can grow but never become smaller.
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorWndProc));
   KeyHookWindows.push_back(this);
+  // Every opening of the editor starts with an empty parameter clipboard.
+  paramClipboard.Clear();
 
   history.push_back(std::make_unique<Flare>());
   CopyFlare(history.back().get(), document);
@@ -368,7 +372,7 @@ void DadovaInterface::StepHistory(bool redo) {
   if (kept >= 0) stackWindow->Select(document->elements[size_t(kept)].get(), true, false);
   RedrawWindow(stackWindow->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ResumeRedraw();
-  editorWindow->Refresh();
+  editorWindow->RefreshControls();
   NotifyChanged(true, false);
 }
 

@@ -28,6 +28,7 @@ class LVPreviewWindow;
 class LVStackWindow;
 class LVSystemButton;
 struct PF_InData;
+class TextureNameLists;
 
 // Ids of the button row, left to right.
 enum EditorButton : int {
@@ -97,6 +98,8 @@ class DadovaInterface : public TWWindow {
   TWTimer geometryTimer{this, 0};
   int browserCategory = 2;
   PF_InData* hostData = nullptr;
+  // The renderer's texture names, which the texture slots list (none: empty).
+  const TextureNameLists* textureLists = nullptr;
   LVSystemButton* undoButton = nullptr;
   LVSystemButton* redoButton = nullptr;
   std::vector<LVControlFloat*> valueFields;

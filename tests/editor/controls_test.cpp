@@ -19,7 +19,6 @@
 #include "editor/controls/system_button.h"
 #include "editor/controls/text_entry.h"
 #include "editor/controls/value_rules.h"
-#include "editor/panels/global_rows.h"
 #include "editor/panels/panel_contents.h"
 #include "editor/panels/parameter_panel.h"
 #include "editor/panels/stack_window.h"
@@ -220,21 +219,6 @@ struct MenuVisit {
   std::vector<bool> checked;
   int downs = 0;
 };
-
-HWND OwnMenuWindow() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM out) -> BOOL {
-        wchar_t name[16] = L"";
-        GetClassNameW(w, name, 16);
-        if (wcscmp(name, L"#32768") != 0 || !IsWindowVisible(w)) return TRUE;
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
 
 void AnswerMenu(void* context) {
   auto* visit = static_cast<MenuVisit*>(context);
@@ -448,17 +432,17 @@ TEST_F(ControlsTest, RenamesKeepWholeCharactersOfAnyTypedOrPastedText) {
 TEST_F(ControlsTest, AWheelNotchOverTheEditorPanelScrollsItsRows35Pixels) {
   Watchdog watchdog("wheel");
   LVEditorWindow* panel = editor_->editorWindow;
-  ASSERT_NE(panel->rows, nullptr);
-  ASSERT_GT(panel->rows->GetClientSize().height, panel->GetClientSize().height) << "rows taller than the view";
+  ASSERT_NE(panel->controls, nullptr);
+  ASSERT_GT(panel->controls->GetClientSize().height, panel->GetClientSize().height) << "rows taller than the view";
   EXPECT_EQ(panel->scrollBar->GetPosition().x + kScrollBarWidth, panel->GetClientSize().width);
   PointAt(panel->hwnd, 30, 30);
-  Send(panel->rows->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+  Send(panel->controls->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
   Pump(200);
-  EXPECT_EQ(panel->rows->GetPosition().y, -35);
-  Send(panel->rows->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
-  Send(panel->rows->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(panel->controls->GetPosition().y, -35);
+  Send(panel->controls->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  Send(panel->controls->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   Pump(250);
-  EXPECT_EQ(panel->rows->GetPosition().y, 0) << "stops at the top";
+  EXPECT_EQ(panel->controls->GetPosition().y, 0) << "stops at the top";
   // Dragging the thumb to the bottom shows the rows' end and never more.
   LVScrollBar* bar = panel->scrollBar;
   const int h = bar->GetClientSize().height;
@@ -468,7 +452,7 @@ TEST_F(ControlsTest, AWheelNotchOverTheEditorPanelScrollsItsRows35Pixels) {
   PointAt(bar->hwnd, 8, h + 300);
   Send(bar->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, h + 300));
   Send(bar->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(8, h + 300));
-  EXPECT_EQ(panel->rows->GetPosition().y, h - panel->rows->GetClientSize().height);
+  EXPECT_EQ(panel->controls->GetPosition().y, h - panel->controls->GetClientSize().height);
   EXPECT_FALSE(bar->dragging);
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <initializer_list>
 #include <memory>
 
@@ -37,6 +38,23 @@ inline void PointAt(HWND window, int x, int y) {
   POINT p{x, y};
   ClientToScreen(window, &p);
   SetCursorPos(p.x, p.y);
+}
+
+// The popup menu this thread shows (a menu's loop runs on the thread that
+// opened it), or null.
+inline HWND OwnMenuWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM out) -> BOOL {
+        wchar_t name[16] = L"";
+        GetClassNameW(w, name, 16);
+        if (wcscmp(name, L"#32768") != 0 || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 // An editor window built as the effect controls build it, over a host
