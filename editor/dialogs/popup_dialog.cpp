@@ -49,7 +49,7 @@ const char* NameTitle(int variant) {
 // --- shared
 
 LVSmallDialog::LVSmallDialog(TWWindow* owner, TWSize clientSize, const std::string& title)
-    : TWWindow(owner, {0, 0}, clientSize, title, 0) {
+    : TWWindow(owner, {0, 0}, clientSize, title, 0), answerCode(kTWLeftUp) {
   background = kFieldColor;
   KeyHookWindows.push_back(this);
 }
@@ -64,7 +64,7 @@ void LVSmallDialog::OnKeyHook(TWKeyEvent& event) {
 
 void LVSmallDialog::OnButton(TWObject* owner, int code) {
   auto* dialog = static_cast<LVSmallDialog*>(owner);
-  if (code == kTWLeftUp) dialog->Answer(dialog->lastSenderId);
+  if (code == dialog->answerCode) dialog->Answer(dialog->lastSenderId);
 }
 
 void LVSmallDialog::Answer(int answer) {
@@ -138,6 +138,7 @@ void LVPopupDialog::OnPaint() {
 
 LVInputDialog::LVInputDialog(TWWindow* owner, int variant, const std::string& initialText)
     : LVSmallDialog(owner, kInputSize, NameTitle(variant)) {
+  answerCode = kTWLeftDown;
   entry = new LVTextControl(this, kEntryAt, kEntrySize, initialText);
   // Typing stops at the limit; a longer name given at first stays whole.
   entry->LimitText(kNameCharacters);

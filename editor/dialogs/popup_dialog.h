@@ -34,7 +34,8 @@ class LVSmallDialog : public TWWindow {
   LVSmallDialog(TWWindow* owner, TWSize clientSize, const std::string& title);
 
   void OnKeyHook(TWKeyEvent& event) override;
-  // The buttons' click callback: a release over a button answers its id.
+  // The buttons' click callback: the mouse code `answerCode` on a button
+  // answers its id.
   static void OnButton(TWObject* owner, int code);
   // Ends the window with `answer` (0 yes/OK, 1 no/cancel).
   virtual void Answer(int answer);
@@ -42,6 +43,9 @@ class LVSmallDialog : public TWWindow {
   LVSystemButton* AddButton(TWPoint position, TWSize size, const std::string& label, int answer);
 
   static constexpr TWColor kFieldColor{47, 48, 51, 255};
+  // The message box answers as the button is released, the name entry
+  // as soon as it is pressed.
+  int answerCode;
 };
 
 class LVPopupDialog : public LVSmallDialog {
