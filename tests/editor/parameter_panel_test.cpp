@@ -249,9 +249,13 @@ TEST_F(ParameterPanelTest, ChoosingATranslationRegreysDistanceAndCustomTranslati
   EXPECT_TRUE(point->yField->IsGreyed());
   EXPECT_EQ(UndoStepCount(), steps + 2) << "one undo step per choice";
   // Undo brings the value back and the greying with it.
+  // Undo rebuilds the stack from the history: the Glow is a new element,
+  // still the first of the stack.
   editor_->StepHistory(false);
-  EXPECT_EQ(FindParam(glow_, pid::kTranslation)->value.index, 4);
-  EXPECT_EQ(FindParam(glow_, pid::kCustomTranslation)->disabledMask, 0);
+  FlareElement* restored = editor_->document->elements[0].get();
+  ASSERT_EQ(restored->type, kElementGlow);
+  EXPECT_EQ(FindParam(restored, pid::kTranslation)->value.index, 4);
+  EXPECT_EQ(FindParam(restored, pid::kCustomTranslation)->disabledMask, 0);
 }
 
 // The swatches with the simulated host's colour picker.
