@@ -13,35 +13,21 @@
 #include "installer/app/install_progress.h"
 #include "installer/app/system.h"
 #include "scratch_folder.h"
-#include "tools/package_writer.h"
+#include "test_package.h"
 
 namespace {
 
 using namespace installer;
 using lv_test::FailingFileSystem;
+using lv_test::pattern;
 using lv_test::ScratchFolder;
 using Fault = FailingFileSystem::Fault;
 
-std::vector<std::uint8_t> pattern(std::size_t size, std::uint32_t seed) {
-    std::vector<std::uint8_t> v(size);
-    for (auto& b : v) {
-        seed = seed * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>((seed >> 16) % 11 + 'a');
-    }
-    return v;
-}
-
 // A small asset package: two folders, a few files.
 std::vector<std::uint8_t> asset_package(std::size_t files = 4) {
-    lv_tools::PackageContents contents;
-    contents.directories = {"Tarnwell", "Tarnwell\\Lumivane"};
-    for (std::size_t i = 0; i < files; ++i)
-        contents.files.push_back(lv_tools::MakePackedFile("Tarnwell\\Lumivane\\f" + std::to_string(i) + ".lvp",
-                                                          pattern(20000 + i, static_cast<std::uint32_t>(i)),
-                                                          1000000000, 1500000000));
-    std::vector<std::uint8_t> out;
     std::string error;
-    EXPECT_TRUE(lv_tools::SerializePackage(contents, out, error)) << error;
+    std::vector<std::uint8_t> out = lv_test::asset_package(files, 20000, 1, 1000000000, 1500000000, error);
+    EXPECT_TRUE(error.empty()) << error;
     return out;
 }
 

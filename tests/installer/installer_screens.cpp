@@ -17,35 +17,20 @@
 #include "installer/app/ui/notification_popup.h"
 #include "installer/app/wizard/installer_ui.h"
 #include "seeded_registry.h"
-#include "tools/package_writer.h"
+#include "test_package.h"
 #include "twsdk/ui/core/events.h"
 #include "twsdk/ui/platform/bitmap_canvas.h"
 
 namespace {
 
 using namespace installer;
+using lv_test::pattern;
 using twsdk::ui::event_id;
 using twsdk::ui::event_registry;
 
-std::vector<std::uint8_t> pattern(std::size_t size, std::uint32_t seed) {
-    std::vector<std::uint8_t> v(size);
-    for (auto& b : v) {
-        seed = seed * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>((seed >> 16) % 11 + 'a');
-    }
-    return v;
-}
-
 std::vector<std::uint8_t> asset_package() {
-    lv_tools::PackageContents contents;
-    contents.directories = {"Tarnwell", "Tarnwell\\Lumivane"};
-    for (std::size_t i = 0; i < 20; ++i)
-        contents.files.push_back(lv_tools::MakePackedFile("Tarnwell\\Lumivane\\f" + std::to_string(i) + ".lvp",
-                                                          pattern(300000, std::uint32_t(i)), 0, 0));
-    std::vector<std::uint8_t> out;
     std::string error;
-    lv_tools::SerializePackage(contents, out, error);
-    return out;
+    return lv_test::asset_package(20, 300000, 0, 0, 0, error);
 }
 
 bool save(twsdk::ui::window& w, const std::wstring& dir, const wchar_t* name) {

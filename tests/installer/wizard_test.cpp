@@ -18,7 +18,7 @@
 #include "installer/app/wizard/installer_ui.h"
 #include "scratch_folder.h"
 #include "seeded_registry.h"
-#include "tools/package_writer.h"
+#include "test_package.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "ui_fixture.h"
 
@@ -26,30 +26,17 @@ namespace {
 
 using namespace installer;
 using lv_test::FailingFileSystem;
+using lv_test::pattern;
 using lv_test::ScratchFolder;
 using lv_test::SeededKey;
 using twsdk::ui::event_id;
 using twsdk::ui::event_registry;
 using twsdk::ui::rect;
 
-std::vector<std::uint8_t> pattern(std::size_t size, std::uint32_t seed) {
-    std::vector<std::uint8_t> v(size);
-    for (auto& b : v) {
-        seed = seed * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>((seed >> 16) % 11 + 'a');
-    }
-    return v;
-}
-
 std::vector<std::uint8_t> asset_package(std::size_t files) {
-    lv_tools::PackageContents contents;
-    contents.directories = {"Tarnwell", "Tarnwell\\Lumivane"};
-    for (std::size_t i = 0; i < files; ++i)
-        contents.files.push_back(lv_tools::MakePackedFile("Tarnwell\\Lumivane\\f" + std::to_string(i) + ".lvp",
-                                                          pattern(5000 + i, std::uint32_t(i)), 1000000000, 1500000000));
-    std::vector<std::uint8_t> out;
     std::string error;
-    EXPECT_TRUE(lv_tools::SerializePackage(contents, out, error)) << error;
+    std::vector<std::uint8_t> out = lv_test::asset_package(files, 5000, 1, 1000000000, 1500000000, error);
+    EXPECT_TRUE(error.empty()) << error;
     return out;
 }
 
