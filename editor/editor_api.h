@@ -10,6 +10,7 @@ class HandleMemory;
 struct Flare;
 struct PF_InData;
 class TextureNameLists;
+struct FlareRenderer;
 
 // A picture the host rendered for the editor's preview: 8 bits per channel,
 // rows of alpha, red, green, blue bytes, as the host lays out its worlds.
@@ -31,6 +32,9 @@ struct EditorSession {
   const EditorPicture* background = nullptr;
   std::array<const EditorPicture*, 5> foregrounds{};
   const TextureNameLists* textures = nullptr;  // the renderer's texture names, for the texture slots
+  // The process-wide renderer (null when global set-up made none): the
+  // preview, the thumbnails and the GPU preferences use it.
+  FlareRenderer* renderer = nullptr;
 };
 
 // Builds the editor window over `session.parent`, runs it modally and returns
@@ -43,3 +47,15 @@ int RunFlareEditor(const EditorSession& session);
 // (UTF-8). A path of 512 bytes or more is refused and the folder stays as
 // it was.
 void SetDefaultPresetsFolder(const char* utf8);
+
+// A registered window message (RegisterWindowMessageW of this name) that the
+// editor window answers by opening one of its dialogs as the user would reach
+// it, so that the simulated host can take the dialog's picture; wParam is an
+// EditorDialog. The dialog runs modally inside the message's handling.
+inline constexpr wchar_t kEditorOpenDialogMessage[] = L"Lumivane.Editor.OpenDialog";
+enum EditorDialog : int {
+  kOpenSavePreset = 1,   // "Save Preset"
+  kOpenTexture = 2,      // "Texture Browser"
+  kOpenColor = 3,        // "Color"
+  kOpenPreferences = 4,  // "Preferences"
+};

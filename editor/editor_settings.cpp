@@ -6,6 +6,8 @@
 
 char presetsFolder[kPresetsFolderBytes] = "";
 bool PrefDefaultBlendScreen = false;
+bool PrefShowAnimation = true;
+bool PrefUseHostColorPicker = false;
 
 void SetDefaultPresetsFolder(const char* utf8) {
   if (!utf8) return;

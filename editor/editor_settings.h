@@ -14,3 +14,8 @@ extern char presetsFolder[kPresetsFolderBytes];
 
 // New elements blend by Screen rather than Add.
 extern bool PrefDefaultBlendScreen;
+// The preview animates its elements while the light is dragged.
+extern bool PrefShowAnimation;
+// Colour swatches open the host's colour picker instead of the editor's own
+// colour dialog.
+extern bool PrefUseHostColorPicker;

@@ -11,6 +11,7 @@
 #include "fxhost/plugin_session.h"
 #include "fxhost/render_command.h"
 #include "fxhost/sim_host.h"
+#include "editor/editor_api.h"
 #include "host/effect_params.h"
 
 namespace fxhost {
@@ -18,11 +19,14 @@ namespace fxhost {
 const char kEditUsage[] =
     "       fxhost edit [--preset FILE.lvp] [--screenshot OUT.png] [--close-after MS]\n"
     "                   [--color-pick R,G,B|cancel|fail]\n"
+    "                   [--open save-preset|texture|color|preferences]\n"
     "  edit      open the flare editor from the \"Flare Setup\" button as a user\n"
     "            would; --screenshot saves the editor window's picture and closes\n"
     "            it, --close-after closes it (cancel) after MS milliseconds;\n"
     "            --color-pick is what the host's colour picker answers (a colour\n"
-    "            of three 0..1 channels, the user's cancel, or a failure)\n";
+    "            of three 0..1 channels, the user's cancel, or a failure);\n"
+    "            --open opens that dialog of the editor, whose picture\n"
+    "            --screenshot then takes; the dialog is closed by its frame\n";
 
 namespace {
 
@@ -31,8 +35,22 @@ constexpr UINT kTickMs = 50;
 constexpr DWORD kSettleMs = 400;       // the window paints before its picture is taken
 constexpr DWORD kCloseRetryMs = 2000;  // a close that is not obeyed is asked for again
 
+// The dialogs --open reaches, and their window titles.
+struct OpenableDialog {
+  const char* name;
+  int which;  // EditorDialog
+  const wchar_t* title;
+};
+constexpr OpenableDialog kOpenable[] = {
+    {"save-preset", kOpenSavePreset, L"Save Preset"},
+    {"texture", kOpenTexture, L"Texture Browser"},
+    {"color", kOpenColor, L"Color"},
+    {"preferences", kOpenPreferences, L"Preferences"},
+};
+
 struct Options {
   std::string preset, screenshot;
+  const OpenableDialog* open = nullptr;
   long close_after = -1;  // milliseconds; -1: the user closes it
   SimHost::SuiteState::ColorPicker picker;
 };
@@ -58,7 +76,7 @@ bool ParsePickerAnswer(const std::string& v, SimHost::SuiteState::ColorPicker* p
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a != "--preset" && a != "--screenshot" && a != "--close-after" && a != "--color-pick")
+    if (a != "--preset" && a != "--screenshot" && a != "--close-after" && a != "--color-pick" && a != "--open")
       return "unknown option '" + a + "'";
     if (i + 1 >= args.size()) return "option '" + a + "' needs a value";
     const std::string& v = args[++i];
@@ -66,6 +84,10 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
       o->preset = v;
     } else if (a == "--screenshot") {
       o->screenshot = v;
+    } else if (a == "--open") {
+      for (const OpenableDialog& d : kOpenable)
+        if (v == d.name) o->open = &d;
+      if (!o->open) return "--open wants save-preset, texture, color or preferences";
     } else if (a == "--color-pick") {
       if (!ParsePickerAnswer(v, &o->picker)) return "--color-pick wants R,G,B, cancel or fail";
     } else {
@@ -124,6 +146,9 @@ bool SaveWindowPicture(HWND window, const std::string& path) {
 struct Watch {
   const Options* options = nullptr;
   DWORD opened_at = 0;   // 0: not seen yet
+  bool dialog_asked = false;
+  DWORD dialog_seen_at = 0;  // 0: the --open dialog has not shown yet
+  bool dialog_closed = false;
   DWORD closing_at = 0;  // 0: not asked to close yet
   bool pictured = false;
   bool picture_failed = false;
@@ -138,11 +163,34 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
   if (!w.opened_at) w.opened_at = now;
   const DWORD open_for = now - w.opened_at;
   bool close = w.options->close_after >= 0 && open_for >= DWORD(w.options->close_after);
-  if (!w.options->screenshot.empty() && !w.pictured && open_for >= kSettleMs) {
+  if (const OpenableDialog* open = w.options->open) {
+    // The dialog runs modally inside the message's handling, so this timer
+    // keeps ticking in its loop: picture it once it has painted, then close
+    // it by its frame (a cancel) and let the editor close as usual.
+    if (!w.dialog_asked && open_for >= kSettleMs) {
+      w.dialog_asked = true;
+      PostMessageW(editor, RegisterWindowMessageW(kEditorOpenDialogMessage), WPARAM(open->which), 0);
+      return;
+    }
+    if (!w.dialog_closed) {
+      HWND dialog = w.dialog_asked ? FindShownWindow(open->title, nullptr) : nullptr;
+      if (!dialog || dialog == editor) return;
+      if (!w.dialog_seen_at) w.dialog_seen_at = now;
+      if (now - w.dialog_seen_at < kSettleMs) return;
+      if (!w.options->screenshot.empty() && !w.pictured) {
+        w.pictured = true;
+        w.picture_failed = !SaveWindowPicture(dialog, w.options->screenshot);
+      }
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
+      w.dialog_closed = true;
+      return;
+    }
+  } else if (!w.options->screenshot.empty() && !w.pictured && open_for >= kSettleMs) {
     w.pictured = true;
     w.picture_failed = !SaveWindowPicture(editor, w.options->screenshot);
   }
-  if (w.pictured) close = true;
+  if (w.options->open && w.dialog_closed && FindShownWindow(w.options->open->title, nullptr)) return;
+  if (w.pictured || w.dialog_closed) close = true;
   if (close && (!w.closing_at || now - w.closing_at >= kCloseRetryMs)) {
     // The window's own cancel, which asks nothing (nobody is there to
     // answer): the editor then writes its preferences and the dialog writes
@@ -194,6 +242,8 @@ int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args
       error = "the editor window \"Lumivane Options\" did not show";
     else if (press.release)
       error = "the dialog failed (error " + std::to_string(press.release) + ")";
+    else if (o.open && !g_watch.dialog_seen_at)
+      error = std::string("the editor's dialog for --open ") + o.open->name + " did not show";
     else if (g_watch.picture_failed)
       error = "cannot save the editor's picture to " + o.screenshot;
     else if (!o.screenshot.empty())

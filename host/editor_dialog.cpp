@@ -194,6 +194,7 @@ PF_Err EditAndWriteBack(const EditRequest& r) {
   session.background = r.background;
   session.foregrounds = r.foregrounds;
   session.textures = RendererTextureNames();
+  session.renderer = TheRenderer();
   const bool accepted = RunFlareEditor(session) == 0;
   enable_host.Dismiss();
   if (HostMainWindow) SetFocus(HostMainWindow);

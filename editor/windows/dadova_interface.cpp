@@ -37,6 +37,11 @@ constexpr int32_t kLargestClientSide = 32000;
 // without knowing where the buttons are. Everything else goes on to the
 // toolkit's window procedure.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT openDialog = RegisterWindowMessageW(kEditorOpenDialogMessage);
+  if (openDialog && message == openDialog) {
+    if (auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window))) editor->OpenDialog(int(wParam));
+    return 0;
+  }
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     if (auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window))) {
       editor->Finish(LOWORD(wParam) == IDOK ? 0 : 1);
@@ -61,6 +66,7 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
     : TWWindow(session.parent, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
       hostData(session.hostData),
       textureLists(session.textures),
+      renderer(session.renderer),
       document(session.document),
       dpiX(ScreenDpi(LOGPIXELSX)),
       dpiY(ScreenDpi(LOGPIXELSY)) {
@@ -91,6 +97,19 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
   UpdateWindow(hwnd);
   browserWindow->ShowCategory(browserCategory);
   geometryTimer.Start(kGeometryTickMs, false);
+}
+
+void DadovaInterface::OpenDialog(int which) {
+  switch (which) {
+    case kOpenSavePreset:
+      stackWindow->SavePreset();
+      break;
+    case kOpenPreferences:
+      RunPreferencesWindow(this);
+      break;
+    default:  // the texture browser and the colour dialog are reached from their controls
+      break;
+  }
 }
 
 DadovaInterface::~DadovaInterface() {

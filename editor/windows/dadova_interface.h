@@ -62,6 +62,9 @@ class DadovaInterface : public TWWindow {
   void BuildShortcuts(bool textEntry);
   // Closes the window with `answer` (0 accept, 1 cancel) without a question.
   void Finish(int answer);
+  // Opens one of the editor's dialogs (an EditorDialog) as a user would
+  // reach it; for the simulated host's pictures.
+  void OpenDialog(int which);
 
   // Every change to the document or an editor setting ends here: the
   // preview renders again, and with `refreshAll` the stack follows and, with
@@ -100,6 +103,8 @@ class DadovaInterface : public TWWindow {
   PF_InData* hostData = nullptr;
   // The renderer's texture names, which the texture slots list (none: empty).
   const TextureNameLists* textureLists = nullptr;
+  // The process-wide renderer; null in tests that build the editor alone.
+  FlareRenderer* renderer = nullptr;
   LVSystemButton* undoButton = nullptr;
   LVSystemButton* redoButton = nullptr;
   std::vector<LVControlFloat*> valueFields;
