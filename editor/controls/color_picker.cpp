@@ -1,6 +1,10 @@
 #include "editor/controls/color_picker.h"
 
+#include <memory>
+
 #include "editor/controls/value_rules.h"
+#include "editor/dialogs/color_dialog.h"
+#include "editor/editor_settings.h"
 #include "editor/windows/dadova_interface.h"
 #include "sdk/host_api.h"
 #include "wintk/dispatch.h"
@@ -70,6 +74,23 @@ void LVColorPicker::PickWithHost() {
   }
 }
 
+void LVColorPicker::PickWithDialog() {
+  int answer;
+  {
+    std::unique_ptr<LVColorDialog> dialog = std::make_unique<LVColorDialog>(this, editor, color);
+    answer = dialog->RunModal();
+  }
+  if (answer != 0) {
+    if (editor) editor->NotifyChanged(true, true);
+    return;
+  }
+  // The dialog put the first colour back; the owner undoes its preparation
+  // and the preview shows the colour again, with no undo step.
+  cancelled = 1;
+  ReportChange();
+  if (editor) editor->NotifyChanged(true, false);
+}
+
 void LVColorPicker::OnPaint() {
   TWPainter painter(this);
   const TWSize size = GetClientSize();
@@ -101,9 +122,13 @@ void LVColorPicker::OnPaint() {
 void LVColorPicker::OnMouse(int code) {
   switch (code) {
     case kTWLeftDown:
+      if (!color) return;  // a swatch bound to nothing picks nothing
       cancelled = 0;
       ReportChange();  // the owner may prepare
-      PickWithHost();
+      if (PrefUseHostColorPicker)
+        PickWithHost();
+      else
+        PickWithDialog();
       break;
     case kTWMouseEnter:
     case kTWMouseLeave:

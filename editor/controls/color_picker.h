@@ -1,6 +1,6 @@
-// A colour swatch that opens a colour picker when pressed. Until the
-// editor's own colour dialog exists, the picker is the host's ("PF AE App
-// Suite", reached through the host record the editor keeps).
+// A colour swatch that opens a colour picker when pressed: the editor's own
+// colour dialog, or the host's ("PF AE App Suite", reached through the host
+// record the editor keeps) when the preference to use it is on.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@ class LVColorPicker : public LVControl {
   // Only a success is a pick; the host's cancel (517) and any other answer
   // leave the colour as it was and tell the owner through `cancelled`.
   void PickWithHost();
+  // Runs the editor's colour dialog on the colour, which it edits in place
+  // (and puts back itself on CANCEL).
+  void PickWithDialog();
 
   void OnPaint() override;
   void OnMouse(int code) override;

@@ -6,6 +6,8 @@
 #include "editor/controls/control_base.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/label_text.h"
+#include "editor/dialogs/color_dialog.h"
+#include "editor/dialogs/color_math.h"
 #include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "wintk/dispatch.h"
@@ -26,6 +28,9 @@ void SetLabelFont(TWPainter& painter) { painter.SetFont("Arial", 13, kTWBold); }
 // --- LVTextControl
 
 bool LVTextControl::OnChar(int character) {
+  // The colour dialog's hex entry takes digits and A to F, not the letters
+  // after them.
+  if (dynamic_cast<LVColorDialog*>(parent)) return !HexEntryRefuses(character);
   if (character != kKeyCharEnter && character != kKeyCharEscape) return true;
   const bool apply = character == kKeyCharEnter;
   if (auto* label = dynamic_cast<LVText*>(parent)) {

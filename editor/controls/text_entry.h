@@ -3,7 +3,8 @@
 // LVTextControl is the Edit control of a renaming label (LVText) and of a
 // value field (LVControlFloat): Enter applies, Escape discards, and losing
 // the focus (a click elsewhere, Tab to the next field, the window closing)
-// applies, each ending the entry once. Other parents get every key as typed.
+// applies, each ending the entry once. In the colour dialog it refuses the
+// letters after F. Other parents get every key as typed.
 #pragma once
 
 #include <string>

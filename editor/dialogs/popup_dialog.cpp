@@ -8,6 +8,7 @@
 #include "twsdk/ui/core/text_conversion.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
+#include "wintk/sizer.h"
 
 namespace {
 
@@ -59,7 +60,19 @@ void LVSmallDialog::OnKeyHook(TWKeyEvent& event) {
   // Only keys typed into this window or one of its controls.
   if (!event.target || GetAncestor(event.target->hwnd, GA_ROOT) != hwnd) return;
   event.pass = false;
-  Answer(event.value == kKeyCharEnter ? kAnswerYes : kAnswerNo);
+  if (event.value == kKeyCharEscape) {
+    Answer(kAnswerNo);
+    return;
+  }
+  // Enter presses the button that has the keyboard focus, as elsewhere in
+  // the toolkit; from anywhere else it answers yes (OK).
+  HWND focused = GetFocus();
+  for (TWObject* child : children)
+    if (focused && child->hwnd == focused && child->mouseHandler == &LVSmallDialog::OnButton) {
+      Answer(child->id);
+      return;
+    }
+  Answer(kAnswerYes);
 }
 
 void LVSmallDialog::OnButton(TWObject* owner, int code) {
@@ -97,29 +110,33 @@ LVPopupDialog::LVPopupDialog(TWWindow* owner, const std::string& title, const st
     int width;
     int answer;
   };
-  std::vector<Planned> planned;
-  if (!confirm)
-    planned.push_back({"OK", kNarrowButton, kAnswerYes});
-  else if (cancelVariant)
-    planned = {{"YES (CANCEL)", kWideButton, kAnswerYes}, {"NO", kWideButton, kAnswerNo}};
-  else
-    planned = {{"YES", kNarrowButton, kAnswerYes}, {"NO", kNarrowButton, kAnswerNo}};
+  const std::vector<Planned> planned =
+      !confirm        ? std::vector<Planned>{{"OK", kNarrowButton, kAnswerYes}}
+      : cancelVariant ? std::vector<Planned>{{"YES (CANCEL)", kWideButton, kAnswerYes}, {"NO", kWideButton, kAnswerNo}}
+                      : std::vector<Planned>{{"YES", kNarrowButton, kAnswerYes}, {"NO", kNarrowButton, kAnswerNo}};
   int buttonsWidth = 0;
   for (const Planned& p : planned) buttonsWidth += p.width;
   const int gaps = int(planned.size()) + 1;
+  // A message narrower than its buttons still leaves them whole and apart.
   const int width = std::max(measured.width + kTextMargin, buttonsWidth + gaps * kLeastButtonGap);
   const int height = measured.height + kBelowText;
+  // Below the text, one row of buttons with stretching gaps around and
+  // between them, so that they spread evenly across the width.
+  auto* row = new TWSizer(false);
+  row->AddGap(true);
+  for (const Planned& p : planned) {
+    row->AddObject(AddButton({0, 0}, {p.width, kButtonHeight}, p.label, p.answer));
+    row->AddGap(true);
+  }
+  auto* column = new TWSizer(true);
+  column->AddSpacer(measured.height + kButtonsBelowText);
+  column->AddSizer(row);
+  SetSizer(column);
   // The window is built at a start size, which would also be its least:
   // a short message makes it smaller than that.
   minSize = {};
   SetClientSize({width, height});
-  // The buttons spread evenly across the width, below the text.
-  const int gap = (width - buttonsWidth) / gaps;
-  int x = gap;
-  for (const Planned& p : planned) {
-    AddButton({x, measured.height + kButtonsBelowText}, {p.width, kButtonHeight}, p.label, p.answer);
-    x += p.width + gap;
-  }
+  sizer->Layout(GetClientSize());
   CenterOnParent();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/controls/button_pictures.h"
+#include "editor/controls/picture_button.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
 #include "wintk/sizer.h"
@@ -42,10 +44,27 @@ LVPanel::LVPanel(LVPanelManager* panelManager, int panelId, const std::string& p
 void LVPanel::SetContent(TWObject* panelContent, bool hasMenu, TWMouseHandler callback) {
   content = panelContent;
   menuCallback = hasMenu ? callback : nullptr;
+  delete menuButton;
+  menuButton = nullptr;
   // The content sits below the 31-pixel title strip and 2 pixels inside the
-  // other edges.
+  // other edges; the menu button, when there is one, in the strip's top
+  // right corner.
   auto* column = new TWSizer(true);
-  column->AddSpacer(31);
+  if (menuCallback) {
+    menuButton = new LVButton(this, nullptr, {0, 0}, kMenuButtonPng, kMenuButtonPngBytes, kMenuButtonPressedPng,
+                              kMenuButtonPressedPngBytes, kMenuButtonPng, kMenuButtonPngBytes);
+    menuButton->mouseHandler = menuCallback;
+    menuButton->handlerOwner = content;
+    menuButton->id = 0;
+    auto* strip = new TWSizer(false);
+    strip->AddGap(true);
+    strip->AddObject(menuButton);
+    column->AddSpacer(2);
+    column->AddSizer(strip);
+    column->AddSpacer(1);
+  } else {
+    column->AddSpacer(31);
+  }
   column->AddObject(content, true);
   column->AddSpacer(2);
   auto* row = new TWSizer(false);

@@ -14,6 +14,7 @@
 // Panel ids, in panel order.
 enum EditorPanelId : int { kPanelPreview = 1, kPanelStack = 2, kPanelEditor = 3, kPanelBrowser = 4 };
 
+class LVButton;
 class LVPanelManager;
 
 // A titled frame around one content panel. Its current size (what the
@@ -23,7 +24,9 @@ class LVPanel : public TWPanel, public DockLeaf {
  public:
   LVPanel(LVPanelManager* panelManager, int panelId, const std::string& panelTitle);
 
-  // Puts `panelContent` into the frame below its 31-pixel title strip.
+  // Puts `panelContent` into the frame below its 31-pixel title strip. With
+  // `hasMenu` a menu button in the strip's top right corner reports its
+  // clicks to `menuCallback` with the content as the owner.
   void SetContent(TWObject* panelContent, bool hasMenu, TWMouseHandler menuCallback);
   bool IsShown() const { return shown; }
   void OnPaint() override;
@@ -45,6 +48,7 @@ class LVPanel : public TWPanel, public DockLeaf {
   TWPoint pressPoint;
   bool dragArmed = false;
   TWMouseHandler menuCallback = nullptr;
+  LVButton* menuButton = nullptr;  // a child; none without a menu
 };
 
 // A splitter between the two halves of a split.

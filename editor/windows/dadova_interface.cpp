@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/controls/color_picker.h"
 #include "editor/controls/control_base.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/system_button.h"
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/dialogs/preferences_window.h"
+#include "editor/editor_settings.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
@@ -107,6 +109,17 @@ void DadovaInterface::OpenDialog(int which) {
     case kOpenPreferences:
       RunPreferencesWindow(this);
       break;
+    case kOpenColor: {
+      // The global colour's swatch, pressed with the editor's own dialog
+      // chosen whatever the preference says.
+      LVColorPicker* swatch = stackWindow->colorPicker;
+      if (!swatch || !swatch->color) break;
+      const bool hostPicker = PrefUseHostColorPicker;
+      PrefUseHostColorPicker = false;
+      swatch->OnMouse(kTWLeftDown);
+      PrefUseHostColorPicker = hostPicker;
+      break;
+    }
     default:  // the texture browser and the colour dialog are reached from their controls
       break;
   }

@@ -13,6 +13,7 @@
 #include "editor/controls/button_pictures.h"
 #include "editor/controls/choice_controls.h"
 #include "editor/controls/color_picker.h"
+#include "editor/editor_settings.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/picture_button.h"
 #include "editor/controls/scroll_bar.h"
@@ -487,11 +488,19 @@ TEST_F(ControlsTest, PictureButtonsTakeTheirPictureSizeAndShowThePressedOneWhenS
 // The host's colour picker, answered as the simulated host's script says.
 class HostPickerTest : public ControlsTest {
  protected:
+  // The host's picker is the one the preference chooses.
   void SetUp() override {
     hostData_ = &host_.in_data();
+    hostPicker_ = PrefUseHostColorPicker;
+    PrefUseHostColorPicker = true;
     ControlsTest::SetUp();
   }
+  void TearDown() override {
+    ControlsTest::TearDown();
+    PrefUseHostColorPicker = hostPicker_;
+  }
   fxhost::SimHost host_;
+  bool hostPicker_ = false;
 };
 
 TEST_F(HostPickerTest, OnlyAPickChangesTheColourAndTakesAnUndoStep) {

@@ -150,6 +150,43 @@ TEST_F(DialogsTest, MessageBoxAnswersEnterWithYesAndEscapeOrTheCloseBoxWithNo) {
   WithKey(Key::kEscape, [&] { Tell(owner_.get(), "Failed", "Failed to create new folder."); });
 }
 
+// Enter typed while a button has the keyboard focus answers as that button.
+struct FocusedEnter {
+  const char* button;
+  bool found = false;
+  static void Press(void* context) {
+    auto* press = static_cast<FocusedEnter*>(context);
+    HWND dialog = OpenDialog();
+    if (!dialog) return;
+    for (TWObject* child : TWObject::FromWindow(dialog)->children) {
+      auto* button = dynamic_cast<LVSystemButton*>(child);
+      if (!button || button->label != press->button) continue;
+      press->found = true;
+      SetFocus(button->hwnd);
+      PostMessageW(button->hwnd, WM_CHAR, 13, 1);
+    }
+  }
+};
+
+TEST_F(DialogsTest, EnterOnAFocusedButtonAnswersAsThatButton) {
+  struct Case {
+    const char* button;
+    bool nameEntry;
+    bool expected;
+  } cases[] = {{"NO", false, false}, {"YES", false, true}, {"CANCEL", true, false}, {"OK", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    FocusedEnter press{c.button};
+    ThreadTimer timer(50, &FocusedEnter::Press, &press);
+    Watchdog watchdog("a dialog answered by Enter on a button");
+    std::string name = "Kept";
+    const bool answered =
+        c.nameEntry ? AskName(owner_.get(), kNamePreset, name) : AskYesNo(owner_.get(), "Confirm", kQuestion, false);
+    EXPECT_TRUE(press.found);
+    EXPECT_EQ(answered, c.expected);
+  }
+}
+
 TEST_F(DialogsTest, MessageBoxWithoutAnOwnerStillRunsModally) {
   DialogAnswerer answerer({{"Show BG", 0}});
   Watchdog watchdog("a message without an owner");

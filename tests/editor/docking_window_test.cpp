@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/editor_api.h"
+#include "editor/controls/picture_button.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
 #include "editor/windows/dadova_interface.h"
+#include "editor_fixture.h"
 #include "engine/flare_document.h"
 #include "golden_picture.h"
 #include "tree_shape.h"
@@ -265,6 +268,57 @@ TEST_F(DockingTest, SashStopsAtTheStacksMinimumAndReleaseGivesItThatHeight) {
   EXPECT_EQ(RectOf(Panel(kPanelStack)), (Rect{2, 510, 516, 156}));
   EXPECT_EQ(RectOf(manager_->sashes[0]).y, 508 - 2);
   for (LVPanel* panel : editor_->panels) EXPECT_TRUE(IsWindowVisible(panel->hwnd)) << panel->title;
+}
+
+// The items of this thread's open popup menu, read from a thread timer
+// inside the menu's loop, which it then dismisses.
+struct MenuSeen {
+  std::vector<std::wstring> items;  // separators as ""
+  static void Read(void* context) {
+    auto* seen = static_cast<MenuSeen*>(context);
+    HWND menuWindow = editor_test::OwnMenuWindow();
+    if (!menuWindow) return;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[64] = L"";
+      GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
+      seen->items.push_back(text);
+    }
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+};
+
+TEST_F(DockingTest, TheStackAndEditorPanelsMenuButtonsOpenTheirMenus) {
+  struct Case {
+    int panel;
+    const wchar_t* firstItem;
+  } cases[] = {{kPanelStack, L"Sort by Type"}, {kPanelEditor, L"Save Custom Object"}};
+  for (const Case& c : cases) {
+    LVPanel* panel = Panel(c.panel);
+    SCOPED_TRACE(panel->title);
+    ASSERT_NE(panel->menuButton, nullptr);
+    // 28 x 28 in the title strip's top right corner, 2 pixels inside.
+    const TWSize size = panel->GetClientSize();
+    EXPECT_EQ(RectOf(panel->menuButton), (Rect{size.width - 2 - 28, 2, 28, 28}));
+    MenuSeen seen;
+    {
+      Watchdog watchdog("a panel's menu", 10);
+      ThreadTimer timer(60, &MenuSeen::Read, &seen);
+      Mouse(panel->menuButton, {14, 14}, WM_LBUTTONDOWN);
+      EXPECT_TRUE(timer.fired()) << "no menu opened";
+      Mouse(panel->menuButton, {14, 14}, WM_LBUTTONUP);
+    }
+    ASSERT_FALSE(seen.items.empty());
+    EXPECT_EQ(seen.items[0], c.firstItem);
+    EXPECT_EQ(editor_test::OwnMenuWindow(), nullptr);
+  }
+  // The Preview and the Browser have no menu: their content starts right
+  // under the strip.
+  for (int id : {kPanelPreview, kPanelBrowser}) {
+    EXPECT_EQ(Panel(id)->menuButton, nullptr);
+    EXPECT_EQ(RectOf(Panel(id)->content).y, 31);
+  }
+  EXPECT_EQ(RectOf(Panel(kPanelStack)->content).y, 31) << "the button's row is as high as the strip";
 }
 
 TEST_F(DockingTest, LayoutAfterADropMatchesItsGoldenPicture) {

@@ -261,11 +261,19 @@ TEST_F(ParameterPanelTest, ChoosingATranslationRegreysDistanceAndCustomTranslati
 // The swatches with the simulated host's colour picker.
 class ParameterSwatchTest : public ParameterPanelTest {
  protected:
+  // The host's picker is the one the preference chooses.
   void SetUp() override {
     hostData_ = &host_.in_data();
+    hostPicker_ = PrefUseHostColorPicker;
+    PrefUseHostColorPicker = true;
     ParameterPanelTest::SetUp();
   }
+  void TearDown() override {
+    ParameterPanelTest::TearDown();
+    PrefUseHostColorPicker = hostPicker_;
+  }
   fxhost::SimHost host_;
+  bool hostPicker_ = false;
 };
 
 TEST_F(ParameterSwatchTest, PickingAColourSwitchesColorSourceToOneThatShowsItAndACancelSwitchesBack) {
