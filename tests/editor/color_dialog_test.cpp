@@ -48,25 +48,10 @@ void Type(LVColorDialog& dialog, const std::string& text) {
   for (char c : text) SendMessageW(entry, WM_CHAR, WPARAM(c), 1);
 }
 
-// Puts the display's pointer over a client point of `window` and waits
-// until the display reports it there (another process's window can report
-// an older position for a moment).
-bool PointerTo(HWND window, int x, int y) {
-  POINT p{x, y};
-  ClientToScreen(window, &p);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    SetCursorPos(p.x, p.y);
-    POINT now{};
-    if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) return true;
-    Sleep(20);
-  }
-  return false;
-}
-
 // A mouse message at a client point of the dialog, the pointer put there
 // first; to the window holding the capture when one does.
 void MouseAt(LVColorDialog& dialog, UINT message, int x, int y) {
-  ASSERT_TRUE(PointerTo(dialog.hwnd, x, y)) << "the pointer did not stay at " << x << ", " << y;
+  ASSERT_TRUE(editor_test::PointerTo(dialog.hwnd, x, y)) << "the pointer did not stay at " << x << ", " << y;
   HWND to = GetCapture() ? GetCapture() : dialog.hwnd;
   POINT client{x, y};
   MapWindowPoints(dialog.hwnd, to, &client, 1);
