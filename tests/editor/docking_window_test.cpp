@@ -51,6 +51,9 @@ class DockingTest : public ToolkitTest {
     hostWindow_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     parent_.reset(TWWindow::WrapNative(hostWindow_));
+    // The pointer waits outside the editor's window, so that nothing in it
+    // opens hovered where an earlier test left the pointer.
+    editor_test::PointerTo(hostWindow_, 1150, 850);
     EditorSession session;
     session.parent = parent_.get();
     session.document = &flare_;
