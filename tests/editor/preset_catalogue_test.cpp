@@ -14,9 +14,19 @@
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 
+#ifdef _WIN32
+#include <process.h>
+#define LV_PROCESS_ID _getpid
+#else
+#include <unistd.h>
+#define LV_PROCESS_ID getpid
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+long ProcessId() { return long(LV_PROCESS_ID()); }
 
 std::string Utf8(const fs::path& p) {
   const auto s = p.generic_u8string();
@@ -42,9 +52,11 @@ class PresetTree : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / (std::string("lv_catalogue_") + info->name() + "_" +
-                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(root);
+    // One folder per process: ctest runs cases side by side.
+    std::error_code ec;
+    root = fs::temp_directory_path(ec) /
+           (std::string("lv_catalogue_") + info->name() + "_" + std::to_string(ProcessId()));
+    fs::remove_all(root, ec);
     fs::create_directories(root);
   }
   void TearDown() override {
@@ -207,9 +219,12 @@ TEST_F(PresetTree, LinksAreNotEnteredAndDepthAndPathLengthAreBounded) {
     deep /= "d" + std::to_string(i);
     WriteBytes(deep / ("p" + std::to_string(i) + ".lvp"), glow);
   }
-  // A path past 511 bytes is left out, and nothing overruns.
+#ifndef _WIN32
+  // A path past 511 bytes is left out, and nothing overruns. (Wine makes
+  // such a path but cannot remove it again.)
   const std::string longName(230, 'n');
   WriteBytes(Lens() / longName / longName / "long.lvp", glow);
+#endif
 
   const auto catalogue = Scan();
 #ifndef _WIN32
