@@ -14,17 +14,28 @@
 // both paths, and set against the floor; and the occlusion of one light by
 // five foreground layers (2D and 3D) is timed at the largest light radius.
 //
+// With --catalogue DIR it times only the preset browser's work instead: the
+// scan of the presets folder DIR into a catalogue (built-ins, presets,
+// custom objects), then every entry's 178 x 88 thumbnail rendered back to
+// back as the browser renders them.
+//
 //   fxbench [--runs N] [--png file]   (--png: the default flare, 8-bit, On Black)
+//   fxbench --catalogue DIR
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/pixel_format.h"
 #include "common/png_io.h"
+#include "editor/panels/flare_bitmap.h"
+#include "editor/panels/preset_catalogue.h"
+#include "editor/panels/preset_store.h"
+#include "fxhost/host_gdiplus.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 #include "engine/heap_memory.h"
@@ -209,6 +220,45 @@ double OcclusionMicroseconds(bool in3d, int runs) {
   return sink >= 0 ? Median(times) : -1.0;
 }
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The preset browser's scan and thumbnails, timed once each as a user meets
+// them when the editor opens.
+int CatalogueCase(const std::string& presetsFolder) {
+  if (!fxhost::StartHostGdiplus()) {
+    std::fprintf(stderr, "fxbench: GDI+ did not start\n");
+    return 1;
+  }
+  const auto scanStart = std::chrono::steady_clock::now();
+  std::unique_ptr<PresetCatalogue> catalogue = ScanPresetCatalogue(presetsFolder, NativePresetStore(), nullptr, nullptr);
+  const double scanMs = MillisecondsSince(scanStart);
+  int counts[4] = {};
+  for (const auto& entry : catalogue->entries) ++counts[entry->kind & 3];
+  // The first picture also starts the pictures' renderer, which the editor
+  // has started for its preview before the browser draws anything.
+  std::vector<double> each;
+  for (const auto& entry : catalogue->entries) {
+    const auto start = std::chrono::steady_clock::now();
+    CreateSolidBitmap(entry->thumbnail, kThumbnailWidth, kThumbnailHeight);
+    RenderFlareBitmap(nullptr, &entry->thumbnail, &entry->flare, false);
+    entry->thumbnailDone = true;
+    each.push_back(MillisecondsSince(start));
+  }
+  const size_t n = each.size();
+  double rest = 0;
+  for (size_t i = 1; i < n; ++i) rest += each[i];
+  std::printf("catalogue of %s\n", presetsFolder.c_str());
+  std::printf("  %zu entries: %d built-in, %d presets, %d custom objects\n", n, counts[kPresetBuiltIn],
+              counts[kPresetFile], counts[kPresetCustomObject]);
+  std::printf("  scan %.1f ms; first thumbnail (renderer start-up) %.1f ms; the other %zu thumbnails %.1f ms (%.2f ms "
+              "each)\n",
+              scanMs, n ? each[0] : 0.0, n ? n - 1 : 0, rest, n > 1 ? rest / double(n - 1) : 0.0);
+  std::printf("  scan and thumbnails back to back: %.1f ms (goal under 2000 ms)\n", scanMs + (n ? each[0] : 0.0) + rest);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,8 +269,10 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       png = argv[++i];
+    } else if (std::strcmp(argv[i], "--catalogue") == 0 && i + 1 < argc) {
+      return CatalogueCase(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: fxbench [--runs N] [--png file]\n");
+      std::fprintf(stderr, "usage: fxbench [--runs N] [--png file] | fxbench --catalogue DIR\n");
       return 2;
     }
   }

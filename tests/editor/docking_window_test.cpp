@@ -13,6 +13,7 @@
 #include "editor/controls/picture_button.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
+#include "editor/panels/browser_window.h"
 #include "editor/windows/dadova_interface.h"
 #include "editor_fixture.h"
 #include "engine/flare_document.h"
@@ -327,6 +328,9 @@ TEST_F(DockingTest, TheStackAndEditorPanelsMenuButtonsOpenTheirMenus) {
 TEST_F(DockingTest, LayoutAfterADropMatchesItsGoldenPicture) {
   DragPanel(Panel(kPanelBrowser), {500, 660});  // along the bottom edge
   ASSERT_EQ(Shape(manager_->tree.root), "(((Preview/Stack)|Editor)/Browser)");
+  // The browser draws its thumbnails from a timer: all of them, for a
+  // picture that does not depend on how many ticks have passed.
+  editor_->browserWindow->RenderShownThumbnails();
   TWBitmap shot;
   RenderWindowBitmap(editor_.get(), shot);
   ASSERT_TRUE(shot);
