@@ -168,8 +168,8 @@ int32_t Tint(Dice& dice, int32_t color) {
 void DesignElement(FlareElement* e, const Theme& theme, Dice& dice, const ShippedTextureNames& textures,
                    bool core) {
   const int32_t type = e->type;
-  ScaleFloat(e, pid::kBrightness, core ? dice.Range(0.6f, 1.0f) : dice.Range(0.25f, 0.8f));
-  ScaleFloat(e, pid::kScale, core ? dice.Range(0.6f, 1.3f) : dice.Range(0.4f, 1.6f));
+  ScaleFloat(e, pid::kBrightness, core ? dice.Range(0.8f, 1.2f) : dice.Range(0.25f, 0.8f));
+  ScaleFloat(e, pid::kScale, core ? dice.Range(0.8f, 1.4f) : dice.Range(0.4f, 1.6f));
   SetFloat(e, pid::kSeed, float(dice.Below(100000)));
 
   const int colorSource = dice.Below(10);  // 0-1 global, 2-6 custom, 7-8 spectrum, 9 gradient
@@ -240,8 +240,9 @@ void DesignElement(FlareElement* e, const Theme& theme, Dice& dice, const Shippe
   }
 
   // Some elements answer the light's position: they brighten or grow as it
-  // nears the centre or the frame's border.
-  if (dice.Chance(35)) {
+  // nears the centre or the frame's border. The core stays as designed, so
+  // a preset never fades out wherever its light goes.
+  if (!core && dice.Chance(40)) {
     SetInt(e, pid::kEnableTrigger, 1);
     SetInt(e, pid::kTriggerType, dice.Below(3));
     SetFloat(e, pid::kBrightnessOffset, dice.Range(-80, 120));
