@@ -14,17 +14,28 @@
 // both paths, and set against the floor; and the occlusion of one light by
 // five foreground layers (2D and 3D) is timed at the largest light radius.
 //
+// With --catalogue DIR it times only the preset browser's work instead: the
+// scan of the presets folder DIR into a catalogue (built-ins, presets,
+// custom objects), then every entry's 178 x 88 thumbnail rendered back to
+// back as the browser renders them.
+//
 //   fxbench [--runs N] [--png file]   (--png: the default flare, 8-bit, On Black)
+//   fxbench --catalogue DIR
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/pixel_format.h"
 #include "common/png_io.h"
+#include "editor/panels/flare_bitmap.h"
+#include "editor/panels/preset_catalogue.h"
+#include "editor/panels/preset_store.h"
+#include "fxhost/host_gdiplus.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 #include "engine/heap_memory.h"
@@ -209,6 +220,38 @@ double OcclusionMicroseconds(bool in3d, int runs) {
   return sink >= 0 ? Median(times) : -1.0;
 }
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The preset browser's scan and thumbnails, timed once each as a user meets
+// them when the editor opens.
+int CatalogueCase(const std::string& presetsFolder) {
+  if (!fxhost::StartHostGdiplus()) {
+    std::fprintf(stderr, "fxbench: GDI+ did not start\n");
+    return 1;
+  }
+  const auto scanStart = std::chrono::steady_clock::now();
+  std::unique_ptr<PresetCatalogue> catalogue = ScanPresetCatalogue(presetsFolder, NativePresetStore(), nullptr, nullptr);
+  const double scanMs = MillisecondsSince(scanStart);
+  int counts[4] = {};
+  for (const auto& entry : catalogue->entries) ++counts[entry->kind & 3];
+  const auto drawStart = std::chrono::steady_clock::now();
+  for (const auto& entry : catalogue->entries) {
+    CreateSolidBitmap(entry->thumbnail, kThumbnailWidth, kThumbnailHeight);
+    RenderFlareBitmap(nullptr, &entry->thumbnail, &entry->flare, false);
+    entry->thumbnailDone = true;
+  }
+  const double drawMs = MillisecondsSince(drawStart);
+  const size_t n = catalogue->entries.size();
+  std::printf("catalogue of %s\n", presetsFolder.c_str());
+  std::printf("  %zu entries: %d built-in, %d presets, %d custom objects\n", n, counts[kPresetBuiltIn],
+              counts[kPresetFile], counts[kPresetCustomObject]);
+  std::printf("  scan %.1f ms; %zu thumbnails %.1f ms (%.2f ms each); total %.1f ms (goal under 2000 ms)\n", scanMs, n,
+              drawMs, n ? drawMs / double(n) : 0.0, scanMs + drawMs);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,8 +262,10 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       png = argv[++i];
+    } else if (std::strcmp(argv[i], "--catalogue") == 0 && i + 1 < argc) {
+      return CatalogueCase(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: fxbench [--runs N] [--png file]\n");
+      std::fprintf(stderr, "usage: fxbench [--runs N] [--png file] | fxbench --catalogue DIR\n");
       return 2;
     }
   }

@@ -53,6 +53,10 @@ void SetDefaultPresetsFolder(const char* utf8);
 // it, so that the simulated host can take the dialog's picture; wParam is an
 // EditorDialog. The dialog runs modally inside the message's handling.
 inline constexpr wchar_t kEditorOpenDialogMessage[] = L"Lumivane.Editor.OpenDialog";
+// A registered window message that the editor window answers with 1 once its
+// browser shows a finished scan and every shown tile's thumbnail is drawn,
+// else 0 (the simulated host waits for it before taking a picture).
+inline constexpr wchar_t kEditorBrowserReadyMessage[] = L"Lumivane.Editor.BrowserReady";
 enum EditorDialog : int {
   kOpenSavePreset = 1,   // "Save Preset"
   kOpenTexture = 2,      // "Texture Browser"

@@ -13,11 +13,12 @@
 #include "fxhost/sim_host.h"
 #include "editor/editor_api.h"
 #include "host/effect_params.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
 
 const char kEditUsage[] =
-    "       fxhost edit [--preset FILE.lvp] [--screenshot OUT.png] [--close-after MS]\n"
+    "       fxhost edit [--preset FILE.lvp] [--presets DIR] [--screenshot OUT.png] [--close-after MS]\n"
     "                   [--color-pick R,G,B|cancel|fail]\n"
     "                   [--open save-preset|texture|color|preferences]\n"
     "  edit      open the flare editor from the \"Flare Setup\" button as a user\n"
@@ -26,7 +27,9 @@ const char kEditUsage[] =
     "            --color-pick is what the host's colour picker answers (a colour\n"
     "            of three 0..1 channels, the user's cancel, or a failure);\n"
     "            --open opens that dialog of the editor, whose picture\n"
-    "            --screenshot then takes; the dialog is closed by its frame\n";
+    "            --screenshot then takes; the dialog is closed by its frame;\n"
+    "            --presets makes DIR the presets folder the editor's browser\n"
+    "            reads, and a picture waits for the browser's thumbnails\n";
 
 namespace {
 
@@ -34,6 +37,7 @@ constexpr wchar_t kEditorTitle[] = L"Lumivane Options";
 constexpr UINT kTickMs = 50;
 constexpr DWORD kSettleMs = 400;       // the window paints before its picture is taken
 constexpr DWORD kCloseRetryMs = 2000;  // a close that is not obeyed is asked for again
+constexpr DWORD kBrowserWaitMs = 5000;  // longest wait for the browser's thumbnails before a picture
 
 // The dialogs --open reaches, and their window titles.
 struct OpenableDialog {
@@ -49,7 +53,7 @@ constexpr OpenableDialog kOpenable[] = {
 };
 
 struct Options {
-  std::string preset, screenshot;
+  std::string preset, presets, screenshot;
   const OpenableDialog* open = nullptr;
   long close_after = -1;  // milliseconds; -1: the user closes it
   SimHost::SuiteState::ColorPicker picker;
@@ -76,12 +80,17 @@ bool ParsePickerAnswer(const std::string& v, SimHost::SuiteState::ColorPicker* p
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a != "--preset" && a != "--screenshot" && a != "--close-after" && a != "--color-pick" && a != "--open")
+    if (a != "--preset" && a != "--presets" && a != "--screenshot" && a != "--close-after" && a != "--color-pick" &&
+        a != "--open")
       return "unknown option '" + a + "'";
     if (i + 1 >= args.size()) return "option '" + a + "' needs a value";
     const std::string& v = args[++i];
     if (a == "--preset") {
       o->preset = v;
+    } else if (a == "--presets") {
+      // The presets setting holds 511 bytes at most.
+      if (v.empty() || v.size() > 511) return "--presets wants a folder of at most 511 bytes";
+      o->presets = v;
     } else if (a == "--screenshot") {
       o->screenshot = v;
     } else if (a == "--open") {
@@ -186,6 +195,10 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
       return;
     }
   } else if (!w.options->screenshot.empty() && !w.pictured && open_for >= kSettleMs) {
+    // The browser's tiles show their thumbnails once it has scanned and
+    // drawn them; a browser that never gets there is pictured as it is.
+    static const UINT ready = RegisterWindowMessageW(kEditorBrowserReadyMessage);
+    if (open_for < kBrowserWaitMs && SendMessageW(editor, ready, 0, 0) != 1) return;
     w.pictured = true;
     w.picture_failed = !SaveWindowPicture(editor, w.options->screenshot);
   }
@@ -207,6 +220,8 @@ int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
+  // The editor reads it when it opens (LUMIVANE_PRESETS_FOLDER).
+  if (!o.presets.empty()) SetEnvironmentVariableW(L"LUMIVANE_PRESETS_FOLDER", twsdk::ui::to_utf16(o.presets).c_str());
   SimHost host;
   host.suite_state().color_picker = o.picker;
   std::string error = StartPlugin(host, plugin);

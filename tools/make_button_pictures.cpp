@@ -6,7 +6,8 @@
 // grey on near-black, white on blue while pressed), the Stack panel's
 // header and row buttons (words in a small built-in pixel font on dark,
 // grey or blue fields, outlined in blue under the pointer), the parameter
-// panel's "Reset" and the two icons of the stack rows. Shape edges are
+// panel's "Reset", the two icons of the stack rows, and the preset
+// browser's pictures (editor/panels/browser_pictures.h). Shape edges are
 // smoothed by sampling each pixel 4 x 4 times; letters are whole pixels.
 #include <cmath>
 #include <cstdint>
@@ -80,6 +81,7 @@ struct Glyph {
 
 const Glyph kGlyphs[] = {
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
     {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
     {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
     {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
@@ -88,14 +90,17 @@ const Glyph kGlyphs[] = {
     {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
     {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
     {'a', {"....", "....", ".##.", "...#", ".###", "#..#", ".###"}},
+    {'c', {"...", "...", ".##", "#..", "#..", "#..", ".##"}},
     {'d', {"...#", "...#", ".###", "#..#", "#..#", "#..#", ".###"}},
     {'e', {"....", "....", ".##.", "#..#", "####", "#...", ".###"}},
     {'i', {"#", ".", "#", "#", "#", "#", "#"}},
     {'l', {"#", "#", "#", "#", "#", "#", "#"}},
+    {'m', {".....", ".....", "####.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"}},
     {'o', {"....", "....", ".##.", "#..#", "#..#", "#..#", ".##."}},
     {'r', {"...", "...", "#.#", "##.", "#..", "#..", "#.."}},
     {'s', {"....", "....", ".###", "#...", ".##.", "...#", "###."}},
     {'t', {".#.", ".#.", "###", ".#.", ".#.", ".#.", "..#"}},
+    {'u', {"....", "....", "#..#", "#..#", "#..#", "#..#", ".###"}},
     {'v', {"...", "...", "#.#", "#.#", "#.#", "#.#", ".#."}},
     {' ', {"..", "..", "..", "..", "..", "..", ".."}},
 };
@@ -224,6 +229,99 @@ Picture MenuButton(Rgb ground, Rgb mark) {
   return p;
 }
 
+// Paints `shape` over the picture with its 4 x 4 coverage as opacity,
+// keeping what is under it: on a transparent picture the shape's edges come
+// out as partly transparent pixels, so it sits on any background.
+void Cover(Picture& picture, const std::function<bool(double, double)>& shape, Rgb c) {
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      int covered = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) covered += shape(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+      if (!covered) continue;
+      uint8_t* p = &picture.argb[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
+      const int a = p[0], add = covered * 255 / 16;
+      const int outA = add + a * (255 - add) / 255;
+      const auto mix = [&](uint8_t under, uint8_t over) {
+        return uint8_t(outA ? (over * add + under * a * (255 - add) / 255) / outA : 0);
+      };
+      p[1] = mix(p[1], c.r);
+      p[2] = mix(p[2], c.g);
+      p[3] = mix(p[3], c.b);
+      p[0] = uint8_t(outA);
+    }
+}
+
+Picture Transparent(int w, int h) {
+  Picture p(w, h, {0, 0, 0});
+  for (size_t i = 0; i < p.argb.size(); i += 4) p.argb[i] = 0;
+  return p;
+}
+
+// The tiles' delete button: a cross on nothing, so the tile shows through.
+Picture TileDelete(Rgb color) {
+  Picture p = Transparent(20, 20);
+  const auto nearLine = [](double x, double y, double slope, double offset) {
+    return std::fabs(y - (slope * x + offset)) / std::sqrt(1 + slope * slope) <= 1.1;
+  };
+  Cover(
+      p,
+      [&](double x, double y) {
+        if (x < 5 || x > 15 || y < 5 || y > 15) return false;
+        return nearLine(x, y, 1, 0) || nearLine(x, y, -1, 20);
+      },
+      color);
+  return p;
+}
+
+constexpr Rgb kTileGround{47, 48, 51};
+constexpr Rgb kFolderBack{96, 118, 140};
+constexpr Rgb kFolderFront{132, 156, 180};
+
+bool InRect(double x, double y, double left, double top, double right, double bottom) {
+  return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+// A folder: a back with a tab, and a lower front leaf, centred in 180 x 90.
+Picture FolderTile(bool up) {
+  Picture p(180, 90, kTileGround);
+  p.Paint([](double x, double y) { return InRoundedRect(x - 50, y - 14, 36, 16, 3, 0); }, kFolderBack);
+  p.Paint([](double x, double y) { return InRoundedRect(x - 50, y - 20, 80, 56, 4, 0); }, kFolderBack);
+  p.Paint([](double x, double y) { return InRoundedRect(x - 50, y - 30, 80, 46, 4, 0); }, kFolderFront);
+  if (up) {
+    // An arrow bending up and to the left: back to the folder above.
+    p.Paint(
+        [](double x, double y) {
+          const bool head = y >= 34 && y <= 48 && std::fabs(x - 78) <= (y - 34) * 0.75 && y <= 44;
+          const bool stem = InRect(x, y, 75.5, 42, 80.5, 60);
+          const bool foot = InRect(x, y, 75.5, 55, 104, 60);
+          return head || stem || foot;
+        },
+        kWhite);
+  }
+  return p;
+}
+
+// The presets tab: four tiles in a square.
+Picture PresetTabIcon() {
+  Picture p = Transparent(25, 24);
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 2; ++column)
+      Cover(p, [=](double x, double y) { return InRoundedRect(x - 2 - column * 11, y - 2 - row * 10, 10, 9, 1.5, 0); },
+            kLightGrey);
+  return p;
+}
+
+// The lens objects tab: a glow with a ring and a small orb beside it.
+Picture ObjectsTabIcon() {
+  Picture p = Transparent(36, 29);
+  const auto distance = [](double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy); };
+  Cover(p, [&](double x, double y) { return distance(x, y, 13, 14.5) <= 5; }, kLightGrey);
+  Cover(p, [&](double x, double y) { return std::fabs(distance(x, y, 13, 14.5) - 10) <= 1; }, kLightGrey);
+  Cover(p, [&](double x, double y) { return distance(x, y, 29, 8) <= 3; }, kLightGrey);
+  return p;
+}
+
 // The PNG bytes of a picture, through a file beside the output.
 bool EncodePng(const Picture& picture, const std::string& scratch, std::vector<uint8_t>* png) {
   if (!WritePngArgb8(scratch, picture.argb.data(), picture.width, picture.height, picture.width * 4)) return false;
@@ -272,6 +370,18 @@ std::vector<Named> AllPictures() {
       {"kResetPng", WordButton(78, 16, "Reset", kDarkField, kLightGrey, false)},
       {"kResetPressedPng", WordButton(78, 16, "Reset", kDarkField, kLightGrey, false)},
       {"kResetHoverPng", WordButton(78, 16, "Reset", kDarkField, kLightGrey, true)},
+      {"kPresetTabIconPng", PresetTabIcon()},
+      {"kObjectsTabIconPng", ObjectsTabIcon()},
+      {"kBasicPng", WordButton(78, 16, "Basic", kDarkField, kLightGrey, false)},
+      {"kBasicOnPng", WordButton(78, 16, "Basic", kBlueField, kWhite, false)},
+      {"kBasicHoverPng", WordButton(78, 16, "Basic", kDarkField, kLightGrey, true)},
+      {"kCustomPng", WordButton(78, 16, "Custom", kDarkField, kLightGrey, false)},
+      {"kCustomOnPng", WordButton(78, 16, "Custom", kBlueField, kWhite, false)},
+      {"kCustomHoverPng", WordButton(78, 16, "Custom", kDarkField, kLightGrey, true)},
+      {"kFolderTilePng", FolderTile(false)},
+      {"kUpFolderTilePng", FolderTile(true)},
+      {"kTileDeletePng", TileDelete({150, 150, 150})},
+      {"kTileDeleteHoverPng", TileDelete({220, 50, 50})},
   };
 }
 

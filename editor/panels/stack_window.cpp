@@ -266,7 +266,6 @@ void LVStackWindow::SavePreset() {
   }
   LVBrowserWindow* browser = editor->browserWindow;
   browser->StartLoader();
-  Sleep(10);
   browser->ShowCategory(browser->category);
 }
 

@@ -42,6 +42,12 @@ LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window))) editor->OpenDialog(int(wParam));
     return 0;
   }
+  static const UINT browserReady = RegisterWindowMessageW(kEditorBrowserReadyMessage);
+  if (browserReady && message == browserReady) {
+    auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window));
+    LVBrowserWindow* browser = editor ? editor->browserWindow : nullptr;
+    return browser && browser->FinishPendingScan(0) && browser->ShownThumbnailsDone() ? 1 : 0;
+  }
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     if (auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window))) {
       editor->Finish(LOWORD(wParam) == IDOK ? 0 : 1);
