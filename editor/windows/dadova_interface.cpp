@@ -8,6 +8,7 @@
 #include "editor/controls/system_button.h"
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/dialogs/preferences_window.h"
+#include "editor/dialogs/texture_browser.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
@@ -113,7 +114,10 @@ void DadovaInterface::OpenDialog(int which) {
     case kOpenPreferences:
       RunPreferencesWindow(this);
       break;
-    default:  // the texture browser and the colour dialog are reached from their controls
+    case kOpenTexture:
+      OpenElementTextureBrowser(this);
+      break;
+    default:  // the colour dialog is reached from its control
       break;
   }
 }
