@@ -5,6 +5,7 @@
 #include "editor/controls/scroll_bar.h"
 #include "editor/controls/system_button.h"
 #include "editor/controls/text_entry.h"
+#include "editor/dialogs/list_dialog.h"
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/browser_window.h"
@@ -138,18 +139,7 @@ LVFolderSelect::LVFolderSelect(TWWindow* owner, DadovaInterface* editorWindow, s
   selected->selected = true;
   LayOutRows(kListSize.width);
 
-  // The scroll bar at the right edge above the bottom band.
-  auto* barColumn = new TWSizer(true);
-  barColumn->AddObject(scrollBar, true);
-  auto* top = new TWSizer(false);
-  top->AddGap(true);
-  top->AddSizer(barColumn);
-  auto* root = new TWSizer(true);
-  root->AddSizer(top, true);
-  root->AddSpacer(kBottomBand);
-  SetSizer(root);
-  sizer->Layout(GetClientSize());
-
+  LayOutListScrollBar(this, scrollBar, kBottomBand);
   KeyHookWindows.push_back(this);
 }
 
@@ -258,29 +248,12 @@ void LVFolderSelect::OnItem(TWObject* owner, int code) {
   Redraw(row);
 }
 
-void LVFolderSelect::OnKeyHook(TWKeyEvent& event) {
-  if (event.code != kTWWheel) return;
-  // Only the wheel turned over this dialog.
-  if (!event.target || GetAncestor(event.target->hwnd, GA_ROOT) != hwnd) return;
-  event.pass = false;
-  scrollBar->ScrollBy(event.value / 12);
-}
+void LVFolderSelect::OnKeyHook(TWKeyEvent& event) { WheelListDialog(this, scrollBar, event); }
 
 void LVFolderSelect::OnPaint() {
   TWPainter painter(this);
   const TWSize size = GetClientSize();
-  const int w = size.width;
-  painter.SetOutlineColor({});
-  painter.SetFillColor(kListFill);
-  painter.FillRect(0, 0, w, size.height);
-  painter.SetFillColor(kBandFill);
-  painter.FillRect(0, 304, w, 80);
-  painter.SetOutlineColor({118, 118, 118, 255});
-  painter.DrawLine(0, 303, w, 303);
-  painter.SetOutlineColor({35, 35, 35, 255});
-  painter.DrawLine(0, 302, w, 302);
-  painter.SetOutlineColor({37, 41, 44, 255});
-  painter.DrawLine(0, 301, w, 301);
+  PaintListDialogGround(painter, size, kListFill, kListSize.height, kBandFill);
   painter.SetFont("Verdana", 10, 0);
   painter.SetTextColor({175, 175, 175, 255});
   painter.DrawText("Preset Name:", 25, 312, 0, 0, 0);

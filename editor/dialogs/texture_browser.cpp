@@ -7,6 +7,7 @@
 #include "editor/controls/scroll_bar.h"
 #include "editor/controls/system_button.h"
 #include "editor/controls/texture_box.h"
+#include "editor/dialogs/list_dialog.h"
 #include "editor/panels/flare_bitmap.h"
 #include "editor/panels/preset_catalogue.h"
 #include "editor/panels/parameter_panel.h"
@@ -130,16 +131,7 @@ LVTextureBrowser::LVTextureBrowser(TWObject* owner, DadovaInterface* editorWindo
   column->Layout(list->GetClientSize());
 
   scrollBar = new LVScrollBar(this, list, {kClientSize.width - kScrollBarWidth, 0});
-  auto* barColumn = new TWSizer(true);
-  barColumn->AddObject(scrollBar, true);
-  auto* top = new TWSizer(false);
-  top->AddGap(true);
-  top->AddSizer(barColumn);
-  auto* root = new TWSizer(true);
-  root->AddSizer(top, true);
-  root->AddSpacer(kBottomBand);
-  SetSizer(root);
-  sizer->Layout(GetClientSize());
+  LayOutListScrollBar(this, scrollBar, kBottomBand);
 
   for (const auto& [at, label, id] : {std::tuple{TWPoint{370, 382}, "OK", int(kOk)},
                                       std::tuple{TWPoint{460, 382}, "CANCEL", int(kCancel)}}) {
@@ -196,28 +188,11 @@ void LVTextureBrowser::OnButton(TWObject* owner, int code) {
   self->Close();
 }
 
-void LVTextureBrowser::OnKeyHook(TWKeyEvent& event) {
-  if (event.code != kTWWheel) return;
-  if (!event.target || GetAncestor(event.target->hwnd, GA_ROOT) != hwnd) return;
-  event.pass = false;
-  scrollBar->ScrollBy(event.value / 12);
-}
+void LVTextureBrowser::OnKeyHook(TWKeyEvent& event) { WheelListDialog(this, scrollBar, event); }
 
 void LVTextureBrowser::OnPaint() {
   TWPainter painter(this);
-  const TWSize size = GetClientSize();
-  const int w = size.width;
-  painter.SetOutlineColor({});
-  painter.SetFillColor(kListFill);
-  painter.FillRect(0, 0, w, size.height);
-  painter.SetFillColor({47, 48, 51, 255});
-  painter.FillRect(0, 374, w, 60);
-  painter.SetOutlineColor({118, 118, 118, 255});
-  painter.DrawLine(0, 373, w, 373);
-  painter.SetOutlineColor({35, 35, 35, 255});
-  painter.DrawLine(0, 372, w, 372);
-  painter.SetOutlineColor({37, 41, 44, 255});
-  painter.DrawLine(0, 371, w, 371);
+  PaintListDialogGround(painter, GetClientSize(), kListFill, kViewportSize.height, {47, 48, 51, 255});
 }
 
 int RunTextureBrowser(TWObject* over, DadovaInterface* editor, int32_t* index) {
