@@ -236,19 +236,26 @@ int CatalogueCase(const std::string& presetsFolder) {
   const double scanMs = MillisecondsSince(scanStart);
   int counts[4] = {};
   for (const auto& entry : catalogue->entries) ++counts[entry->kind & 3];
-  const auto drawStart = std::chrono::steady_clock::now();
+  // The first picture also starts the pictures' renderer, which the editor
+  // has started for its preview before the browser draws anything.
+  std::vector<double> each;
   for (const auto& entry : catalogue->entries) {
+    const auto start = std::chrono::steady_clock::now();
     CreateSolidBitmap(entry->thumbnail, kThumbnailWidth, kThumbnailHeight);
     RenderFlareBitmap(nullptr, &entry->thumbnail, &entry->flare, false);
     entry->thumbnailDone = true;
+    each.push_back(MillisecondsSince(start));
   }
-  const double drawMs = MillisecondsSince(drawStart);
-  const size_t n = catalogue->entries.size();
+  const size_t n = each.size();
+  double rest = 0;
+  for (size_t i = 1; i < n; ++i) rest += each[i];
   std::printf("catalogue of %s\n", presetsFolder.c_str());
   std::printf("  %zu entries: %d built-in, %d presets, %d custom objects\n", n, counts[kPresetBuiltIn],
               counts[kPresetFile], counts[kPresetCustomObject]);
-  std::printf("  scan %.1f ms; %zu thumbnails %.1f ms (%.2f ms each); total %.1f ms (goal under 2000 ms)\n", scanMs, n,
-              drawMs, n ? drawMs / double(n) : 0.0, scanMs + drawMs);
+  std::printf("  scan %.1f ms; first thumbnail (renderer start-up) %.1f ms; the other %zu thumbnails %.1f ms (%.2f ms "
+              "each)\n",
+              scanMs, n ? each[0] : 0.0, n ? n - 1 : 0, rest, n > 1 ? rest / double(n - 1) : 0.0);
+  std::printf("  scan and thumbnails back to back: %.1f ms (goal under 2000 ms)\n", scanMs + (n ? each[0] : 0.0) + rest);
   return 0;
 }
 

@@ -65,3 +65,11 @@ int32_t CategoryForTabPress(int32_t clientWidth, int32_t x, int32_t category) {
 }
 
 int32_t ScrollSlot(int32_t category) { return category == 0 || category == 2 || category == 3 ? category : 2; }
+
+std::vector<TileMenuItem> PresetTileMenu(bool isFlare, bool deletable) {
+  std::vector<TileMenuItem> items;
+  if (isFlare) items.push_back({"Add to Current", kTileAddToCurrent});
+  if (isFlare && deletable) items.push_back({"", 0});
+  if (deletable) items.push_back({"Rename", kTileRename});
+  return items;
+}

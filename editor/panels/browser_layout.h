@@ -1,6 +1,6 @@
 // The preset browser's arithmetic, free of windows: the tile grid, the
-// breadcrumb's fitting, the tab strip and which category a scroll offset
-// belongs to.
+// breadcrumb's fitting, the tab strip, which category a scroll offset
+// belongs to, and a tile's right-button menu.
 #pragma once
 
 #include <cstdint>
@@ -48,3 +48,13 @@ int32_t CategoryForTabPress(int32_t clientWidth, int32_t x, int32_t category);
 // The index of scrollPos kept for a category: 0, 2 or 3 as they are,
 // anything else 2.
 int32_t ScrollSlot(int32_t category);
+
+// A preset tile's right-button menu: "Add to Current" for a tile of the
+// preset category, "Rename" for a deletable one, a separator between them.
+// Built-in elements have none (empty).
+enum TileMenuCommand : int { kTileAddToCurrent = 2, kTileRename = 3 };
+struct TileMenuItem {
+  const char* label;
+  int id;  // 0: a separator
+};
+std::vector<TileMenuItem> PresetTileMenu(bool isFlare, bool deletable);

@@ -166,6 +166,13 @@ bool Shown(const PresetEntry& entry, int category, const PresetFolder* folder) {
 
 }  // namespace
 
+void LVBrowserWindow::RenderThumbnail(PresetEntry* entry) {
+  // Set first, as a tile polling the flag repaints only after this returns.
+  entry->thumbnailDone = true;
+  if (!entry->thumbnail) CreateSolidBitmap(entry->thumbnail, kThumbnailWidth, kThumbnailHeight);
+  RenderFlareBitmap(editor ? editor->previewWindow : nullptr, &entry->thumbnail, &entry->flare, false);
+}
+
 void LVBrowserWindow::RenderOneThumbnail() {
   PresetEntry* chosen = nullptr;
   int interval = kIdleMs;
@@ -185,21 +192,14 @@ void LVBrowserWindow::RenderOneThumbnail() {
       }
     }
   }
-  if (chosen) {
-    chosen->thumbnailDone = true;
-    if (!chosen->thumbnail) CreateSolidBitmap(chosen->thumbnail, kThumbnailWidth, kThumbnailHeight);
-    RenderFlareBitmap(editor ? editor->previewWindow : nullptr, &chosen->thumbnail, &chosen->flare, false);
-  }
+  if (chosen) RenderThumbnail(chosen);
   if (loader->Pending()) interval = std::min(interval, kScanPollMs);
   thumbnailTimer.Start(interval, true);
 }
 
 void LVBrowserWindow::RenderShownThumbnails() {
   for (const auto& entry : catalogue->entries) {
-    if (entry->thumbnailDone || !Shown(*entry, category, currentFolder)) continue;
-    entry->thumbnailDone = true;
-    if (!entry->thumbnail) CreateSolidBitmap(entry->thumbnail, kThumbnailWidth, kThumbnailHeight);
-    RenderFlareBitmap(editor ? editor->previewWindow : nullptr, &entry->thumbnail, &entry->flare, false);
+    if (!entry->thumbnailDone && Shown(*entry, category, currentFolder)) RenderThumbnail(entry.get());
   }
   for (TWObject* child : content->children)
     if (auto* tile = dynamic_cast<LVPresetObject*>(child)) tile->OnTimer(0);

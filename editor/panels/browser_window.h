@@ -109,6 +109,7 @@ class LVBrowserWindow : public LVContentPanel, public LVScroll {
   // scan had finished.
   std::unique_ptr<PresetCatalogue> SwapInFinishedScan();
   void RenderOneThumbnail();
+  void RenderThumbnail(PresetEntry* entry);
   void BuildBreadcrumb();
   void CloseCrumbs();
   void DeferRebuild(int shownCategory);

@@ -71,11 +71,14 @@ PresetLoader::PresetLoader() = default;
 
 PresetLoader::~PresetLoader() { Stop(kLoaderStopWaitMs); }
 
+void PresetLoader::Abandon() {
+  if (!state_) return;
+  state_->stop = true;
+  Stopping().push_back(std::move(state_));
+}
+
 bool PresetLoader::Start(const std::string& presetsFolder, PresetStore& store, const TextureNameLists* textures) {
-  if (state_) {
-    state_->stop = true;
-    Stopping().push_back(std::move(state_));
-  }
+  Abandon();
   auto state = std::make_shared<PresetLoaderState>();
   if (!state->finished) return false;
   state->presetsFolder = presetsFolder;
@@ -99,10 +102,7 @@ bool PresetLoader::Wait(int maxWaitMs) { return !state_ || WaitFinished(*state_,
 bool PresetLoader::Pending() const { return state_ != nullptr; }
 
 bool PresetLoader::Stop(int maxWaitMs) {
-  if (state_) {
-    state_->stop = true;
-    Stopping().push_back(std::move(state_));
-  }
+  Abandon();
   const DWORD deadline = GetTickCount() + DWORD(std::max(maxWaitMs, 0));
   auto& stopping = Stopping();
   for (auto it = stopping.begin(); it != stopping.end();) {

@@ -34,6 +34,9 @@ class PresetLoader {
   bool Stop(int maxWaitMs);
 
  private:
+  // Tells the running scan to stop and keeps its state among those to wait
+  // for.
+  void Abandon();
   std::shared_ptr<PresetLoaderState> state_;
 };
 

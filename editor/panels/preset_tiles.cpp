@@ -16,8 +16,6 @@ constexpr TWColor kHoverBlue{24, 110, 164, 255};
 constexpr TWColor kLabelColor{216, 216, 216, 255};
 constexpr TWColor kNoFillColor{0, 0, 0, 0};
 
-enum TileMenu : int { kMenuAddToCurrent = 2, kMenuRename = 3 };
-
 LVButton* MakeDeleteButton(TWPanel* tile, LVParent* background, TWPoint at, TWMouseHandler handler) {
   auto* button = new LVButton(tile, background, at, kTileDeletePng, kTileDeletePngBytes, kTileDeletePng,
                               kTileDeletePngBytes, kTileDeleteHoverPng, kTileDeleteHoverPngBytes);
@@ -83,20 +81,24 @@ void LVPresetObject::OnTimer(int) {
 
 void LVPresetObject::OnMouse(int code) {
   SetHover(this, &hover, code);
-  if (code != kTWRightUp || !browser || !entry || !(deletable || isFlare)) return;
+  const std::vector<TileMenuItem> items = PresetTileMenu(isFlare, deletable);
+  if (code != kTWRightUp || !browser || !entry || items.empty()) return;
   int chosen = 0;
   {
     TWMenu menu(this);
-    if (isFlare) menu.AddItem(kMenuAddToCurrent, "Add to Current", false, true);
-    if (isFlare && deletable) menu.AddSeparator();
-    if (deletable) menu.AddItem(kMenuRename, "Rename", false, true);
+    for (const TileMenuItem& item : items) {
+      if (item.id == 0)
+        menu.AddSeparator();
+      else
+        menu.AddItem(item.id, item.label, false, true);
+    }
     POINT pointer{};
     GetCursorPos(&pointer);
     ScreenToClient(hwnd, &pointer);
     chosen = menu.Track({pointer.x, pointer.y});
   }
-  if (chosen == kMenuRename) browser->RenameEntry(entry, isCustomObject);
-  if (chosen == kMenuAddToCurrent) browser->ApplyEntry(entry, false);
+  if (chosen == kTileRename) browser->RenameEntry(entry, isCustomObject);
+  if (chosen == kTileAddToCurrent) browser->ApplyEntry(entry, false);
 }
 
 void LVPresetObject::OnPaint() {

@@ -2,6 +2,7 @@
 // the tab strip and the scroll memory's slots.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editor/panels/browser_layout.h"
@@ -97,6 +98,20 @@ TEST(BrowserTabs, PressesSwitchOnlyToTheOtherTab) {
   EXPECT_EQ(TabWidth(301), 150);
   for (int32_t c : {0, 2, 3}) EXPECT_EQ(ScrollSlot(c), c);
   for (int32_t c : {-1, 1, 4, 1000, -7}) EXPECT_EQ(ScrollSlot(c), 2);
+}
+
+TEST(BrowserTileMenu, PresetsOfferAddAndRenameCustomObjectsRenameBuiltInsNothing) {
+  const auto labels = [](bool isFlare, bool deletable) {
+    std::vector<std::string> out;
+    for (const TileMenuItem& item : PresetTileMenu(isFlare, deletable))
+      out.push_back(item.id ? item.label : "-");
+    return out;
+  };
+  EXPECT_EQ(labels(true, true), (std::vector<std::string>{"Add to Current", "-", "Rename"}));
+  EXPECT_EQ(labels(false, true), (std::vector<std::string>{"Rename"}));
+  EXPECT_TRUE(labels(false, false).empty());
+  EXPECT_EQ(PresetTileMenu(true, true)[0].id, kTileAddToCurrent);
+  EXPECT_EQ(PresetTileMenu(true, true)[2].id, kTileRename);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/editor_api.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
+#include "editor/panels/browser_window.h"
 #include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "golden_picture.h"
@@ -270,6 +271,9 @@ TEST_F(DockingTest, SashStopsAtTheStacksMinimumAndReleaseGivesItThatHeight) {
 TEST_F(DockingTest, LayoutAfterADropMatchesItsGoldenPicture) {
   DragPanel(Panel(kPanelBrowser), {500, 660});  // along the bottom edge
   ASSERT_EQ(Shape(manager_->tree.root), "(((Preview/Stack)|Editor)/Browser)");
+  // The browser draws its thumbnails from a timer: all of them, for a
+  // picture that does not depend on how many ticks have passed.
+  editor_->browserWindow->RenderShownThumbnails();
   TWBitmap shot;
   RenderWindowBitmap(editor_.get(), shot);
   ASSERT_TRUE(shot);

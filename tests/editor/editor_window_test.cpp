@@ -222,6 +222,9 @@ TEST_F(EditorWindowTest, BuiltWindowHasItsTitleSizeLayoutAndFirstSnapshot) {
 
 TEST_F(EditorWindowTest, EmptyEditorMatchesItsGoldenPicture) {
   auto editor = MakeEditor();
+  // The browser draws its thumbnails from a timer: all of them, for a
+  // picture that does not depend on how many ticks have passed.
+  editor->browserWindow->RenderShownThumbnails();
   TWBitmap shot;
   RenderWindowBitmap(editor.get(), shot);
   ASSERT_TRUE(shot);

@@ -1,7 +1,8 @@
 # `fxhost edit` as a user runs it: the editor opens from the "Flare Setup"
 # button, its picture is saved (kept under build/screenshots/ for a person
-# to look at) and it closes; with --close-after it closes by itself; a bad
-# option is refused.
+# to look at) and it closes; with --close-after it closes by itself; with
+# --presets its browser reads (and completes) a presets folder of the
+# test's; a bad option is refused.
 set(work ${WORK_DIR}/fxhost-edit)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -31,6 +32,20 @@ if(width LESS 200 OR height LESS 150)
   message(FATAL_ERROR "editor.png is ${width}x${height}: not the editor's window")
 endif()
 file(COPY ${work}/editor.png DESTINATION ${SCREENSHOT_DIR})
+
+# Wine sees the root folder as drive Z:.
+set(presets ${work}/presets)
+file(MAKE_DIRECTORY "${presets}/Lens Dadova/Stock")
+file(COPY ${SOURCE_DIR}/fuzz/corpus/unflatten/one-glow.lvp DESTINATION "${presets}/Lens Dadova/Stock")
+run_edit(0 "editor opened and closed.*wrote browser.png" --presets Z:${presets} --screenshot browser.png)
+foreach(made "Lens Dadova/_Custom Presets" "Custom Objects")
+  if(NOT IS_DIRECTORY "${presets}/${made}")
+    message(FATAL_ERROR "the editor's browser did not use --presets: no ${made}")
+  endif()
+endforeach()
+file(COPY ${work}/browser.png DESTINATION ${SCREENSHOT_DIR})
+string(REPEAT "x" 600 too_long)
+run_edit(2 "--presets wants a folder of at most 511 bytes" --presets ${too_long})
 
 run_edit(0 "editor opened and closed" --close-after 100)
 run_edit(2 "--close-after wants milliseconds" --close-after soon)
