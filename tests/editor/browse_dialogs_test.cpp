@@ -27,11 +27,14 @@
 #include "engine/element_factory.h"
 #include "engine/texture_names.h"
 #include "golden_picture.h"
+#include "texture_browser_answer.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "wintk/painter.h"
 
 using namespace wintk_test;
+using editor_test::AnswerTextureBrowser;
 using editor_test::DialogAnswerer;
+using editor_test::TextureBrowserAnswer;
 
 namespace {
 
@@ -450,40 +453,13 @@ TEST_F(TextureBrowserTest, APressedTileIsWrittenAtOnceWithoutAnUndoStep) {
   EXPECT_EQ(editor_->history.size(), history);
 }
 
-// The texture control's part, through the modal loop: a tile is pressed,
-// then OK or CANCEL, from a thread timer inside the loop.
-struct BrowserAnswer {
-  int tile;
-  int button;
-  bool found = false;
-};
-
-void AnswerBrowser(void* context) {
-  auto* answer = static_cast<BrowserAnswer*>(context);
-  HWND window = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM out) -> BOOL {
-        if (!IsWindowVisible(w) || !dynamic_cast<LVTextureBrowser*>(TWObject::FromWindow(w))) return TRUE;
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&window));
-  auto* browser = dynamic_cast<LVTextureBrowser*>(TWObject::FromWindow(window));
-  answer->found = browser != nullptr;
-  if (!browser) return;
-  for (HWND target : {browser->tiles[size_t(answer->tile)]->hwnd, ButtonOf(browser, answer->button)->hwnd}) {
-    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-  }
-}
-
+// The texture control's part, through the modal loop.
 TEST_F(TextureBrowserTest, OkKeepsThePickAsOneUndoStepAndCancelPutsTheOldTextureBack) {
   Open(4);
   const int steps = editor_->historyIndex;
   {
-    BrowserAnswer answer{9, LVTextureBrowser::kCancel};
-    ThreadTimer timer(100, &AnswerBrowser, &answer);
+    TextureBrowserAnswer answer{9, LVTextureBrowser::kCancel};
+    ThreadTimer timer(100, &AnswerTextureBrowser, &answer);
     Watchdog watchdog("the texture browser, cancelled");
     OpenElementTextureBrowser(editor_.get());
     EXPECT_TRUE(answer.found);
@@ -491,8 +467,8 @@ TEST_F(TextureBrowserTest, OkKeepsThePickAsOneUndoStepAndCancelPutsTheOldTexture
   EXPECT_EQ(TextureOf(0), 4);
   EXPECT_EQ(editor_->historyIndex, steps);
   {
-    BrowserAnswer answer{9, LVTextureBrowser::kOk};
-    ThreadTimer timer(100, &AnswerBrowser, &answer);
+    TextureBrowserAnswer answer{9, LVTextureBrowser::kOk};
+    ThreadTimer timer(100, &AnswerTextureBrowser, &answer);
     Watchdog watchdog("the texture browser, kept");
     OpenElementTextureBrowser(editor_.get());
     EXPECT_TRUE(answer.found);
@@ -511,8 +487,8 @@ TEST_F(TextureBrowserTest, OpeningForAPictureAddsATextureShapedIrisWhenThereIsNo
   session.document = &flare_;
   session.textures = &names_;
   editor_ = std::make_unique<DadovaInterface>(session);
-  BrowserAnswer answer{0, LVTextureBrowser::kCancel};
-  ThreadTimer timer(100, &AnswerBrowser, &answer);
+  TextureBrowserAnswer answer{0, LVTextureBrowser::kCancel};
+  ThreadTimer timer(100, &AnswerTextureBrowser, &answer);
   Watchdog watchdog("the texture browser for a picture");
   OpenElementTextureBrowser(editor_.get());
   EXPECT_TRUE(answer.found);
