@@ -1,8 +1,9 @@
 // lv_make_assets FOLDER
-// Writes the stock asset tree the installer carries: preset folders with a
-// few presets, and the texture library: procedural iris, streak and
-// lens-dirt pictures as scrambled texture files. The layout is the one the
-// plug-in reads from its data folder.
+// Writes the stock asset tree the installer carries: the texture library
+// (procedural iris, streak and lens-dirt pictures as scrambled texture
+// files), then the stock presets in their themed folders, which refer to
+// those textures by name. The layout is the one the plug-in reads from its
+// data folder.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,43 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_factory.h"
-#include "engine/flare_document.h"
-#include "engine/flare_format.h"
 #include "engine/render/texture_file.h"
+#include "engine/render/texture_reading.h"
+#include "tools/stock_presets.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool WriteFlare(const fs::path& path, const Flare& flare) {
-  std::vector<uint8_t> bytes(FlareFlatSize(&flare));
-  if (bytes.empty() || FlattenFlare(&flare, bytes.data(), bytes.size()) != 0) return false;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(out.flush());
-}
-
-void SetFloat(FlareElement* element, int32_t id, float value) {
-  if (FlareParam* p = FindParam(element, id)) p->value.f = value;
-}
-
-// A flare of the default set with every element's brightness and scale
-// multiplied, so the stock presets differ visibly.
-bool DefaultVariant(Flare* flare, float brightness, float scale) {
-  if (BuildDefaultFlare(flare) != 0) return false;
-  for (auto& e : flare->elements) {
-    if (!e) continue;
-    if (const FlareParam* b = FindParam(e.get(), 0)) SetFloat(e.get(), 0, b->value.f * brightness);
-    if (const FlareParam* s = FindParam(e.get(), 1)) SetFloat(e.get(), 1, s->value.f * scale);
-  }
-  return true;
-}
-
-bool SingleElement(Flare* flare, int32_t type) {
-  ClearElements(flare);
-  return AddElement(flare, type) != nullptr;
-}
 
 // Texture pictures: grey coverage 0..1 at (x, y) in -1..1, written as
 // scrambled texture files (alpha 255, red = green = blue = coverage).
@@ -181,12 +152,10 @@ int main(int argc, char** argv) {
   }
   const fs::path root = fs::path(argv[1]) / "Tarnwell" / "Lumivane";
   const fs::path presets = root / "Lumivane Presets";
-  const fs::path dadova = presets / "Lens Dadova";
   const fs::path textures = root / "Lumivane Textures";
   std::error_code ec;
   fs::remove_all(argv[1], ec);
-  for (const fs::path& dir : {presets / "Custom Objects", dadova / "_Custom Presets", dadova / "Light",
-                              dadova / "Natural Dadova", textures / "Elements", textures / "Glass"}) {
+  for (const fs::path& dir : {textures / "Elements", textures / "Glass"}) {
     fs::create_directories(dir, ec);
     if (ec) {
       std::fprintf(stderr, "lv_make_assets: cannot create %s\n", dir.string().c_str());
@@ -194,30 +163,19 @@ int main(int argc, char** argv) {
     }
   }
 
-  bool ok = true;
-  Flare flare;
-  struct Variant {
-    fs::path file;
-    float brightness, scale;
-  } variants[] = {{dadova / "Light" / "Default.lvp", 1.0f, 1.0f},
-                  {dadova / "Light" / "Soft Light.lvp", 0.6f, 1.3f},
-                  {dadova / "Natural Dadova" / "Bright Sun.lvp", 1.4f, 0.8f}};
-  for (const Variant& v : variants) ok = ok && DefaultVariant(&flare, v.brightness, v.scale) && WriteFlare(v.file, flare);
-  struct Single {
-    const char* name;
-    int32_t type;
-  } singles[] = {{"Glow.lvp", kElementGlow}, {"Streak.lvp", kElementStreak}, {"Ring.lvp", kElementRing}};
-  for (const Single& s : singles)
-    ok = ok && SingleElement(&flare, s.type) && WriteFlare(presets / "Custom Objects" / s.name, flare);
-
   const fs::path elements = textures / "Elements", glass = textures / "Glass";
-  ok = ok && WriteShape(elements / "Disc.lvt", Disc, 64, 64) && WriteShape(elements / "Ring.lvt", RingShape, 128, 128) &&
+  bool ok = WriteShape(elements / "Disc.lvt", Disc, 64, 64) && WriteShape(elements / "Ring.lvt", RingShape, 128, 128) &&
        WriteShape(elements / "Iris Hexagon.lvt", IrisHexagon, 128, 128) &&
        WriteShape(elements / "Iris Heptagon.lvt", IrisHeptagon, 128, 128) &&
        WriteShape(elements / "Streak.lvt", StreakShape, 256, 32) &&
        WriteShape(elements / "Starburst.lvt", Starburst, 128, 128) &&
        WriteTexture(glass / "Lens Dirt.lvt", 256, 256, LensDirt(256)) &&
        WriteTexture(glass / "Scratches.lvt", 256, 256, Scratches(256));
+  // The presets name the textures as the texture library will list them.
+  ShippedTextureNames names;
+  for (const TextureFileName& file : ListTextureFolder(elements.u8string() + "/")) names.element.push_back(file.name);
+  for (const TextureFileName& file : ListTextureFolder(glass.u8string() + "/")) names.glass.push_back(file.name);
+  ok = ok && WriteStockPresets(presets, names) > 0;
   if (!ok) {
     std::fprintf(stderr, "lv_make_assets: writing the assets failed\n");
     return 1;

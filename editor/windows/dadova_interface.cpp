@@ -9,6 +9,7 @@
 #include "editor/controls/system_button.h"
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/dialogs/preferences_window.h"
+#include "editor/dialogs/texture_browser.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/docking.h"
@@ -126,7 +127,10 @@ void DadovaInterface::OpenDialog(int which) {
       PrefUseHostColorPicker = hostPicker;
       break;
     }
-    default:  // the texture browser and the colour dialog are reached from their controls
+    case kOpenTexture:
+      OpenElementTextureBrowser(this);
+      break;
+    default:
       break;
   }
 }

@@ -85,7 +85,9 @@ void DialogAnswerer::Run() {
 bool DialogAnswerer::Answer(const DialogStep& step, HWND window) {
   // The window was built before it was shown, and what is read here does
   // not change while it is open.
-  auto* dialog = dynamic_cast<LVSmallDialog*>(TWObject::FromWindow(window));
+  // Any toolkit window of buttons and at most one entry: the message box,
+  // the name entry, the save-preset dialog.
+  auto* dialog = dynamic_cast<TWWindow*>(TWObject::FromWindow(window));
   if (!dialog) return false;
   DialogSeen seen;
   seen.title = step.title;

@@ -13,9 +13,7 @@
 
 #include "dialog_answerer.h"
 #include "editor/controls/system_button.h"
-#include "editor/dialogs/folder_select.h"
 #include "editor/dialogs/popup_dialog.h"
-#include "editor/dialogs/texture_browser.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/panel_contents.h"
 #include "twsdk/ui/core/text_conversion.h"
@@ -288,36 +286,7 @@ TEST_F(DialogsTest, NameEntryAnswersEnterWithOkAndEscapeOrTheCloseBoxWithCancel)
   }
 }
 
-// --- what stands in for the dialogs still to come
-
-TEST_F(DialogsTest, PresetFolderChoiceAsksThePresetNameAndNamesTheCustomPresetsFolder) {
-  const std::string savedFolder = presetsFolder;
-  std::snprintf(presetsFolder, sizeof presetsFolder, "%s", "C:/Data/Lumivane Presets");
-  struct Case {
-    int answer;
-    int expected;
-    std::string folder, name;
-  } cases[] = {{0, 0, "C:/Data/Lumivane Presets/Lens Dadova/_Custom Presets/", "Sunset"}, {1, 1, "before", "before"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    DialogAnswerer answerer({{"Preset name", c.answer, "Sunset"}});
-    Watchdog watchdog("the preset folder choice");
-    std::string folder = "before", name = "before";
-    EXPECT_EQ(ChoosePresetFolder(nullptr, &folder, &name), c.expected);
-    answerer.Done();
-    EXPECT_EQ(folder, c.folder);
-    EXPECT_EQ(name, c.name);
-  }
-  std::snprintf(presetsFolder, sizeof presetsFolder, "%s", savedFolder.c_str());
-}
-
-TEST_F(DialogsTest, TextureBrowserCancelsWithoutAWindowAndKeepsTheIndex) {
-  int32_t index = 6;
-  Watchdog watchdog("the texture browser");
-  EXPECT_EQ(RunTextureBrowser(owner_.get(), nullptr, &index), 1);
-  EXPECT_EQ(index, 6);
-  EXPECT_EQ(OpenDialog(), nullptr);
-}
+// --- the browser's folders
 
 TEST_F(DialogsTest, BrowserLoaderMakesThePresetFoldersOnce) {
   const std::string savedFolder = presetsFolder;

@@ -29,6 +29,7 @@
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_suites.h"
 #include "golden_picture.h"
+#include "texture_browser_answer.h"
 #include "wintk/painter.h"
 
 using namespace wintk_test;
@@ -474,8 +475,12 @@ TEST_F(ParameterPanelTest, ElementTextureSlotsKeepTheirTextureWhenTheBrowserIsCa
   EXPECT_FALSE(box->useLensList);
   EXPECT_STREQ(box->EntryName(), "A name much longer than twenty-three");
   const int steps = UndoStepCount();
+  // Another texture is picked in the browser, then CANCEL.
+  TextureBrowserAnswer answer{0, LVTextureBrowser::kCancel};
+  ThreadTimer timer(100, &AnswerTextureBrowser, &answer);
   Watchdog watchdog("texture browser");
   Click(box);
+  EXPECT_TRUE(answer.found);
   EXPECT_EQ(texture->value.texture.index, 2);
   EXPECT_STREQ(texture->value.texture.name, "Hexagon");
   EXPECT_EQ(UndoStepCount(), steps) << "a cancel is no undo step";

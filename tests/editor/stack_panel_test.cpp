@@ -503,7 +503,7 @@ class StackPresetTest : public StackPanelTest {
 TEST_F(StackPresetTest, SavePresetWritesTheDocumentAndAsksBeforeOverwriting) {
   Open({kElementGlow, kElementRing});
   {
-    DialogAnswerer answerer({{"Preset name", 0, "Mine"}});
+    DialogAnswerer answerer({{"Save Preset", 0, "Mine"}});
     stack_->SavePreset();
     answerer.Done();
   }
@@ -513,7 +513,7 @@ TEST_F(StackPresetTest, SavePresetWritesTheDocumentAndAsksBeforeOverwriting) {
   const std::vector<uint8_t> first = FileBytes();
   ASSERT_NE(AddElement(&flare_, kElementStreak), nullptr);
   {
-    DialogAnswerer answerer({{"Preset name", 0, "Mine"}, {"Overwrite?", 1}});
+    DialogAnswerer answerer({{"Save Preset", 0, "Mine"}, {"Overwrite?", 1}});
     stack_->SavePreset();
     answerer.Done();
     ASSERT_EQ(answerer.Seen().size(), 2u);
@@ -521,23 +521,23 @@ TEST_F(StackPresetTest, SavePresetWritesTheDocumentAndAsksBeforeOverwriting) {
   }
   EXPECT_EQ(FileBytes(), first);
   {
-    DialogAnswerer answerer({{"Preset name", 0, "Mine"}, {"Overwrite?", 0}});
+    DialogAnswerer answerer({{"Save Preset", 0, "Mine"}, {"Overwrite?", 0}});
     stack_->SavePreset();
     answerer.Done();
   }
   EXPECT_EQ(FileBytes(), Flattened(flare_));
 
-  // An empty name cannot be saved: the user is told.
+  // A name that cannot be a file name cannot be saved: the user is told.
   {
-    DialogAnswerer answerer({{"Preset name", 0, ""}, {"Failed to save", 0}});
+    DialogAnswerer answerer({{"Save Preset", 0, "a:b"}, {"Failed to save", 0}});
     stack_->SavePreset();
     answerer.Done();
     ASSERT_EQ(answerer.Seen().size(), 2u);
     EXPECT_NE(answerer.Seen()[1].message.find("Failed to save preset."), std::string::npos);
   }
-  // Cancelling the name asks nothing more.
+  // Cancelling the dialog asks nothing more.
   {
-    DialogAnswerer answerer({{"Preset name", 1}});
+    DialogAnswerer answerer({{"Save Preset", 1}});
     stack_->SavePreset();
     answerer.Done();
   }

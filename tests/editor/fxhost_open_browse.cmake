@@ -1,0 +1,34 @@
+# `fxhost edit --open save-preset|texture`: the editor opens the dialog as a
+# user reaches it, its picture is saved (kept under build/screenshots/editor/
+# for a person to look at) and both windows close.
+set(work ${WORK_DIR}/fxhost-open-browse)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+
+foreach(case "save-preset|save_preset_fxhost.png|300|372" "texture|texture_browser_fxhost.png|560|420")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 dialog)
+  list(GET parts 1 picture)
+  list(GET parts 2 least_width)
+  list(GET parts 3 least_height)
+  execute_process(COMMAND ${EMULATOR} ${FXHOST} edit --open ${dialog} --screenshot ${picture}
+                  WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 120)
+  if(NOT rc EQUAL 0 OR NOT "${out}${err}" MATCHES "editor opened and closed")
+    message(FATAL_ERROR "fxhost edit --open ${dialog}: exit ${rc}\n${out}${err}")
+  endif()
+  file(READ ${work}/${picture} head LIMIT 8 HEX)
+  if(NOT head STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${picture} is not a PNG file")
+  endif()
+  # Width and height (bytes 16 to 23): the dialog's window, not the editor's.
+  file(READ ${work}/${picture} size OFFSET 16 LIMIT 8 HEX)
+  string(SUBSTRING ${size} 0 8 width)
+  string(SUBSTRING ${size} 8 8 height)
+  math(EXPR width "0x${width}")
+  math(EXPR height "0x${height}")
+  if(width LESS least_width OR height LESS least_height OR width GREATER 900 OR height GREATER 700)
+    message(FATAL_ERROR "${picture} is ${width}x${height}: not the ${dialog} dialog")
+  endif()
+  file(COPY ${work}/${picture} DESTINATION ${SCREENSHOT_DIR}/editor)
+endforeach()
