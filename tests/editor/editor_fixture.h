@@ -40,6 +40,20 @@ inline void PointAt(HWND window, int x, int y) {
   SetCursorPos(p.x, p.y);
 }
 
+// PointAt, then checks the pointer got there (the pointer is the display's,
+// shared with this process's other windows): false when it did not.
+inline bool PointerTo(HWND window, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    SetCursorPos(p.x, p.y);
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 // The popup menu this thread shows (a menu's loop runs on the thread that
 // opened it), or null.
 inline HWND OwnMenuWindow() {

@@ -30,6 +30,7 @@
 
 using namespace wintk_test;
 using editor_test::DialogAnswerer;
+using editor_test::PointerTo;
 
 namespace {
 
@@ -37,20 +38,6 @@ std::vector<uint8_t> Flattened(const Flare& flare) {
   std::vector<uint8_t> bytes(FlareFlatSize(&flare));
   EXPECT_EQ(FlattenFlare(&flare, bytes.data(), bytes.size()), 0);
   return bytes;
-}
-
-// Puts the pointer at a client point of `window` and checks it got there
-// (the pointer is the display's, shared with this process's other windows).
-bool PointerTo(HWND window, int x, int y) {
-  POINT p{x, y};
-  ClientToScreen(window, &p);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    SetCursorPos(p.x, p.y);
-    POINT now{};
-    if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) return true;
-    Sleep(20);
-  }
-  return false;
 }
 
 class StackPanelTest : public editor_test::EditorFixture {
