@@ -251,6 +251,41 @@ TEST_F(PreviewTest, BackgroundFitsBetweenBlackBandsAndOnlyWidePreviewsShowIt) {
   EXPECT_EQ(Render(201, 150)->At(0, 75).red, 127) << "guides from 201 pixels on";
 }
 
+// The host's occlusion is asked, over a shown background with a foreground
+// picture, where the light falls on the fitted picture; its dimming is the
+// brightness the flare renders with. Thumbnails are never occluded.
+TEST_F(PreviewTest, ForegroundPicturesDimTheLightThroughTheHostsOcclusion) {
+  TwoColourPicture background(1000, 500, {255, 0, 0, 0}, {255, 0, 0, 0});
+  TwoColourPicture foreground(1000, 500, {255, 255, 255, 255}, {0, 0, 0, 0});
+  Open(&background.picture);
+  preview_->foregrounds[0] = &foreground.picture;
+  preview_->showBackground = 1;
+  preview_->lightX = preview_->lightY = 50;
+  static std::vector<PreviewLight> asked;
+  static float dimming;
+  asked.clear();
+  preview_->occlusion = [](PF_InData*, const std::array<const EditorPicture*, 5>& foregrounds, int,
+                           const PreviewLight& light, float* brightness, float*) {
+    EXPECT_NE(foregrounds[0], nullptr);
+    asked.push_back(light);
+    *brightness *= dimming;
+  };
+  dimming = 1;
+  const int64_t open = Render(400, 300)->Light();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FLOAT_EQ(asked[0].x, 0.5f);
+  EXPECT_FLOAT_EQ(asked[0].y, 0.5f);
+  EXPECT_FLOAT_EQ(asked[0].pixelX, 200.0f);
+  EXPECT_FLOAT_EQ(asked[0].pixelY, 100.0f);
+  EXPECT_EQ(asked[0].width, 1000);
+  EXPECT_EQ(asked[0].height, 500);
+  dimming = 0;
+  EXPECT_EQ(Render(400, 300)->Light(), 0) << "a hidden light over a black background";
+  EXPECT_GT(open, 0);
+  Render(200, 150);
+  EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST_F(PreviewTest, GuidesAndTriggerOverlayLeaveNarrowPicturesAlone) {
   Open();
   FlareElement* glow = flare_.elements[0].get();
