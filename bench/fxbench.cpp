@@ -13,6 +13,8 @@
 // are timed each alone and all together over a Glow at 1920 x 1080, on
 // both paths, and set against the floor; and the occlusion of one light by
 // five foreground layers (2D and 3D) is timed at the largest light radius.
+// Last, the editor's preview picture (RenderFlareBitmap of the default flare
+// at 400 x 300 with the guides) on both paths.
 //
 // With --catalogue DIR it times only the preset browser's work instead: the
 // scan of the presets folder DIR into a catalogue (built-ins, presets,
@@ -44,6 +46,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/renderer.h"
+#include "bench/preview_timing.h"
 #include "host/render_math/occlusion.h"
 
 namespace {
@@ -362,6 +365,11 @@ int main(int argc, char** argv) {
   }
   std::printf("\nocclusion of one light by five foreground layers, window 41 x 41: %.1f us flat, %.1f us in 3D\n",
               OcclusionMicroseconds(false, runs * 10), OcclusionMicroseconds(true, runs * 10));
+
+  if (!TimePreview(&renderer, runs)) {
+    std::fprintf(stderr, "fxbench: the editor's preview could not be built\n");
+    ++failures;
+  }
 
   if (!png.empty()) {
     Output out(kSizes[0], 8);

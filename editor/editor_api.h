@@ -21,6 +21,20 @@ struct EditorPicture {
   const uint8_t* pixels = nullptr;
 };
 
+// Where the preview's light falls on the background as the preview fits it:
+// normalised to the picture, in pixels of the fitted picture, and the size
+// of the pictures the light is looked up in.
+struct PreviewLight {
+  float x = 0, y = 0;
+  float pixelX = 0, pixelY = 0;
+  int32_t width = 0, height = 0;
+};
+// The host's foreground occlusion for the preview: multiplies `brightness`
+// by how much of the light the foreground pictures (null: absent) leave
+// visible under `occlusionMode`; `scale` is passed through.
+using PreviewOcclusion = void (*)(PF_InData* hostData, const std::array<const EditorPicture*, 5>& foregrounds,
+                                  int occlusionMode, const PreviewLight& light, float* brightness, float* scale);
+
 // Everything the editor window is given when the effect controls open it.
 struct EditorSession {
   TWWindow* parent = nullptr;      // the host's main window, wrapped
@@ -35,6 +49,8 @@ struct EditorSession {
   // The process-wide renderer (null when global set-up made none): the
   // preview, the thumbnails and the GPU preferences use it.
   FlareRenderer* renderer = nullptr;
+  // The occlusion the preview applies over a background (null: none).
+  PreviewOcclusion occlusion = nullptr;
 };
 
 // Builds the editor window over `session.parent`, runs it modally and returns

@@ -10,6 +10,7 @@
 #include "fxhost/dialog_closer.h"
 #include "fxhost/plugin_session.h"
 #include "fxhost/render_command.h"
+#include "fxhost/sim_comp.h"
 #include "fxhost/sim_host.h"
 #include "editor/editor_api.h"
 #include "host/effect_params.h"
@@ -21,6 +22,7 @@ const char kEditUsage[] =
     "       fxhost edit [--preset FILE.lvp] [--presets DIR] [--screenshot OUT.png] [--close-after MS]\n"
     "                   [--color-pick R,G,B|cancel|fail]\n"
     "                   [--open save-preset|texture|color|preferences]\n"
+    "                   [--background FILE.png] [--occluder FILE.png[,3d,Z]]...\n"
     "  edit      open the flare editor from the \"Flare Setup\" button as a user\n"
     "            would; --screenshot saves the editor window's picture and closes\n"
     "            it, --close-after closes it (cancel) after MS milliseconds;\n"
@@ -29,7 +31,9 @@ const char kEditUsage[] =
     "            --open opens that dialog of the editor, whose picture\n"
     "            --screenshot then takes; the dialog is closed by its frame;\n"
     "            --presets makes DIR the presets folder the editor's browser\n"
-    "            reads, and a picture waits for the browser's thumbnails\n";
+    "            reads, and a picture waits for the browser's thumbnails;\n"
+    "            --background is the preview's background layer (\"Show BG\"),\n"
+    "            --occluder a foreground layer over it, as for render\n";
 
 namespace {
 
@@ -57,6 +61,7 @@ struct Options {
   const OpenableDialog* open = nullptr;
   long close_after = -1;  // milliseconds; -1: the user closes it
   SimHost::SuiteState::ColorPicker picker;
+  PictureOptions pictures;
 };
 
 // "R,G,B" (channels 0..1), "cancel" (the user's cancel) or "fail".
@@ -80,12 +85,16 @@ bool ParsePickerAnswer(const std::string& v, SimHost::SuiteState::ColorPicker* p
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    const bool picture = a == "--background" || a == "--occluder";
     if (a != "--preset" && a != "--presets" && a != "--screenshot" && a != "--close-after" && a != "--color-pick" &&
-        a != "--open")
+        a != "--open" && !picture)
       return "unknown option '" + a + "'";
     if (i + 1 >= args.size()) return "option '" + a + "' needs a value";
     const std::string& v = args[++i];
-    if (a == "--preset") {
+    std::string error;
+    if (TakePictureOption(a, v, &o->pictures, &error)) {
+      if (!error.empty()) return error;
+    } else if (a == "--preset") {
       o->preset = v;
     } else if (a == "--presets") {
       // The presets setting holds 511 bytes at most.
@@ -107,6 +116,19 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
     }
   }
   return "";
+}
+
+// The preview's background as a layer the "Preview Layer" parameter chooses,
+// and the occluders as foreground layers: the editor dialog renders them
+// for the preview.
+std::string AddPictureLayers(SimHost& host, const PictureOptions& pictures) {
+  if (!pictures.background.empty()) {
+    SimImage picture;
+    std::string error;
+    if (!ReadPicture(pictures.background, &picture, &error)) return error;
+    host.SetLayerParam(kIdPreviewLayer, host.comp().AddFootage("Background", std::move(picture)).id);
+  }
+  return AddOccluders(host, pictures);
 }
 
 // The client area of `window` as it shows on the screen, into a PNG.
@@ -232,6 +254,7 @@ int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args
   PF_Err err = host.ApplyEffect();
   if (err) error = "the plug-in could not copy its flare (error " + std::to_string(err) + ")";
   if (error.empty() && !o.preset.empty()) error = LoadPreset(host, o.preset);
+  if (error.empty()) error = AddPictureLayers(host, o.pictures);
   if (error.empty() && (err = host.Call(PF_Cmd_SEQUENCE_SETUP)))
     error = "sequence set-up failed (error " + std::to_string(err) + ")";
 

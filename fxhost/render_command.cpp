@@ -52,16 +52,9 @@ struct Light {
   double intensity = 100;
 };
 
-// A foreground layer of the composition: a picture, flat over the layer or
-// in 3D at a depth.
-struct Occluder {
-  std::string picture;
-  bool is_3d = false;
-  double z = 0;
-};
-
 struct Options {
-  std::string out, preset, background, luminance;
+  std::string out, preset, luminance;
+  PictureOptions pictures;
   A_long width = 1920, height = 1080;
   bool size_given = false;
   int16_t depth = 8;
@@ -74,7 +67,6 @@ struct Options {
   A_long time = 0;
   bool gpu = true;  // "Use GPU"
   bool gpu_self_test = false;
-  std::vector<Occluder> occluders;
 };
 
 bool ParseNumber(const std::string& text, double* out) {
@@ -110,7 +102,9 @@ bool ParseChoice(const std::string& text, const std::vector<std::string>& names,
   return false;
 }
 
-bool ParseOccluder(const std::string& text, Options* o) {
+// A foreground layer of the composition: a picture, flat over the layer or
+// in 3D at a depth.
+bool ParseOccluder(const std::string& text, PictureOptions* o) {
   if (o->occluders.size() >= size_t(kForegroundLayers)) return false;
   Occluder occluder;
   const size_t comma = text.find(',');
@@ -128,22 +122,23 @@ bool ParseOccluder(const std::string& text, Options* o) {
 
 // Reads the command line; an empty result means it was fine.
 std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
-  static const char* const kKnown[] = {"--out",           "--preset",  "--background",    "--luminance", "--size",
-                                       "--depth",         "--mode",    "--source",        "--light",     "--z",
-                                       "--add-light",     "--mask",    "--mask-position", "--time",      "--gpu",
-                                       "--gpu-self-test", "--occluder"};
+  static const char* const kKnown[] = {"--out",   "--preset", "--luminance", "--size",          "--depth",
+                                       "--mode",  "--source", "--light",     "--z",             "--add-light",
+                                       "--mask",  "--mask-position",        "--time",          "--gpu",
+                                       "--gpu-self-test", "--background", "--occluder"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown)) return "unknown option '" + a + "'";
     if (i + 1 >= args.size()) return "option '" + a + "' needs a value";
     const std::string v = args[++i];
     std::vector<double> n;
-    if (a == "--out") {
+    std::string error;
+    if (TakePictureOption(a, v, &o->pictures, &error)) {
+      if (!error.empty()) return error;
+    } else if (a == "--out") {
       o->out = v;
     } else if (a == "--preset") {
       o->preset = v;
-    } else if (a == "--background") {
-      o->background = v;
     } else if (a == "--luminance") {
       o->luminance = v;
     } else if (a == "--size") {
@@ -202,12 +197,35 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--gpu-self-test") {
       if (v != "on" && v != "off") return "--gpu-self-test wants on or off";
       o->gpu_self_test = v == "on";
-    } else if (a == "--occluder") {
-      if (!ParseOccluder(v, o)) return "--occluder wants FILE.png or FILE.png,3d,Z (at most five)";
     }
   }
   if (o->out.empty()) return "render needs --out FILE.png";
   return "";
+}
+
+bool ReadPreset(const std::string& path, std::vector<char>* bytes) {
+  std::ifstream in(twsdk::ui::to_utf16(path).c_str(), std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size_t(size) > kMaxPresetBytes) return false;
+  in.seekg(0, std::ios::beg);
+  bytes->resize(size_t(size));
+  return bool(in.read(bytes->data(), std::streamsize(size)));
+}
+
+}  // namespace
+
+bool TakePictureOption(const std::string& option, const std::string& value, PictureOptions* pictures,
+                       std::string* error) {
+  if (option == "--background") {
+    pictures->background = value;
+  } else if (option == "--occluder") {
+    if (!ParseOccluder(value, pictures)) *error = "--occluder wants FILE.png or FILE.png,3d,Z (at most five)";
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool ReadPicture(const std::string& path, SimImage* image, std::string* error) {
@@ -225,18 +243,21 @@ bool ReadPicture(const std::string& path, SimImage* image, std::string* error) {
   return true;
 }
 
-bool ReadPreset(const std::string& path, std::vector<char>* bytes) {
-  std::ifstream in(twsdk::ui::to_utf16(path).c_str(), std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size_t(size) > kMaxPresetBytes) return false;
-  in.seekg(0, std::ios::beg);
-  bytes->resize(size_t(size));
-  return bool(in.read(bytes->data(), std::streamsize(size)));
+std::string AddOccluders(SimHost& host, const PictureOptions& pictures) {
+  std::string error;
+  for (size_t k = 0; k < pictures.occluders.size(); ++k) {
+    const Occluder& occluder = pictures.occluders[k];
+    SimImage picture;
+    if (!ReadPicture(occluder.picture, &picture, &error)) return error;
+    SimLayer& layer = host.comp().AddFootage("Foreground " + std::to_string(k + 1), std::move(picture));
+    if (occluder.is_3d) {
+      layer.flags |= AEGP_LayerFlag_LAYER_IS_3D;
+      layer.to_world = TranslationMatrix(0, 0, occluder.z);
+    }
+    host.SetLayerParam(kForegroundGroups[k].layer, layer.id);
+  }
+  return "";
 }
-
-}  // namespace
 
 std::string LoadPreset(SimHost& host, const std::string& path) {
   std::vector<char> bytes;
@@ -260,8 +281,8 @@ PF_Fixed Fixed(double pixels) { return DoubleToFixed(std::fmax(std::fmin(pixels,
 std::string Prepare(SimHost& host, const Options& o) {
   std::string error;
   SimImage background;
-  if (!o.background.empty()) {
-    if (!ReadPicture(o.background, &background, &error)) return error;
+  if (!o.pictures.background.empty()) {
+    if (!ReadPicture(o.pictures.background, &background, &error)) return error;
     if (o.size_given && (background.width != o.width || background.height != o.height))
       return "the background is " + std::to_string(background.width) + "x" + std::to_string(background.height) +
              ", not the --size asked for";
@@ -297,17 +318,8 @@ std::string Prepare(SimHost& host, const Options& o) {
     for (const auto& p : o.mask) points.emplace_back(p.first * width, p.second * height);
     host.ParamById(kIdMask)->u.path_d.path_id = comp.AddMask(points, true);
   }
-  for (size_t k = 0; k < o.occluders.size(); ++k) {
-    const Occluder& occluder = o.occluders[k];
-    SimImage picture;
-    if (!ReadPicture(occluder.picture, &picture, &error)) return error;
-    SimLayer& layer = comp.AddFootage("Foreground " + std::to_string(k + 1), std::move(picture));
-    if (occluder.is_3d) {
-      layer.flags |= AEGP_LayerFlag_LAYER_IS_3D;
-      layer.to_world = TranslationMatrix(0, 0, occluder.z);
-    }
-    host.SetLayerParam(kForegroundGroups[k].layer, layer.id);
-  }
+  error = AddOccluders(host, o.pictures);
+  if (!error.empty()) return error;
   if (!o.luminance.empty()) {
     SimImage picture;
     if (!ReadPicture(o.luminance, &picture, &error)) return error;

@@ -25,6 +25,7 @@
 #include "host/handlers.h"
 #include "host/host_globals.h"
 #include "host/host_memory.h"
+#include "host/occlusion_flicker.h"
 #include "host/param_checkout.h"
 #include "host/renderer_instance.h"
 #include "host/sequence_data.h"
@@ -151,6 +152,32 @@ void EnableHostWindow(void*) {
   if (HostMainWindow) EnableWindow(HostMainWindow, TRUE);
 }
 
+// The preview's occlusion: the same sampling as a render's, over the
+// pictures the dialog rendered (8 bits), a 2D light on the fitted picture
+// and a window of radius 5.
+constexpr int32_t kPreviewOcclusionRadius = 5;
+
+void OccludePreview(PF_InData* in_data, const std::array<const EditorPicture*, 5>& pictures, int occlusion_mode,
+                    const PreviewLight& light, float* brightness, float* scale) {
+  PF_EffectWorld worlds[kForegroundLayers]{};
+  PF_EffectWorld* foreground[kForegroundLayers] = {};
+  for (int k = 0; k < kForegroundLayers; ++k) {
+    const EditorPicture* picture = pictures[size_t(k)];
+    if (!picture || !picture->pixels) continue;
+    worlds[k].data = const_cast<uint8_t*>(picture->pixels);
+    worlds[k].rowbytes = A_long(picture->rowBytes);
+    worlds[k].width = picture->width;
+    worlds[k].height = picture->height;
+    foreground[k] = &worlds[k];
+  }
+  const OcclusionLight at{{light.x, light.y}, light.pixelX, light.pixelY, 0.0f, false};
+  // A failed host call leaves the light as bright as it was.
+  float dimmed = *brightness;
+  if (SampleForegroundOcclusion(in_data, foreground, occlusion_mode, kPreviewOcclusionRadius, 8, at, light.width,
+                                light.height, &dimmed, scale, nullptr) == PF_Err_NONE)
+    *brightness = dimmed;
+}
+
 // Steps from the locked flare to the written value.
 struct EditRequest {
   PF_InData* in_data;
@@ -195,6 +222,7 @@ PF_Err EditAndWriteBack(const EditRequest& r) {
   session.foregrounds = r.foregrounds;
   session.textures = RendererTextureNames();
   session.renderer = TheRenderer();
+  session.occlusion = &OccludePreview;
   const bool accepted = RunFlareEditor(session) == 0;
   enable_host.Dismiss();
   if (HostMainWindow) SetFocus(HostMainWindow);

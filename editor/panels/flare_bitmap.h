@@ -2,17 +2,38 @@
 // preset and texture browsers' tiles all come from one routine.
 #pragma once
 
+#include <cstdint>
+
 #include "wintk/bitmap.h"
 
 class LVPreviewWindow;
 struct Flare;
+struct FlareRenderer;
 
-// Renders `flare` (null: the preview's document) into `bitmap` at the
-// bitmap's size, the light at 30 % / 30 % of it, at 100 % brightness and
-// scale, on black. A flare of one element shows that element alone (made
-// visible, and 3.5 times as bright unless it is a Glow or a Streak, as
-// thumbnails show it); with `followPreviewLight` it takes the document's
-// global colour, as the stack's thumbnails do. `preview` may be null: then
-// only a given flare draws, and nothing (black) without one. A bitmap
-// without pixels is left alone.
+// The GPU status an editor picture leaves when its render threw while the
+// GPU could be in use: the GPU is released and every later frame draws on
+// the CPU until the renderer is started again.
+constexpr int32_t kGpuEditorRenderException = 1002;
+
+// Renders into `bitmap` at the bitmap's size, on black, through the
+// editor's renderer (the host's one renderer; a CPU renderer of the
+// editor's own when the editor has none or no preview is given), into the
+// preview's render buffer. A render that throws releases the GPU and is
+// tried once more on the CPU; if that throws too the picture stays black.
+//
+// With `flare` null: the preview's document with the preview's brightness,
+// scale and light; wider than 200 pixels also the selected element's
+// trigger overlay, the foreground occlusion, the background ("Show BG") and
+// the guides. With a flare: that flare at 100 % brightness and scale; a
+// flare of one element shows it alone, visible, and 3.5 times as bright
+// unless it is a Glow or a Streak (with `followPreviewLight`, in the
+// document's global colour). `followPreviewLight` places the light where
+// the preview has it, else at 30 % / 30 %. `preview` may be null: then only
+// a given flare draws (black without one). A bitmap without pixels is left
+// alone.
 void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* flare, bool followPreviewLight);
+
+// Called inside each render attempt after the frame began, with the
+// renderer; null in the product. Tests make it throw to stand for a fault
+// of the GPU path.
+extern void (*FlareBitmapFaultHook)(FlareRenderer* renderer);

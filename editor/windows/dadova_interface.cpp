@@ -162,6 +162,7 @@ void DadovaInterface::BuildPanels(const EditorSession& session) {
   stackWindow = new LVStackWindow(stackPanel, this, previewWindow, editorWindow, document);
   browserWindow = new LVBrowserWindow(browserPanel, this);
   previewWindow->stackWindow = stackWindow;
+  previewWindow->occlusion = session.occlusion;
   editorWindow->stackWindow = stackWindow;
 
   previewPanel->SetContent(previewWindow, false, nullptr);

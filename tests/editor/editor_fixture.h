@@ -41,7 +41,8 @@ inline void PointAt(HWND window, int x, int y) {
 }
 
 // Puts the pointer at a client point of `window` and checks it got there
-// (the pointer is the display's, shared with this process's other windows).
+// (the pointer is the display's, shared with this process's other windows):
+// false when it did not.
 inline bool PointerTo(HWND window, int x, int y) {
   POINT p{x, y};
   ClientToScreen(window, &p);

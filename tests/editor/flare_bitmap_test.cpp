@@ -110,3 +110,24 @@ TEST_F(FlareBitmapTest, ALoneElementOtherThanGlowOrStreakIsDrawnBrighter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Glow or a Streak alone is already all light: its thumbnail keeps its
+// brightness, drawn exactly as beside a hidden element.
+TEST_F(FlareBitmapTest, ALoneGlowOrStreakKeepsItsBrightness) {
+  for (const int32_t type : {kElementGlow, kElementStreak}) {
+    SCOPED_TRACE(type);
+    Flare alone, beside;
+    AddElement(&alone, type);
+    AddElement(&beside, type);
+    AddElement(&beside, kElementRing)->hidden = 1;
+    RenderFlareBitmap(nullptr, &bitmap_, &beside, false);
+    const int64_t asItIs = Light();
+    ASSERT_GT(asItIs, 0);
+    RenderFlareBitmap(nullptr, &bitmap_, &alone, false);
+    EXPECT_EQ(Light(), asItIs);
+  }
+}
+
+}  // namespace

@@ -52,3 +52,16 @@ run_edit(2 "--close-after wants milliseconds" --close-after soon)
 run_edit(2 "unknown option '--colour'" --colour red)
 run_edit(0 "editor opened and closed" --color-pick 0.5,0.25,1 --close-after 100)
 run_edit(2 "--color-pick wants R,G,B, cancel or fail" --color-pick red)
+
+# The preview's background and foreground layers from pictures, as render
+# takes them (a picture render writes): the editor opens over them; a
+# picture that cannot be read, or a bad value, is refused.
+execute_process(COMMAND ${EMULATOR} ${FXHOST} render --size 64x36 --out picture.png
+                WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fxhost render could not write the picture for the edit rows")
+endif()
+run_edit(0 "editor opened and closed.*wrote over-background.png" --background picture.png --occluder picture.png
+         --screenshot over-background.png)
+run_edit(1 "cannot read the picture missing.png" --background missing.png --close-after 100)
+run_edit(2 "--occluder wants FILE.png or FILE.png,3d,Z" --occluder picture.png,2d,5)
