@@ -59,10 +59,19 @@ struct EditorSession {
 // before returning.
 int RunFlareEditor(const EditorSession& session);
 
+// Global set-up's reading of the preferences file "LumivanePref.dat" in
+// `dataFolder` (UTF-8), which editor windows then also read and write: only
+// the records that belong to no window, the renderer's two GPU switches
+// (into `renderer`, when there is one) and the presets folder. False, and
+// nothing changed, when there is no readable preferences file.
+bool ReadGlobalPreferences(const char* dataFolder, FlareRenderer* renderer);
+
 // The presets folder the editor uses until the preferences name another
 // (UTF-8). A path of 512 bytes or more is refused and the folder stays as
 // it was.
 void SetDefaultPresetsFolder(const char* utf8);
+// Whether a presets folder is set (a default, or the preferences' own).
+bool HasPresetsFolder();
 
 // A registered window message (RegisterWindowMessageW of this name) that the
 // editor window answers by opening one of its dialogs as the user would reach

@@ -17,3 +17,5 @@ void SetDefaultPresetsFolder(const char* utf8) {
   if (length >= kPresetsFolderBytes) return;
   std::memcpy(presetsFolder, utf8, length + 1);
 }
+
+bool HasPresetsFolder() { return presetsFolder[0] != 0; }

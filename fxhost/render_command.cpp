@@ -337,9 +337,9 @@ int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& ar
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
-  // Until the plug-in reads its preferences file, the GPU self-test is
-  // switched by the environment it starts in.
-  SetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", o.gpu_self_test ? L"on" : nullptr);
+  // The GPU self-test as asked (off by default), whatever a preferences
+  // file in the Documents folder says: the environment overrides it.
+  SetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", o.gpu_self_test ? L"on" : L"off");
   SimHost host;
   std::string error = StartPlugin(host, plugin);
   if (!error.empty()) return Fail(error);

@@ -150,6 +150,11 @@ void SimHost::CountCallback() {
 
 SimHost::SimHost() {
   StartHostGdiplus();  // as a host does before it loads any plug-in
+  // The plug-in's GPU self-test runs only when asked for (fxhost render
+  // --gpu-self-test on), whatever a preferences file in the shared Documents
+  // folder says: renders must not depend on what other runs left there.
+  if (GetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", nullptr, 0) == 0)
+    SetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", L"off");
   InitRecords();
   OfferStandardSuites();
 }

@@ -30,8 +30,6 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data) {
   SetCrashMessageEnabled(!HostIsRenderEngine);
 
   DataFolder = MakeDataFolder(twsdk::ui::documents_folder());
-  // Without a Documents folder there is no data folder to keep presets in.
-  if (!DataFolder.empty()) SetDefaultPresetsFolder((DataFolder + "/Lumivane Presets").c_str());
 
   HWND main_window = nullptr;
   if (in_data->utils && in_data->utils->get_platform_data)
@@ -51,6 +49,10 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data) {
   if (!RendererExists()) result = StartRenderer(in_data, DataFolder);
   close_on_fault.Dismiss();
   CloseSplash(splash);
+  // Starting the renderer read the preferences, which may name the presets
+  // folder; without one it lies in the data folder (and without a Documents
+  // folder there is no data folder to keep presets in).
+  if (!HasPresetsFolder() && !DataFolder.empty()) SetDefaultPresetsFolder((DataFolder + "/Lumivane Presets").c_str());
   return result;
 }
 

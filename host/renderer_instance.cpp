@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <new>
 
+#include "editor/editor_api.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "host/global_setup_seams.h"
@@ -20,13 +21,17 @@ HostHandleMemory g_memory;
 // The texture lists' names, read while a flare is unflattened.
 TextureListNames g_texture_names;
 
-// "Check for GPU render errors". Until the preferences file is read here,
-// the switch comes from the environment the host starts the plug-in in
-// (LUMIVANE_GPU_SELF_TEST=on), which the simulated host sets on request.
-bool GpuSelfTestWanted() {
+// "Check for GPU render errors" as the simulated host asks for it
+// (LUMIVANE_GPU_SELF_TEST=on or off), over what the preferences say: its
+// renders then do not depend on a file other runs may have left in the
+// shared Documents folder. -1 when not asked (the preferences decide).
+int GpuSelfTestWanted() {
   wchar_t value[8] = {};
   const DWORD length = GetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", value, 8);
-  return length > 0 && length < 8 && std::wcscmp(value, L"on") == 0;
+  if (length == 0 || length >= 8) return -1;
+  if (std::wcscmp(value, L"on") == 0) return 1;
+  if (std::wcscmp(value, L"off") == 0) return 0;
+  return -1;
 }
 }
 
@@ -39,9 +44,13 @@ PF_Err StartRenderer(PF_InData* in_data, const std::string& data_folder) {
     g_renderer = new (std::nothrow) FlareRenderer();
     if (!g_renderer) return PF_Err_OUT_OF_MEMORY;
   }
-  // The editor's global preferences (GPU switches, presets folder) are read
-  // into the renderer here once the preferences file exists.
-  g_renderer->gpu.selfTest = GpuSelfTestWanted() ? 1 : 0;
+  // The switches' values without a preferences file, then the file's: the
+  // GPU switches go into the renderer before it starts, the presets folder
+  // into the editor's globals.
+  g_renderer->gpu.selfTest = 1;
+  g_renderer->gpu.disabled = 0;
+  ReadGlobalPreferences(data_folder.c_str(), g_renderer);
+  if (const int wanted = GpuSelfTestWanted(); wanted >= 0) g_renderer->gpu.selfTest = uint8_t(wanted);
   g_memory.Adopt(in_data);
   return InitRenderer(g_renderer, &g_memory, data_folder.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "editor/controls/color_picker.h"
 #include "editor/controls/control_base.h"
@@ -18,9 +19,12 @@
 #include "editor/panels/parameter_rows.h"
 #include "editor/panels/stack_window.h"
 #include "editor/windows/edit_history.h"
+#include "editor/windows/preferences_file.h"
 #include "editor/windows/tab_order.h"
-#include "engine/element_factory.h"
 #include "editor/windows/window_geometry.h"
+#include "engine/element_factory.h"
+#include "engine/render/renderer.h"
+#include "twsdk/ui/core/file_system.h"
 #include "wintk/dispatch.h"
 #include "wintk/menu.h"
 #include "wintk/painter.h"
@@ -89,6 +93,14 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
   history.push_back(std::make_unique<Flare>());
   CopyFlare(history.back().get(), document);
 
+  // The file is read before the panels exist, so the browser's first scan
+  // already sees the presets folder it names; what belongs to the window is
+  // applied once the default layout stands.
+  StoredPreferences stored;
+  const bool preferencesRead = ReadPreferencesFile(false, &stored);
+  if (preferencesRead) ApplyGlobalPreferences(stored, renderer ? &renderer->gpu.selfTest : nullptr,
+                                              renderer ? &renderer->gpu.disabled : nullptr);
+
   BuildPanels(session);
   BuildBarsAndButtons();
 
@@ -100,7 +112,10 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
 
   browserCategory = 2;
   maximized = false;
-  if (!LoadSavePreferences(false, false)) CenterOnParent();
+  if (preferencesRead)
+    ApplyWindowPreferences(stored);
+  else
+    CenterOnParent();
 
   RedrawAll();
   UpdateWindow(hwnd);
@@ -223,7 +238,89 @@ void DadovaInterface::RedrawAll() {
 
 // --- preferences and geometry
 
-bool DadovaInterface::LoadSavePreferences(bool, bool) { return true; }
+bool DadovaInterface::LoadSavePreferences(bool write, bool globalsOnly) {
+  uint8_t* const selfTest = renderer ? &renderer->gpu.selfTest : nullptr;
+  uint8_t* const disabled = renderer ? &renderer->gpu.disabled : nullptr;
+  if (!write) {
+    StoredPreferences stored;
+    if (!ReadPreferencesFile(globalsOnly, &stored)) return false;
+    ApplyGlobalPreferences(stored, selfTest, disabled);
+    if (!globalsOnly) ApplyWindowPreferences(stored);
+    return true;
+  }
+  const std::wstring path = PreferencesFilePath();
+  if (path.empty()) return false;
+  StoredPreferences values;
+  values.windowPosition = DockPoint{windowPosition.x, windowPosition.y};
+  values.windowSize = DockSize{windowSize.width, windowSize.height};
+  values.maximized = maximized;
+  StoredPanels stored_panels{};
+  for (size_t i = 0; i < panels.size(); ++i) {
+    const TWSize size = panels[i]->GetMinSize();
+    values.panelSizes[i] = DockSize{size.width, size.height};
+    values.panelShown[i] = panels[i]->IsShown();
+    stored_panels[i] = panels[i];
+  }
+  values.showAnimation = PrefShowAnimation;
+  values.defaultBlendScreen = PrefDefaultBlendScreen;
+  values.useHostColorPicker = PrefUseHostColorPicker;
+  // The category shown at closing; before the browser showed any, the one
+  // it was to open with.
+  const int shown = browserWindow ? browserWindow->category : -1;
+  values.browserCategory = shown == 0 || shown == 2 || shown == 3 ? shown : browserCategory;
+  if (selfTest) values.gpuSelfTest = *selfTest != 0;
+  if (disabled) values.gpuDisabled = *disabled != 0;
+  values.presetsFolder = std::string(presetsFolder, strnlen(presetsFolder, kPresetsFolderBytes - 1));
+  const std::vector<uint8_t> bytes =
+      EncodePreferences(values, EncodeLayoutTree(panelManager->tree.root, stored_panels));
+  return WritePreferencesFile(twsdk::ui::native_file_system(), path, bytes);
+}
+
+void DadovaInterface::ApplyWindowPreferences(const StoredPreferences& stored) {
+  if (stored.windowPosition) {
+    windowPosition = {stored.windowPosition->x, stored.windowPosition->y};
+    ApplyStoredPosition();
+  }
+  if (stored.windowSize) {
+    windowSize = {stored.windowSize->width, stored.windowSize->height};
+    ApplyStoredSize();
+  }
+  if (stored.windowPosition || stored.windowSize) KeepOnScreen();
+  // Sizes and shown flags before the tree, whose layout uses them.
+  for (size_t i = 0; i < panels.size(); ++i) {
+    if (const auto& size = stored.panelSizes[i]) panels[i]->SetMinSize({size->width, size->height});
+    if (stored.panelShown[i] == false) panels[i]->Show(false);
+  }
+  if (stored.layout) {
+    panelManager->DeleteTree(nullptr);
+    BuildLayoutTree(&panelManager->tree, *stored.layout, {panels[0], panels[1], panels[2], panels[3]});
+  }
+  panelManager->LayoutAll();
+  if (stored.browserCategory) browserCategory = *stored.browserCategory;
+  if (stored.maximized) {
+    maximized = *stored.maximized;
+    ApplyStoredMaximized();
+  }
+}
+
+void DadovaInterface::KeepOnScreen() {
+  // The title bar must be on a screen, wide enough to grab: a file written
+  // with another monitor attached could otherwise open the window where no
+  // one can reach it.
+  constexpr LONG kGrabWidth = 100, kGrabHeight = 20;
+  TWDpiUnawareScope unaware;
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  RECT strip{frame.left, frame.top, frame.right, frame.top + kGrabHeight};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  RECT visible{};
+  const bool reachable = GetMonitorInfoW(MonitorFromRect(&strip, MONITOR_DEFAULTTONEAREST), &monitor) &&
+                         IntersectRect(&visible, &strip, &monitor.rcWork) &&
+                         visible.right - visible.left >= std::min(kGrabWidth, frame.right - frame.left) &&
+                         visible.bottom - visible.top >= kGrabHeight;
+  if (!reachable) CenterOnParent();
+}
 
 void DadovaInterface::OnTimer(int) {
   if (!IsWindowVisible(hwnd)) return;
@@ -441,20 +538,12 @@ void DadovaInterface::DuplicateElement() {
 void DadovaInterface::ResetWindowLayout() {
   panelManager->DeleteTree(nullptr);
   for (LVPanel* panel : panels) panel->Show(true);
-  struct DefaultSize {
-    TWSize minimum, current;
-  };
-  static const DefaultSize kDefaults[4] = {
-      {{100, 100}, {100, 350}}, {{330, 160}, {450, 300}}, {{330, 160}, {420, 300}}, {{230, 200}, {420, 300}}};
+  static const TWSize kMinimumSizes[4] = {{100, 100}, {330, 160}, {330, 160}, {230, 200}};
   for (size_t i = 0; i < panels.size(); ++i) {
-    panels[i]->minimumSize = kDefaults[i].minimum;
-    panels[i]->SetMinSize(kDefaults[i].current);
+    panels[i]->minimumSize = kMinimumSizes[i];
+    panels[i]->SetMinSize({kInitialPanelSizes[i].width, kInitialPanelSizes[i].height});
   }
-  // Preview above Stack on the left, Editor above Browser on the right.
-  const auto leaf = [](LVPanel* panel) { return LayoutChild{nullptr, panel}; };
-  LayoutNode* left = panelManager->MakeNode(leaf(panels[0]), leaf(panels[1]), kSplitAAboveB);
-  LayoutNode* right = panelManager->MakeNode(leaf(panels[2]), leaf(panels[3]), kSplitAAboveB);
-  panelManager->tree.root = {panelManager->MakeNode({left, nullptr}, {right, nullptr}, kSplitALeftOfB), nullptr};
+  BuildLayoutTree(&panelManager->tree, DefaultStoredLayout(), {panels[0], panels[1], panels[2], panels[3]});
   panelManager->LayoutAll();
   RedrawAll();
 }

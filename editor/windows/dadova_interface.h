@@ -27,6 +27,7 @@ class LVPanelsBar;
 class LVPreviewWindow;
 class LVStackWindow;
 class LVSystemButton;
+struct StoredPreferences;
 struct PF_InData;
 class TextureNameLists;
 
@@ -80,9 +81,14 @@ class DadovaInterface : public TWWindow {
   // The default docking layout; the window's own geometry stays.
   void ResetWindowLayout();
 
-  // Reads or writes the preferences file. Still to come: reads nothing,
-  // writes nothing and reports success.
+  // Reads or writes the preferences file (editor/windows/preferences_file.h).
+  // Reading applies what the file holds: with `globalsOnly` only the
+  // records that belong to no window (GPU switches, presets folder). False
+  // when the file cannot be opened or read, or is no preferences file.
   bool LoadSavePreferences(bool write, bool globalsOnly);
+  // The file's records, decoded and checked, nothing applied; false as for
+  // LoadSavePreferences. For the window-less reading of global set-up too.
+  static bool ReadPreferencesFile(bool globalsOnly, StoredPreferences* stored);
 
   // Window geometry: the geometry timer records the last non-maximized
   // outer top-left and client size in stored units (screen pixels, see
@@ -126,6 +132,11 @@ class DadovaInterface : public TWWindow {
 
  private:
   void BuildPanels(const EditorSession& session);
+  // The records of a window: geometry, the panels' sizes, shown flags and
+  // tree, and the browser's category; a window placed off every screen is
+  // centred instead.
+  void ApplyWindowPreferences(const StoredPreferences& stored);
+  void KeepOnScreen();
   void BuildBarsAndButtons();
   // Tab (forward) or Shift+Tab: the next value field that is not greyed.
   void StepValueFields(bool forward);

@@ -2,6 +2,8 @@
 // hooks recorded instead of run.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "editor/editor_settings.h"
 #include "fxhost/sim_host.h"
 #include "gl_context.h"
@@ -20,6 +22,7 @@ class GlobalSetupTest : public ::testing::Test {
   void SetUp() override {
     g_seams = SeamLog{};
     DadovAetupImage = nullptr;
+    presetsFolder[0] = 0;  // as a fresh process has it
     host.Attach(&EntryPointFunc);
   }
   void TearDown() override {
@@ -87,6 +90,16 @@ TEST_F(GlobalSetupTest, SetUpThatSwitchesTheOpenGlContextGivesTheHostsBack) {
     EXPECT_EQ(wglGetCurrentDC(), hosts.dc);
   }
   wglMakeCurrent(nullptr, nullptr);
+}
+
+// The presets folder the preferences named (read while the renderer
+// starts) is the editor's; only without one does the data folder's default
+// apply, also on a later set-up.
+TEST_F(GlobalSetupTest, APresetsFolderFromThePreferencesStays) {
+  g_seams.renderer_exists = true;  // started by an earlier set-up, which read the file
+  std::strcpy(presetsFolder, "E:\\Presets");
+  ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+  EXPECT_STREQ(presetsFolder, "E:\\Presets");
 }
 
 TEST_F(GlobalSetupTest, ARenderNodeGetsNoSplash) {
