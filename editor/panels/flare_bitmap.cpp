@@ -26,7 +26,7 @@ constexpr Float2 kFixedLight{0.3f, 0.3f};
 constexpr float kSingleElementGain = 3.5f;
 // Narrower previews are thumbnails: no background, guides, occlusion or
 // trigger overlay.
-constexpr int32_t kThumbnailWidth = 200;
+constexpr int32_t kWidestThumbnail = 200;
 
 // The editor's own renderer on the CPU path, for pictures drawn without the
 // host's renderer (an editor built alone, a picture without a preview):
@@ -207,7 +207,7 @@ void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* 
 
   const Flare* document = preview ? preview->document : nullptr;
   const bool previewPicture = !flare && preview && IsUsableFlare(document);
-  const bool wide = previewPicture && width > kThumbnailWidth;
+  const bool wide = previewPicture && width > kWidestThumbnail;
   Flare single;
   if (flare && flare->elements.size() == 1 && flare->elements[0]) {
     // One element, as its thumbnail shows it: alone, visible, and brighter
