@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cwchar>
 #include <cstdio>
 #include <thread>
 
@@ -113,26 +112,6 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
   w.info_closed = true;
 }
 
-// Whether this process shows a toolkit window titled "Lumivane". The title
-// is read without a message: the window's thread is busy setting up.
-bool SplashShown() {
-  bool found = false;
-  EnumWindows(
-      [](HWND window, LPARAM result) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-        wchar_t name[32] = L"", title[32] = L"";
-        GetClassNameW(window, name, 32);
-        InternalGetWindowText(window, title, 32);
-        if (wcscmp(name, kToolkitWindowClass) != 0 || wcscmp(title, kSplashTitle) != 0) return TRUE;
-        *reinterpret_cast<bool*>(result) = true;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // Watches for the splash while global set-up runs (it gets no messages, so
 // a thread looks for it).
 class SplashWatch {
@@ -140,7 +119,7 @@ class SplashWatch {
   SplashWatch()
       : thread_([this] {
           while (!stop_) {
-            if (SplashShown()) seen_ = true;
+            if (FindShownWindow(kSplashTitle, kToolkitWindowClass)) seen_ = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           }
         }) {}
