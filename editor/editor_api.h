@@ -11,6 +11,7 @@ struct Flare;
 struct PF_InData;
 class TextureNameLists;
 struct FlareRenderer;
+typedef struct HWND__* HWND;
 
 // A picture the host rendered for the editor's preview: 8 bits per channel,
 // rows of alpha, red, green, blue bytes, as the host lays out its worlds.
@@ -72,6 +73,18 @@ bool ReadGlobalPreferences(const char* dataFolder, FlareRenderer* renderer);
 void SetDefaultPresetsFolder(const char* utf8);
 // Whether a presets folder is set (a default, or the preferences' own).
 bool HasPresetsFolder();
+
+// The start-up splash, centred over the host's window and painted once
+// before this returns; it gets no messages afterwards. Returns what
+// CloseSplashScreen takes.
+void* ShowSplashScreen(HWND hostWindow);
+// Closes and deletes the splash; null is accepted.
+void CloseSplashScreen(void* splash);
+
+// The About window over the host's window, run modally until a click on it
+// closes it or "More Info" replaces it with the System Info window.
+// `renderer` (may be null) gives the GPU's state.
+void RunAboutWindow(HWND hostWindow, const FlareRenderer* renderer);
 
 // A registered window message (RegisterWindowMessageW of this name) that the
 // editor window answers by opening one of its dialogs as the user would reach

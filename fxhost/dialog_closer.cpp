@@ -29,7 +29,9 @@ BOOL CALLBACK FindBox(HWND window, LPARAM out) {
   if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
   wchar_t class_name[64] = L"", title[256] = L"";
   GetClassNameW(window, class_name, 64);
-  GetWindowTextW(window, title, 256);
+  // Read without a message, which a thread busy elsewhere (a plug-in
+  // setting up under its splash) would not answer.
+  InternalGetWindowText(window, title, 256);
   if ((search.class_name && std::wstring(class_name) != search.class_name) || *search.title != title) return TRUE;
   search.found = window;
   return FALSE;

@@ -17,7 +17,8 @@
 namespace fxhost {
 
 // This process's shown top-level window with this title and, unless
-// `class_name` is null, this window class; null when there is none.
+// `class_name` is null, this window class; null when there is none. Any
+// thread may ask, whatever the window's thread is doing.
 HWND FindShownWindow(const std::wstring& title, const wchar_t* class_name);
 
 class DialogCloser {

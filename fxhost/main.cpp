@@ -12,6 +12,9 @@
 //   fxhost edit [options] [--plugin FILE]
 //                                 open the flare editor from the effect
 //                                 controls (fxhost/edit_command.h)
+//   fxhost about [options] [--plugin FILE]
+//                                 show the About window, and System Info
+//                                 from it (fxhost/about_command.h)
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "fxhost/about_command.h"
 #include "fxhost/edit_command.h"
 #include "fxhost/pipl.h"
 #include "fxhost/render_command.h"
@@ -34,10 +38,11 @@ void Usage() {
                "       fxhost options IN OUT [--plugin FILE]\n"
                "%s"
                "%s"
+               "%s"
                "  info      show the plug-in's property list and run its set-up commands\n"
                "  options   pass IN through the \"Options\" data callbacks (unflatten, then\n"
                "            flatten) and write the stored bytes to OUT\n",
-               fxhost::kRenderUsage, fxhost::kEditUsage);
+               fxhost::kRenderUsage, fxhost::kEditUsage, fxhost::kAboutUsage);
 }
 
 void PrintPipl(const std::vector<fxhost::PiplProperty>& props) {
@@ -170,7 +175,7 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--plugin" && i + 1 < argc) {
       plugin = twsdk::ui::to_utf16(argv[++i]);
-    } else if (command == "render" || command == "edit") {
+    } else if (command == "render" || command == "edit" || command == "about") {
       command_args.push_back(a);
     } else if (command == "options" && !a.empty() && a[0] != '-') {
       operands.push_back(twsdk::ui::to_utf16(a));
@@ -188,6 +193,11 @@ int main(int argc, char** argv) {
   }
   if (command == "edit") {
     const int status = fxhost::EditCommand(plugin, command_args);
+    if (status == 2) Usage();
+    return status;
+  }
+  if (command == "about") {
+    const int status = fxhost::AboutCommand(plugin, command_args);
     if (status == 2) Usage();
     return status;
   }

@@ -1,6 +1,8 @@
-// Placeholders until the splash exists; each keeps the contract of its
-// declaration. The renderer's part lives in renderer_instance.cpp.
+// The splash of global set-up is the editor's; the renderer's part lives in
+// renderer_instance.cpp.
 #include "host/global_setup_seams.h"
 
-void* ShowSplash(HWND) { return nullptr; }
-void CloseSplash(void*) {}
+#include "editor/editor_api.h"
+
+void* ShowSplash(HWND host_window) { return ShowSplashScreen(host_window); }
+void CloseSplash(void* splash) { CloseSplashScreen(splash); }

@@ -1,5 +1,14 @@
-// Handlers whose commands the plug-in accepts but does not act on yet.
-// Each moves to its own file when its feature is built.
+// The host's About command: the editor's About window over the host's main
+// window, with the renderer's GPU state.
 #include "host/handlers.h"
+#include "host/renderer_instance.h"
+#include "editor/editor_api.h"
 
-PF_Err ShowAbout(PF_InData*) { return PF_Err_NONE; }
+PF_Err ShowAbout(PF_InData* in_data) {
+  HWND main_window = nullptr;
+  // Without the host's window the About window stands alone on the screen.
+  if (in_data->utils && in_data->utils->get_platform_data)
+    in_data->utils->get_platform_data(in_data->effect_ref, PF_PlatData_MAIN_WND, &main_window);
+  RunAboutWindow(main_window, TheRenderer());
+  return PF_Err_NONE;
+}

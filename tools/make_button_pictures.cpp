@@ -15,11 +15,10 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "common/png_io.h"
+#include "tools/png_source.h"
 
 namespace {
 
@@ -324,18 +323,7 @@ Picture ObjectsTabIcon() {
 
 // The PNG bytes of a picture, through a file beside the output.
 bool EncodePng(const Picture& picture, const std::string& scratch, std::vector<uint8_t>* png) {
-  if (!WritePngArgb8(scratch, picture.argb.data(), picture.width, picture.height, picture.width * 4)) return false;
-  std::ifstream in(scratch, std::ios::binary);
-  png->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  in.close();
-  std::remove(scratch.c_str());
-  return !png->empty();
-}
-
-void WriteArray(std::ofstream& out, const char* name, const std::vector<uint8_t>& bytes) {
-  out << "extern const unsigned char " << name << "[] = {";
-  for (size_t i = 0; i < bytes.size(); ++i) out << (i % 16 ? " " : "\n    ") << int(bytes[i]) << ",";
-  out << "\n};\nextern const size_t " << name << "Bytes = " << bytes.size() << ";\n\n";
+  return EncodePngArgb(picture.argb, picture.width, picture.height, scratch, png);
 }
 
 struct Named {
@@ -402,7 +390,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lv_make_button_pictures: cannot encode %s\n", n.name);
       return 1;
     }
-    WriteArray(out, n.name, png);
+    WriteByteArray(out, n.name, png);
   }
   out.close();
   if (!out) {

@@ -20,6 +20,7 @@
 #include "editor/panels/stack_window.h"
 #include "editor/windows/edit_history.h"
 #include "editor/windows/preferences_file.h"
+#include "editor/windows/system_report.h"
 #include "editor/windows/tab_order.h"
 #include "editor/windows/window_geometry.h"
 #include "engine/element_factory.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr TWSize kClientSize{1010, 730};
 constexpr TWSize kButtonSize{128, 22};
 constexpr int kGeometryTickMs = 100;
-constexpr int kVersion[3] = {1, 3, 8};
 // Far beyond any screen, and still clear of the int32 arithmetic of frames.
 constexpr int32_t kLargestClientSide = 32000;
 
@@ -603,8 +603,6 @@ void DadovaInterface::OnPaint() {
   painter.SetFont("Verdana", 11, 0);
   painter.SetTextColor({200, 200, 200, 255});
   painter.DrawText("Lumivane", w - 157, 8, 0, 0, 0);
-  char version[32];
-  std::snprintf(version, sizeof version, "%d.%d.%d", kVersion[0], kVersion[1], kVersion[2]);
   painter.SetTextColor({100, 100, 100, 255});
-  painter.DrawText(version, w - 65, 8, 0, 0, 0);
+  painter.DrawText(DisplayVersionText(), w - 65, 8, 0, 0, 0);
 }

@@ -9,6 +9,7 @@
 #include "gl_context.h"
 #include "host/host_globals.h"
 #include "host/text_search.h"
+#include "recording_editor.h"
 #include "recording_seams.h"
 #include "twsdk/ui/platform/files.h"
 
@@ -189,4 +190,13 @@ TEST(FindNoCase, FindsAsciiLettersInAnyCase) {
   EXPECT_EQ(FindNoCase("\xc3\xa4", "\xc3\x84"), nullptr) << "only ASCII letters fold";
   EXPECT_EQ(FindNoCase(nullptr, "a"), nullptr);
   EXPECT_EQ(FindNoCase("", "a"), nullptr);
+}
+
+// The About command shows the editor's About window over the host's main
+// window and always answers 0.
+TEST_F(GlobalSetupTest, AboutShowsTheAboutWindowOverTheHostsWindow) {
+  g_editor = EditorScript{};
+  EXPECT_EQ(host.Call(PF_Cmd_ABOUT), PF_Err_NONE);
+  EXPECT_EQ(g_editor.about_runs, 1);
+  EXPECT_EQ(g_editor.about_host_window, host.main_window());
 }

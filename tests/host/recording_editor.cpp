@@ -23,3 +23,8 @@ int RunFlareEditor(const EditorSession& session) {
   if (g_editor.while_open) g_editor.while_open(session);
   return g_editor.answer;
 }
+
+void RunAboutWindow(HWND hostWindow, const FlareRenderer*) {
+  ++g_editor.about_runs;
+  g_editor.about_host_window = hostWindow;
+}

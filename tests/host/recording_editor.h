@@ -26,6 +26,9 @@ struct EditorScript {
   int answer = 1;  // 0 accept, 1 cancel
   // Runs while the editor is "open", on the document under edit.
   std::function<void(const EditorSession&)> while_open;
+  // About windows asked for, and the host window the last one was given.
+  int about_runs = 0;
+  HWND about_host_window = nullptr;
 };
 
 // Reset by every test that uses it.
