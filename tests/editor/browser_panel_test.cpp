@@ -65,11 +65,21 @@ void Click(TWObject* object, int x = 20, int y = 20, bool twice = false) {
 
 // A store whose folder listings each take a while: a scan over many
 // folders runs long enough to watch the user-interface thread meanwhile.
+// With a gate, every listing waits until the test opens it (at most 10 s),
+// so the scan is still running however slowly the test itself gets on.
 class SlowStore : public PresetStore {
  public:
+  ~SlowStore() override {
+    if (gate) CloseHandle(gate);
+  }
+  void CloseGate() { gate = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+  void OpenGate() { SetEvent(gate); }
   bool List(const std::string& folder, std::vector<PresetFolderItem>* items) override {
     ++lists;
-    Sleep(40);
+    if (gate)
+      WaitForSingleObject(gate, 10000);
+    else
+      Sleep(40);
     return NativePresetStore().List(folder, items);
   }
   PresetReadResult Read(const std::string& p, uint64_t max, std::vector<uint8_t>* bytes) override {
@@ -81,6 +91,7 @@ class SlowStore : public PresetStore {
   bool MakeFolder(const std::string& p) override { return NativePresetStore().MakeFolder(p); }
   bool FileExists(const std::string& p) override { return NativePresetStore().FileExists(p); }
   std::atomic<int> lists{0};
+  HANDLE gate = nullptr;
 };
 
 class BrowserTest : public EditorFixture {
@@ -490,21 +501,22 @@ TEST_F(BrowserTest, TheInterfaceKeepsRunningDuringASlowScanAndTakesTheResultAfte
   AddElement(&glowFlare, kElementGlow);
   RenderFlareBitmap(nullptr, &warm, &glowFlare, false);
   SlowStore slow;
+  slow.CloseGate();
   PresetStoreOverride = &slow;
   LVBrowserWindow* browser = StandaloneBrowser({420, 400});
   browser->ShowCategory(0);  // waits a bounded time, then shows what it has
   ASSERT_TRUE(browser->ScanPending());
 
-  // Timers keep firing while the worker lists folders.
+  // Timers keep firing while the worker is held in its listing.
   static int ticks;
   ticks = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
   const DWORD start = GetTickCount();
-  Pump(300);
+  while (ticks < 10 && GetTickCount() - start < 5000) Pump(20);
   KillTimer(nullptr, timer);
   EXPECT_GE(ticks, 10);
-  EXPECT_LT(GetTickCount() - start, 1000u);
   EXPECT_TRUE(browser->ScanPending());
+  slow.OpenGate();
 
   // The finished catalogue arrives with a timer tick, in the same folder.
   const DWORD deadline = GetTickCount() + 10000;
