@@ -123,12 +123,15 @@ std::vector<std::uint32_t> pixels(HWND window, const twsdk::ui::rect& dips) {
 }
 
 // Clicks until what is drawn in `watch` changes: a click that arrives
-// before the wizard reads the pointer where it was put is tried again.
+// before the wizard reads the pointer where it was put is tried again. A
+// busy machine can take seconds to repaint, and a second click on a box
+// that did take the first would tick it back: the wait before trying again
+// is long.
 bool click_until_changed(HWND window, twsdk::ui::point at, const twsdk::ui::rect& watch) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         const std::vector<std::uint32_t> before = pixels(window, watch);
         click(window, at);
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 80; ++i) {
             if (pixels(window, watch) != before) return true;
             Sleep(100);
         }
@@ -163,7 +166,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc != 2 && argc != 3) return fail("usage: installer_e2e_driver TWINSTALLER.EXE [FAILURE.PNG]");
     if (argc == 3) failure_picture = argv[2];
     std::thread([] {
-        Sleep(120000);
+        Sleep(240000);
         std::fprintf(stderr, "installer_e2e_driver: watchdog\n");
         TerminateProcess(GetCurrentProcess(), 3);
     }).detach();
