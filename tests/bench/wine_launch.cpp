@@ -59,9 +59,19 @@ int wmain() {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    std::fprintf(stderr, "wine_launch: could not start the program (error %lu)\n",
-                 static_cast<unsigned long>(GetLastError()));
+  // Under a heavily loaded wineserver a start can fail with an internal
+  // error (1359) that a moment later does not recur; a program that is not
+  // there or not a program fails the same way every time.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt) Sleep(300 * attempt);
+    started = CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    error = started ? 0 : GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_BAD_EXE_FORMAT) break;
+  }
+  if (!started) {
+    std::fprintf(stderr, "wine_launch: could not start the program (error %lu)\n", static_cast<unsigned long>(error));
     delete[] command;
     WriteStatus(126);
     return 126;
