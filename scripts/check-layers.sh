@@ -21,6 +21,22 @@ RULES=(
   "tools/|host/ editor/ wintk/ fxhost/"
 )
 
+# The editor's own layers, bottom to top: a file of the editor may include
+# files of its own layer and of the layers below it, never above. A file
+# belongs to the layer of the longest prefix below that names it. The
+# portable core (tables and arithmetic, no window: lv_editor_core) is the
+# bottom wherever its files live; the controls reach the window only through
+# editor/controls/control_owner.h, the panels through
+# editor/panels/panel_owner.h, both of which the window implements.
+EDITOR_LAYERS=(
+  "core|editor/editor_api.h editor/editor_settings editor/controls/label_text editor/controls/value_rules editor/controls/scroll_math editor/dialogs/color_math editor/panels/dock_layout editor/panels/stack_rules editor/panels/parameter_rules editor/panels/preset_catalogue editor/panels/preset_store editor/panels/thumbnail_bitmap editor/panels/browser_layout editor/panels/preview_geometry editor/windows/editor_commands editor/windows/tab_order editor/windows/window_geometry editor/windows/edit_history editor/windows/preferences_file editor/windows/system_report"
+  "controls|editor/controls/"
+  "dialogs|editor/dialogs/"
+  "panels|editor/panels/"
+  "tree dialogs|editor/dialogs/folder_select editor/dialogs/texture_browser editor/dialogs/preferences_window"
+  "window|editor/"
+)
+
 # Portable folders: no Windows header, except in a platform file (a name
 # ending in _win32, or a folder named platform/ or gpu/).
 PORTABLE=(sdk/ common/ engine/ twsdk/ui/ installer/ host/render_math/ tools/)
@@ -63,6 +79,41 @@ for f in $(sources host/); do
     grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -v '"editor/editor_api.h"' |
       sed "s#^#$f:#; s#\$#   <- host/ includes the editor only through editor/editor_api.h#"
     fail=1
+  fi
+done
+
+# The editor's layers: sets `layer` to the index of the layer with the
+# longest prefix of the path (-1: not the editor's).
+editor_layer() {
+  local bestLength=0 i prefix
+  layer=-1
+  for i in "${!EDITOR_LAYERS[@]}"; do
+    for prefix in ${EDITOR_LAYERS[$i]#*|}; do
+      case "$1" in
+        "$prefix"*) [ ${#prefix} -gt $bestLength ] && { layer=$i; bestLength=${#prefix}; } ;;
+      esac
+    done
+  done
+}
+editor_layer_name() { echo "${EDITOR_LAYERS[$1]%%|*}"; }
+for f in $(sources editor/); do
+  editor_layer "$f"; own=$layer
+  while IFS= read -r found; do
+    [ -n "$found" ] || continue
+    target="${found#*\"}"; target="${target%%\"*}"
+    editor_layer "$target"
+    if [ "$layer" -gt "$own" ]; then
+      echo "$f:$found   <- the editor's $(editor_layer_name "$own") layer may not include the $(editor_layer_name "$layer") layer"
+      fail=1
+    fi
+  done <<<"$(grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f")"
+  # The core is portable: no Windows header outside its platform files.
+  if [ "$own" -eq 0 ]; then
+    case "$f" in *_win32.*) continue ;; esac
+    if grep -nE "$WIN_HEADERS" "$f" >/dev/null; then
+      grep -nE "$WIN_HEADERS" "$f" | sed "s#^#$f:#; s#\$#   <- the editor's portable core includes a Windows header#"
+      fail=1
+    fi
   fi
 done
 

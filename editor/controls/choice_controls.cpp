@@ -1,7 +1,7 @@
 #include "editor/controls/choice_controls.h"
 
+#include "editor/controls/control_owner.h"
 #include "editor/controls/value_rules.h"
-#include "editor/windows/dadova_interface.h"
 #include "wintk/dispatch.h"
 #include "wintk/menu.h"
 #include "wintk/painter.h"
@@ -35,7 +35,7 @@ void PaintBox(TWPainter& painter, int w, int h, bool outlined, bool greyed, cons
 
 // --- LVComboBox
 
-LVComboBox::LVComboBox(TWObject* parent, DadovaInterface* editorWindow, TWPoint position, TWSize size,
+LVComboBox::LVComboBox(TWObject* parent, LVControlOwner* editorWindow, TWPoint position, TWSize size,
                        const std::string& choices, int32_t* chosen, uint8_t* disabledMaskByte)
     : LVControl(parent, position, size),
       index(chosen),
@@ -107,7 +107,7 @@ void LVComboBox::OnMouse(int code) {
 // --- LVCheckBox
 
 LVCheckBox::LVCheckBox(TWObject* parent, TWPoint position, TWSize size, int32_t* state, uint8_t* disabledMaskByte,
-                       const std::string& text, DadovaInterface* editorWindow)
+                       const std::string& text, LVControlOwner* editorWindow)
     : LVControl(parent, position, size),
       value(state),
       disabledMask(disabledMaskByte),

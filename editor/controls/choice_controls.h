@@ -11,13 +11,13 @@
 
 #include "editor/controls/control_base.h"
 
-class DadovaInterface;
+class LVControlOwner;
 
 class LVComboBox : public LVControl {
  public:
   // An index outside the list is set to 0. Greyed while the mask byte is
   // not 0.
-  LVComboBox(TWObject* parent, DadovaInterface* editorWindow, TWPoint position, TWSize size,
+  LVComboBox(TWObject* parent, LVControlOwner* editorWindow, TWPoint position, TWSize size,
              const std::string& choices, int32_t* chosen, uint8_t* disabledMaskByte);
 
   bool IsGreyed() const { return disabledMask && *disabledMask != 0; }
@@ -28,7 +28,7 @@ class LVComboBox : public LVControl {
   uint8_t* disabledMask;
   bool hover = false;
   std::vector<std::string> items;
-  DadovaInterface* editor;
+  LVControlOwner* editor;
 
  private:
   void ChooseFromMenu();
@@ -38,7 +38,7 @@ class LVCheckBox : public LVControl {
  public:
   // Greyed while bit 0 of the mask byte is set.
   LVCheckBox(TWObject* parent, TWPoint position, TWSize size, int32_t* state, uint8_t* disabledMaskByte,
-             const std::string& text, DadovaInterface* editorWindow);
+             const std::string& text, LVControlOwner* editorWindow);
 
   bool IsGreyed() const { return disabledMask && (*disabledMask & 1); }
   void OnPaint() override;
@@ -48,5 +48,5 @@ class LVCheckBox : public LVControl {
   uint8_t* disabledMask;
   bool hover = false;
   std::string label;
-  DadovaInterface* editor;
+  LVControlOwner* editor;
 };

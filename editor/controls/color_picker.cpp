@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "editor/controls/control_owner.h"
 #include "editor/controls/value_rules.h"
-#include "editor/dialogs/color_dialog.h"
 #include "editor/editor_settings.h"
-#include "editor/windows/dadova_interface.h"
 #include "sdk/host_api.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
@@ -40,7 +39,7 @@ class AppSuiteHold {
 }  // namespace
 
 LVColorPicker::LVColorPicker(TWObject* parent, TWPoint position, TWSize size, int32_t* packed,
-                             uint8_t* disabledMaskByte, DadovaInterface* editorWindow)
+                             uint8_t* disabledMaskByte, LVControlOwner* editorWindow)
     : LVControl(parent, position, size), color(packed), disabledMask(disabledMaskByte), editor(editorWindow) {}
 
 void LVColorPicker::PickWithHost() {
@@ -75,11 +74,8 @@ void LVColorPicker::PickWithHost() {
 }
 
 void LVColorPicker::PickWithDialog() {
-  int answer;
-  {
-    std::unique_ptr<LVColorDialog> dialog = std::make_unique<LVColorDialog>(this, editor, color);
-    answer = dialog->RunModal();
-  }
+  // The dialog belongs to a layer above the controls: the window runs it.
+  const int answer = editor ? editor->RunColorDialog(this, color) : 0;
   if (answer != 0) {
     if (editor) editor->NotifyChanged(true, true);
     return;

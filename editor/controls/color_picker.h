@@ -7,14 +7,14 @@
 
 #include "editor/controls/control_base.h"
 
-class DadovaInterface;
+class LVControlOwner;
 
 class LVColorPicker : public LVControl {
  public:
   // `packed`: red in the low byte, then green, then blue. While the mask
   // byte is not 0 the swatch is drawn struck through.
   LVColorPicker(TWObject* parent, TWPoint position, TWSize size, int32_t* packed, uint8_t* disabledMaskByte,
-                DadovaInterface* editorWindow);
+                LVControlOwner* editorWindow);
 
   // Asks the host's picker for a colour starting from the current one.
   // Only a success is a pick; the host's cancel (517) and any other answer
@@ -31,5 +31,5 @@ class LVColorPicker : public LVControl {
   uint8_t* disabledMask;
   bool hover = false;
   int cancelled = 0;
-  DadovaInterface* editor;
+  LVControlOwner* editor;
 };

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "editor/controls/choice_controls.h"
+#include "editor/controls/control_owner.h"
 #include "editor/controls/text_entry.h"
 #include "editor/controls/value_rules.h"
-#include "editor/windows/dadova_interface.h"
+#include "engine/flare_document.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
@@ -48,7 +49,7 @@ TWPoint CursorOnScreen() {
 
 // --- LVControlFloat
 
-LVControlFloat::LVControlFloat(TWObject* parent, DadovaInterface* editorWindow, LVParent* background, bool tabStop,
+LVControlFloat::LVControlFloat(TWObject* parent, LVControlOwner* editorWindow, LVParent* background, bool tabStop,
                                TWPoint position, float* edited, float minimum, float maximum, int32_t valueUnit,
                                uint8_t* disabledMaskByte, uint8_t greyingBits)
     : LVControl(parent, position, kFieldSize),
@@ -209,7 +210,7 @@ void LVControlFloat::DragTo(TWPoint pointer) {
 
 // --- LVControlFloat2
 
-LVControlFloat2::LVControlFloat2(TWObject* parent, DadovaInterface* editorWindow, bool tabStop, TWPoint position,
+LVControlFloat2::LVControlFloat2(TWObject* parent, LVControlOwner* editorWindow, bool tabStop, TWPoint position,
                                  float* xValue, float* yValue, float minimum, float maximum, int32_t valueUnit,
                                  uint8_t* disabledMaskByte, int32_t* linkedFlag)
     : LVControl(parent, position, TWSize{valueUnit != kUnitOneDecimal ? 130 : 85, 18}),

@@ -9,7 +9,7 @@
 
 #include "editor/controls/control_base.h"
 
-class DadovaInterface;
+class LVControlOwner;
 class LVCheckBox;
 class LVParent;
 class LVTextControl;
@@ -19,7 +19,7 @@ class LVControlFloat : public LVControl {
   // With `tabStop` the field enters the editor's value-field list (Tab
   // order). The value is held in [min, max] when min < max. Greyed while the
   // mask byte has any of `greyingBits` set.
-  LVControlFloat(TWObject* parent, DadovaInterface* editorWindow, LVParent* background, bool tabStop,
+  LVControlFloat(TWObject* parent, LVControlOwner* editorWindow, LVParent* background, bool tabStop,
                  TWPoint position, float* edited, float minimum, float maximum, int32_t valueUnit,
                  uint8_t* disabledMaskByte, uint8_t greyingBits);
   // Leaves the editor's value-field list.
@@ -41,7 +41,7 @@ class LVControlFloat : public LVControl {
   void OnDestroy() override;
 
   LVParent* backgroundParent;
-  DadovaInterface* editor;
+  LVControlOwner* editor;
   float* value;
   float minValue;
   float maxValue;
@@ -62,7 +62,7 @@ class LVControlFloat : public LVControl {
 // (and is greyed) while the link is on.
 class LVControlFloat2 : public LVControl {
  public:
-  LVControlFloat2(TWObject* parent, DadovaInterface* editorWindow, bool tabStop, TWPoint position, float* xValue,
+  LVControlFloat2(TWObject* parent, LVControlOwner* editorWindow, bool tabStop, TWPoint position, float* xValue,
                   float* yValue, float minimum, float maximum, int32_t valueUnit, uint8_t* disabledMaskByte,
                   int32_t* linkedFlag);
 

@@ -5,10 +5,9 @@
 
 #include "editor/controls/control_base.h"
 #include "editor/controls/control_float.h"
+#include "editor/controls/control_owner.h"
 #include "editor/controls/label_text.h"
-#include "editor/dialogs/color_dialog.h"
 #include "editor/dialogs/color_math.h"
-#include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
@@ -30,7 +29,7 @@ void SetLabelFont(TWPainter& painter) { painter.SetFont("Arial", 13, kTWBold); }
 bool LVTextControl::OnChar(int character) {
   // The colour dialog's hex entry takes digits and A to F, not the letters
   // after them.
-  if (dynamic_cast<LVColorDialog*>(parent)) return !HexEntryRefuses(character);
+  if (hexOnly) return !HexEntryRefuses(character);
   if (character != kKeyCharEnter && character != kKeyCharEscape) return true;
   const bool apply = character == kKeyCharEnter;
   if (auto* label = dynamic_cast<LVText*>(parent)) {
@@ -64,7 +63,7 @@ void LVTextControl::LimitText(int characters) { SendMessageW(hwnd, EM_LIMITTEXT,
 
 // --- LVText
 
-LVText::LVText(TWObject* parent, LVParent* background, DadovaInterface* editorWindow, TWPoint position,
+LVText::LVText(TWObject* parent, LVParent* background, LVControlOwner* editorWindow, TWPoint position,
                char* nameBuffer, int widest)
     : TWPanel(parent, position, {kLeastLabelWidth, kLabelHeight}),
       maxWidth(widest),

@@ -11,7 +11,7 @@
 
 #include "wintk/text_control.h"
 
-class DadovaInterface;
+class LVControlOwner;
 class LVParent;
 
 constexpr int kKeyCharEnter = 13;
@@ -26,6 +26,9 @@ class LVTextControl : public TWTextControl {
   std::u16string TypedText();
   void SelectAll();
   void LimitText(int characters);
+
+  // Set by the colour dialog for its hex entry.
+  bool hexOnly = false;
 };
 
 // A name of the flare document shown as a label, renamed in place by a
@@ -33,7 +36,7 @@ class LVTextControl : public TWTextControl {
 // nothing and cannot be renamed.
 class LVText : public TWPanel {
  public:
-  LVText(TWObject* parent, LVParent* background, DadovaInterface* editorWindow, TWPoint position, char* nameBuffer,
+  LVText(TWObject* parent, LVParent* background, LVControlOwner* editorWindow, TWPoint position, char* nameBuffer,
          int widest);
 
   // Fits the label to its text: 40 pixels at least, `maxWidth` at most.
@@ -50,7 +53,7 @@ class LVText : public TWPanel {
 
   int maxWidth;
   LVParent* backgroundParent;
-  DadovaInterface* editor;
+  LVControlOwner* editor;
   LVTextControl* entry = nullptr;
   char* text;
 

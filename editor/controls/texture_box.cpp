@@ -1,8 +1,7 @@
 #include "editor/controls/texture_box.h"
 
-#include "editor/dialogs/texture_browser.h"
+#include "editor/controls/control_owner.h"
 #include "editor/panels/parameter_rules.h"
-#include "editor/windows/dadova_interface.h"
 #include "engine/texture_names.h"
 #include "wintk/dispatch.h"
 #include "wintk/menu.h"
@@ -20,7 +19,7 @@ void Redraw(TWObject* object) {
 
 }  // namespace
 
-LVTextureBox::LVTextureBox(TWObject* parent, DadovaInterface* editorWindow, TWPoint position, TWSize size,
+LVTextureBox::LVTextureBox(TWObject* parent, LVControlOwner* editorWindow, TWPoint position, TWSize size,
                            int32_t* textureIndex, char (*storedName)[kTextureNameBytes], uint8_t* disabledMaskByte,
                            bool lensList, const TextureNameLists* lists)
     : LVControl(parent, position, size),
@@ -94,7 +93,8 @@ void LVTextureBox::ChooseLensTexture() {
 
 void LVTextureBox::BrowseElementTextures() {
   const int32_t remembered = *index;
-  const int answer = RunTextureBrowser(this, editor, index);
+  // The browser belongs to a layer above the controls: the window runs it.
+  const int answer = editor ? editor->RunTextureBrowser(this, index) : 1;
   const char* chosen = answer == 0 ? EntryName() : nullptr;
   // A cancel, or an answer outside the list, leaves the parameter as it was.
   if (!chosen) *index = remembered;

@@ -8,14 +8,14 @@
 #include "editor/controls/control_base.h"
 #include "engine/flare_document.h"
 
-class DadovaInterface;
+class LVControlOwner;
 class TextureNameLists;
 
 class LVTextureBox : public LVControl {
  public:
   // `lists` are the renderer's texture names (none: both lists empty).
   // Greyed, and deaf to the mouse, while the mask byte has any bit set.
-  LVTextureBox(TWObject* parent, DadovaInterface* editorWindow, TWPoint position, TWSize size, int32_t* textureIndex,
+  LVTextureBox(TWObject* parent, LVControlOwner* editorWindow, TWPoint position, TWSize size, int32_t* textureIndex,
                char (*storedName)[kTextureNameBytes], uint8_t* disabledMaskByte, bool lensList,
                const TextureNameLists* lists);
 
@@ -27,7 +27,7 @@ class LVTextureBox : public LVControl {
   void OnPaint() override;
   void OnMouse(int code) override;
 
-  DadovaInterface* editor;
+  LVControlOwner* editor;
   int32_t* index;
   char (*textureName)[kTextureNameBytes];
   uint8_t* mask;

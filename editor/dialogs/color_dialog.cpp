@@ -1,10 +1,10 @@
 #include "editor/dialogs/color_dialog.h"
 
 #include "editor/controls/control_float.h"
+#include "editor/controls/control_owner.h"
 #include "editor/controls/system_button.h"
 #include "editor/controls/text_entry.h"
 #include "editor/dialogs/color_math.h"
-#include "editor/windows/dadova_interface.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
@@ -63,7 +63,7 @@ void FillBitmap(TWBitmap& bitmap, Pixel pixel) {
 
 }  // namespace
 
-LVColorDialog::LVColorDialog(TWObject* owner, DadovaInterface* editorWindow, int32_t* colorWord)
+LVColorDialog::LVColorDialog(TWObject* owner, LVControlOwner* editorWindow, int32_t* colorWord)
     : TWWindow(owner, {0, 0}, kDialogSize, "Color", 0), target(colorWord), editor(editorWindow) {
   background = kDialogColor;
   const TWColor first = Opaque(*target);
@@ -89,6 +89,7 @@ LVColorDialog::LVColorDialog(TWObject* owner, DadovaInterface* editorWindow, int
 
   hexEntry = new LVTextControl(this, kEntryAt, kEntrySize, HexColorText(PackWorkingColor(red, green, blue)));
   hexEntry->LimitText(kHexCharacters);
+  hexEntry->hexOnly = true;
 
   RgbToHsv(red * 0.003921569f, green * 0.003921569f, blue * 0.003921569f, &hue, &saturation, &value);
   CenterOnParent();

@@ -13,7 +13,7 @@
 #include "wintk/timer.h"
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVControlOwner;
 class LVControlFloat;
 class LVTextControl;
 
@@ -23,7 +23,7 @@ class LVColorDialog : public TWWindow, public LVParent {
   // then blue), rewritten with its top byte 0. `editorWindow` may be null
   // (nothing renders again then). RunModal answers 1 for OK and for the
   // close box, 0 for CANCEL (the reverse of the message boxes).
-  LVColorDialog(TWObject* owner, DadovaInterface* editorWindow, int32_t* target);
+  LVColorDialog(TWObject* owner, LVControlOwner* editorWindow, int32_t* target);
   ~LVColorDialog() override;
 
   void OnPaint() override;
@@ -39,7 +39,7 @@ class LVColorDialog : public TWWindow, public LVParent {
 
   TWColor initialColour;
   int32_t* target;
-  DadovaInterface* editor;
+  LVControlOwner* editor;
   LVTextControl* hexEntry = nullptr;
   LVControlFloat* redField = nullptr;
   LVControlFloat* greenField = nullptr;

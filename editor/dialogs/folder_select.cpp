@@ -9,8 +9,8 @@
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/browser_window.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/preset_catalogue.h"
-#include "editor/windows/dadova_interface.h"
 #include "engine/preset_files.h"
 #include "twsdk/ui/core/file_system.h"
 #include "twsdk/ui/core/text_conversion.h"
@@ -101,7 +101,7 @@ void LVFolderItem::OnPaint() {
 
 // --- the dialog
 
-LVFolderSelect::LVFolderSelect(TWWindow* owner, DadovaInterface* editorWindow, std::unique_ptr<PresetFolder> tree)
+LVFolderSelect::LVFolderSelect(TWWindow* owner, LVPanelOwner* editorWindow, std::unique_ptr<PresetFolder> tree)
     : TWWindow(owner, {0, 0}, kClientSize, "Save Preset", 0),
       editor(editorWindow),
       tree_(tree && !tree->children.empty() ? std::move(tree) : MinimalTree()) {
@@ -277,7 +277,7 @@ std::string NewFolderRefusal(const std::string& parentPath, const std::string& n
   return std::string();
 }
 
-int ChoosePresetFolder(DadovaInterface* editor, std::string* folderPath, std::string* presetName) {
+int ChoosePresetFolder(LVPanelOwner* editor, std::string* folderPath, std::string* presetName) {
   std::unique_ptr<PresetFolder> tree;
   if (editor && editor->browserWindow) tree = editor->browserWindow->CopyPresetFolderTree();
   LVFolderSelect dialog(editor, editor, std::move(tree));

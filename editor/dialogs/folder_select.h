@@ -15,7 +15,7 @@
 
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class LVScrollBar;
 class LVTextControl;
 struct PresetFolder;
@@ -46,7 +46,7 @@ class LVFolderSelect : public TWWindow {
   // Over `owner`, listing `tree` (the dialog keeps it; null or a root
   // without sub-folders: "Lens Dadova" with its "_Custom Presets").
   // `editorWindow` reaches the browser.
-  LVFolderSelect(TWWindow* owner, DadovaInterface* editorWindow, std::unique_ptr<PresetFolder> tree);
+  LVFolderSelect(TWWindow* owner, LVPanelOwner* editorWindow, std::unique_ptr<PresetFolder> tree);
   ~LVFolderSelect() override;
 
   void OnPaint() override;
@@ -60,7 +60,7 @@ class LVFolderSelect : public TWWindow {
   // "<presets folder>/Lens Dadova/.../" of the selected row.
   std::string SelectedFolderPath() const;
 
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   bool folderCreated = false;
   LVFolderItem* selected = nullptr;
   LVTextControl* nameEntry = nullptr;
@@ -93,4 +93,4 @@ std::string NewFolderRefusal(const std::string& parentPath, const std::string& n
 // on a copy of the browser's folder tree. 0 on OK with `*folderPath` the
 // chosen folder (ending in "/") and `*presetName` the typed name (never
 // empty); 1 on cancel or the close box with both left as they were.
-int ChoosePresetFolder(DadovaInterface* editor, std::string* folderPath, std::string* presetName);
+int ChoosePresetFolder(LVPanelOwner* editor, std::string* folderPath, std::string* presetName);

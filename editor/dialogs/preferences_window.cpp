@@ -10,8 +10,8 @@
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/browser_window.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/preview_window.h"
-#include "editor/windows/dadova_interface.h"
 #include "engine/render/gpu_seam.h"
 #include "engine/render/renderer.h"
 #include "twsdk/ui/core/paths.h"
@@ -32,7 +32,7 @@ std::string DefaultPresetsPath() {
   return wide_to_utf8(join_path(documents_folder(), utf8_to_wide("Tarnwell/Lumivane/Lumivane Presets")));
 }
 
-void RestartEditorBrowser(DadovaInterface* editor) {
+void RestartEditorBrowser(LVPanelOwner* editor) {
   LVBrowserWindow* browser = editor ? editor->browserWindow : nullptr;
   if (!browser) return;
   browser->StartLoader();
@@ -43,7 +43,7 @@ void RestartEditorBrowser(DadovaInterface* editor) {
 
 // Drops the renderer's GPU and starts it again, the preview drawing on the
 // CPU path until the editor window closes.
-void RestartGpu(DadovaInterface* editor, FlareRenderer* renderer, bool switchOn) {
+void RestartGpu(LVPanelOwner* editor, FlareRenderer* renderer, bool switchOn) {
   if (editor && editor->previewWindow) editor->previewWindow->gpu = false;
   ReleaseGpu(renderer);
   renderer->gpu.status = switchOn ? InitGpuContext(renderer) : kGpuSwitchedOff;
@@ -51,7 +51,7 @@ void RestartGpu(DadovaInterface* editor, FlareRenderer* renderer, bool switchOn)
 
 }  // namespace
 
-LVPreferences::LVPreferences(DadovaInterface* editorWindow)
+LVPreferences::LVPreferences(LVPanelOwner* editorWindow)
     : TWWindow(editorWindow, {0, 0}, kClientSize, "Preferences", 0),
       owner(editorWindow),
       renderer(editorWindow ? editorWindow->renderer : nullptr),
@@ -195,7 +195,7 @@ void LVPreferences::ApplyChanges() {
   if (resetWindows && owner) owner->ResetWindowLayout();
 }
 
-void RunPreferencesWindow(DadovaInterface* editor) {
+void RunPreferencesWindow(LVPanelOwner* editor) {
   auto window = std::make_unique<LVPreferences>(editor);
   window->RunModal();
 }

@@ -10,12 +10,12 @@
 
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class LVCheckBox;
 struct FlareRenderer;
 
 // Constructs the window, runs it and destroys it; the answer is not used.
-void RunPreferencesWindow(DadovaInterface* editor);
+void RunPreferencesWindow(LVPanelOwner* editor);
 
 // Renderer status codes at which "Reinitialize GPU" is offered: a failure
 // inside a frame.
@@ -27,7 +27,7 @@ constexpr int32_t kFirstSelfTestVerdict = 2000;
 
 class LVPreferences : public TWWindow {
  public:
-  explicit LVPreferences(DadovaInterface* editorWindow);
+  explicit LVPreferences(LVPanelOwner* editorWindow);
   void OnPaint() override;
 
   // Click callback of "Change" (id 0) and "Reset" (id 1).
@@ -38,7 +38,7 @@ class LVPreferences : public TWWindow {
   // "OK": the copies become the settings.
   void ApplyChanges();
 
-  DadovaInterface* owner;
+  LVPanelOwner* owner;
   FlareRenderer* renderer;  // the editor's; null when it has none
   std::string presetsPath;
   int32_t showAnimation = 0;

@@ -9,11 +9,11 @@
 #include "editor/controls/texture_box.h"
 #include "editor/dialogs/list_dialog.h"
 #include "editor/panels/flare_bitmap.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/preset_catalogue.h"
 #include "editor/panels/parameter_panel.h"
 #include "editor/panels/preset_tiles.h"
 #include "editor/panels/stack_window.h"
-#include "editor/windows/dadova_interface.h"
 #include "engine/element_factory.h"
 #include "engine/texture_names.h"
 #include "wintk/dispatch.h"
@@ -76,7 +76,7 @@ LVTextureBox* ElementTextureBox(TWObject* object) {
 
 }  // namespace
 
-LVTextureBrowser::LVTextureBrowser(TWObject* owner, DadovaInterface* editorWindow, int32_t* textureIndex)
+LVTextureBrowser::LVTextureBrowser(TWObject* owner, LVPanelOwner* editorWindow, int32_t* textureIndex)
     : TWWindow(owner, {0, 0}, kClientSize, "Texture Browser", 0), editor(editorWindow), index(textureIndex) {
   background = kListFill;
   KeyHookWindows.push_back(this);
@@ -195,12 +195,12 @@ void LVTextureBrowser::OnPaint() {
   PaintListDialogGround(painter, GetClientSize(), kListFill, kViewportSize.height, {47, 48, 51, 255});
 }
 
-int RunTextureBrowser(TWObject* over, DadovaInterface* editor, int32_t* index) {
+int RunTextureBrowser(TWObject* over, LVPanelOwner* editor, int32_t* index) {
   LVTextureBrowser browser(over, editor, index);
   return browser.RunModal() == LVTextureBrowser::kOk ? 0 : 1;
 }
 
-void OpenElementTextureBrowser(DadovaInterface* editor) {
+void OpenElementTextureBrowser(LVPanelOwner* editor) {
   if (!editor || !IsUsableFlare(editor->document) || !editor->stackWindow || !editor->editorWindow) return;
   FlareElement* element = nullptr;
   for (const auto& e : editor->document->elements)

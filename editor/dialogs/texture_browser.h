@@ -11,7 +11,7 @@
 #include "wintk/timer.h"
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class LVPresetObject;
 class LVScrollBar;
 struct PresetEntry;
@@ -33,7 +33,7 @@ class LVTextureBrowser : public TWWindow {
 
   // Over `owner` (the texture control) for the parameter value `*index`,
   // which every pick writes at once.
-  LVTextureBrowser(TWObject* owner, DadovaInterface* editorWindow, int32_t* textureIndex);
+  LVTextureBrowser(TWObject* owner, LVPanelOwner* editorWindow, int32_t* textureIndex);
   ~LVTextureBrowser() override;
 
   void OnPaint() override;
@@ -42,7 +42,7 @@ class LVTextureBrowser : public TWWindow {
   static void OnTile(TWObject* owner, int code);
   static void OnButton(TWObject* owner, int code);
 
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   LVScrollBar* scrollBar = nullptr;
   int32_t* index;
   LVPresetObject* selected = nullptr;
@@ -59,10 +59,10 @@ class LVTextureBrowser : public TWWindow {
 // Runs the browser over `over` for the parameter value `*index`; 0 when the
 // user keeps the texture now in *index (OK), 1 when they cancel or close it
 // (the caller then puts back the index it had).
-int RunTextureBrowser(TWObject* over, DadovaInterface* editor, int32_t* index);
+int RunTextureBrowser(TWObject* over, LVPanelOwner* editor, int32_t* index);
 
 // Opens the browser as a user reaches it, for the simulated host's
 // pictures: the first element shaped by a texture is selected (an Iris so
 // shaped is added to the document when there is none) and its "Texture
 // Image" control is pressed.
-void OpenElementTextureBrowser(DadovaInterface* editor);
+void OpenElementTextureBrowser(LVPanelOwner* editor);

@@ -1,7 +1,7 @@
 #include "editor/panels/bars.h"
 
 #include "editor/panels/docking.h"
-#include "editor/windows/dadova_interface.h"
+#include "editor/panels/panel_owner.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
 
@@ -23,7 +23,7 @@ void PaintBarBackground(TWPainter& painter, TWSize size) {
 
 // --- LVMenuBar
 
-LVMenuBar::LVMenuBar(TWObject* parent, DadovaInterface* editorWindow)
+LVMenuBar::LVMenuBar(TWObject* parent, LVPanelOwner* editorWindow)
     : TWPanel(parent, {10, 0}, {0, 30}), editor(editorWindow) {}
 
 void LVMenuBar::AddItem(int itemId, const std::string& label) {

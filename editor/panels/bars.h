@@ -7,7 +7,7 @@
 
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class LVPanel;
 class LVPanelManager;
 
@@ -26,14 +26,14 @@ struct BarItem {
 
 class LVMenuBar : public TWPanel {
  public:
-  LVMenuBar(TWObject* parent, DadovaInterface* editorWindow);
+  LVMenuBar(TWObject* parent, LVPanelOwner* editorWindow);
 
   // Appends a 40 x 30 item after the others and widens the bar to fit.
   void AddItem(int itemId, const std::string& label);
   void OnPaint() override;
   void OnMouse(int code) override;
 
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   std::vector<BarItem> items;
   bool menuOpen = false;
 };

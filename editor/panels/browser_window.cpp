@@ -11,11 +11,11 @@
 #include "editor/panels/browser_layout.h"
 #include "editor/panels/browser_pictures.h"
 #include "editor/panels/flare_bitmap.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/preset_loader.h"
 #include "editor/panels/preset_store.h"
 #include "editor/panels/preset_tiles.h"
 #include "editor/panels/stack_window.h"
-#include "editor/windows/dadova_interface.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
 
@@ -70,7 +70,7 @@ int g_tileOperations = 0;
 
 }  // namespace
 
-LVBrowserWindow::LVBrowserWindow(TWObject* parent, DadovaInterface* editorWindow)
+LVBrowserWindow::LVBrowserWindow(TWObject* parent, LVPanelOwner* editorWindow)
     : LVContentPanel(parent, {400, 200}, editorWindow),
       catalogue(MakeBuiltInCatalogue()),
       loader(std::make_unique<PresetLoader>()) {

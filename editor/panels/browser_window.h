@@ -20,7 +20,7 @@
 #include "editor/panels/preset_catalogue.h"
 #include "wintk/timer.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class LVButton;
 class LVFolderButton;
 class LVScrollBar;
@@ -33,7 +33,7 @@ extern PresetStore* PresetStoreOverride;
 
 class LVBrowserWindow : public LVContentPanel, public LVScroll {
  public:
-  LVBrowserWindow(TWObject* parent, DadovaInterface* editorWindow);
+  LVBrowserWindow(TWObject* parent, LVPanelOwner* editorWindow);
   // Stops the worker and waits a bounded time for it to end.
   ~LVBrowserWindow() override;
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/fixed_point.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/preview_geometry.h"
 #include "editor/panels/preview_window.h"
 #include "editor/panels/stack_window.h"
-#include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "engine/heap_memory.h"
 #include "engine/param_ids.h"

@@ -2,7 +2,7 @@
 
 #include "wintk/painter.h"
 
-LVContentPanel::LVContentPanel(TWObject* parent, TWSize size, DadovaInterface* editorWindow)
+LVContentPanel::LVContentPanel(TWObject* parent, TWSize size, LVPanelOwner* editorWindow)
     : TWPanel(parent, {0, 0}, size), editor(editorWindow) {}
 
 void LVContentPanel::OnPaint() {

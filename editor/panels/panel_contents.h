@@ -7,16 +7,16 @@
 #include "editor/controls/control_base.h"
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 struct FlareElement;
 
 // A panel content that paints its area in the panel colour.
 class LVContentPanel : public TWPanel {
  public:
-  LVContentPanel(TWObject* parent, TWSize size, DadovaInterface* editorWindow);
+  LVContentPanel(TWObject* parent, TWSize size, LVPanelOwner* editorWindow);
   void OnPaint() override;
 
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
 };
 
 #include "editor/panels/browser_window.h"  // IWYU pragma: export

@@ -13,9 +13,9 @@
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/docking.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/parameter_rows.h"
 #include "editor/panels/stack_window.h"
-#include "editor/windows/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "engine/preset_files.h"
 #include "wintk/dispatch.h"
@@ -61,7 +61,7 @@ void ReportChangesTo(LVControl* control, LVChangeHandler handler, LVObjectContro
 
 // The value control of one parameter, added to its row's box.
 void AddValueControl(LVObjectControls* controls, LVCopyPaste* row, TWSizer* rowBox, FlareParam& p, int position) {
-  DadovaInterface* editor = controls->editor;
+  LVPanelOwner* editor = controls->editor;
   uint8_t* mask = &p.disabledMask;
   LVControl* reporting = nullptr;  // the control that reports through OnValueChanged
   switch (p.kind) {
@@ -108,7 +108,7 @@ void AddValueControl(LVObjectControls* controls, LVCopyPaste* row, TWSizer* rowB
 
 // --- LVEditorWindow
 
-LVEditorWindow::LVEditorWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* document)
+LVEditorWindow::LVEditorWindow(TWObject* parent, LVPanelOwner* editorWindow, Flare* document)
     : LVContentPanel(parent, {334, 200}, editorWindow), flare(document) {
   titleLabel = new LVText(this, this, editor, {14, 11}, nullptr, 210);
   titleLabel->Show(false);
@@ -287,7 +287,7 @@ void LVEditorPanel::OnSize() {
 
 // --- LVObjectControls
 
-LVObjectControls::LVObjectControls(TWObject* parent, DadovaInterface* editorWindow)
+LVObjectControls::LVObjectControls(TWObject* parent, LVPanelOwner* editorWindow)
     : TWPanel(parent, {0, 0}, {5, 5}), editor(editorWindow) {}
 
 void LVObjectControls::Build(FlareElement* owner) {

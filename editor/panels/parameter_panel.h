@@ -23,7 +23,7 @@ enum EditorPanelMenuItem : int {
 
 class LVEditorWindow : public LVContentPanel, public LVParent, public LVScroll {
  public:
-  LVEditorWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* document);
+  LVEditorWindow(TWObject* parent, LVPanelOwner* editorWindow, Flare* document);
 
   // The panel frame's menu button reports its mouse events here (owner: the
   // panel or this content); a press opens the panel menu.
@@ -71,7 +71,7 @@ class LVEditorPanel : public TWPanel {
 // The rows: one LVCopyPaste per parameter of the shown list.
 class LVObjectControls : public TWPanel {
  public:
-  LVObjectControls(TWObject* parent, DadovaInterface* editorWindow);
+  LVObjectControls(TWObject* parent, LVPanelOwner* editorWindow);
 
   // Replaces every row with rows for `owner`'s list (an element, or the
   // flare taken as an element for the global parameters).
@@ -87,7 +87,7 @@ class LVObjectControls : public TWPanel {
   void OnSize() override;
   void OnPaint() override;
 
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   LVScrollBar* scrollBar = nullptr;
   FlareElement* paramOwner = nullptr;
   int32_t savedColorSource = 0;

@@ -1,7 +1,7 @@
 #include "editor/panels/parameter_rows.h"
 
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/parameter_panel.h"
-#include "editor/windows/dadova_interface.h"
 #include "wintk/dispatch.h"
 #include "wintk/menu.h"
 #include "wintk/painter.h"
@@ -17,7 +17,7 @@ constexpr TWColor kGreyText{131, 132, 133, 255};
 
 }  // namespace
 
-LVCopyPaste::LVCopyPaste(TWObject* parent, TWSize size, DadovaInterface* editorWindow, FlareParam* shownParam,
+LVCopyPaste::LVCopyPaste(TWObject* parent, TWSize size, LVPanelOwner* editorWindow, FlareParam* shownParam,
                          FlareElement* owner)
     : TWPanel(parent, {0, 0}, size), editor(editorWindow), param(shownParam), paramOwner(owner) {}
 

@@ -7,7 +7,7 @@
 #include "editor/controls/control_base.h"
 #include "editor/panels/parameter_rules.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 
 // Row heights: group headers are taller.
 constexpr int kParamRowHeight = 23;
@@ -27,7 +27,7 @@ enum ParamMenuItem : int {
 
 class LVCopyPaste : public TWPanel, public LVParent {
  public:
-  LVCopyPaste(TWObject* parent, TWSize size, DadovaInterface* editorWindow, FlareParam* shownParam,
+  LVCopyPaste(TWObject* parent, TWSize size, LVPanelOwner* editorWindow, FlareParam* shownParam,
               FlareElement* owner);
 
   // The row menu at the pointer; the chosen item runs.
@@ -41,7 +41,7 @@ class LVCopyPaste : public TWPanel, public LVParent {
   void OnMouse(int code) override;
   void PaintChildBackground(TWPainter& childPainter, TWPoint childPosition, TWSize childSize) override;
 
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   FlareParam* param;
   FlareElement* paramOwner;
 };

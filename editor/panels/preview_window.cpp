@@ -8,7 +8,7 @@
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/flare_bitmap.h"
-#include "editor/windows/dadova_interface.h"
+#include "editor/panels/panel_owner.h"
 #include "engine/flare_document.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
@@ -32,7 +32,7 @@ class PreviewDisplay : public LVBitmapDisplay {
 
 }  // namespace
 
-LVPreviewWindow::LVPreviewWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare, PF_InData* inData,
+LVPreviewWindow::LVPreviewWindow(TWObject* parent, LVPanelOwner* editorWindow, Flare* flare, PF_InData* inData,
                                  HandleMemory* commandMemory, bool useGpu, int occlusion,
                                  const EditorPicture* backgroundPicture,
                                  const std::array<const EditorPicture*, 5>& foregroundPictures)

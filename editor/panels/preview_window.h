@@ -12,7 +12,7 @@
 #include "wintk/bitmap.h"
 #include "wintk/timer.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class HandleMemory;
 class LVBitmapDisplay;
 class LVCheckBox;
@@ -27,7 +27,7 @@ class LVPreviewWindow : public LVContentPanel {
   // The host's input record, the GPU choice, the occlusion mode and the
   // pictures are kept for the preview's rendering. Renders the document
   // once.
-  LVPreviewWindow(TWObject* parent, DadovaInterface* editorWindow, Flare* flare, PF_InData* inData,
+  LVPreviewWindow(TWObject* parent, LVPanelOwner* editorWindow, Flare* flare, PF_InData* inData,
                   HandleMemory* commandMemory, bool useGpu, int occlusion, const EditorPicture* backgroundPicture,
                   const std::array<const EditorPicture*, 5>& foregroundPictures);
   ~LVPreviewWindow() override;

@@ -9,10 +9,10 @@
 #include "editor/controls/scroll_bar.h"
 #include "editor/controls/text_entry.h"
 #include "editor/panels/flare_bitmap.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/parameter_panel.h"
 #include "editor/panels/stack_rules.h"
 #include "editor/panels/stack_window.h"
-#include "editor/windows/dadova_interface.h"
 #include "editor/windows/edit_history.h"
 #include "engine/flare_document.h"
 #include "wintk/dispatch.h"
@@ -115,7 +115,7 @@ void LVObjectPanel::OnSize() {
 
 // --- LVObjectStack: the viewport, syncing, dragging
 
-LVObjectStack::LVObjectStack(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* preview,
+LVObjectStack::LVObjectStack(TWObject* parent, LVPanelOwner* editorWindow, LVPreviewWindow* preview,
                              LVStackWindow* stackPanel, Flare* document)
     : TWPanel(parent, {0, 0}, {450, 200}),
       editor(editorWindow),
@@ -227,7 +227,7 @@ void LVObjectStack::OnSize() {
 
 // --- LVStackObject: one row
 
-LVStackObject::LVStackObject(TWObject* contentPanel, DadovaInterface* editorWindow, LVPreviewWindow* preview,
+LVStackObject::LVStackObject(TWObject* contentPanel, LVPanelOwner* editorWindow, LVPreviewWindow* preview,
                              LVStackWindow* stackPanel, FlareElement* shown)
     : TWPanel(contentPanel, {0, 0}, {445, kStackRowHeight}),
       element(shown),

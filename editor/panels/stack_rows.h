@@ -19,7 +19,7 @@
 #include "wintk/timer.h"
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class LVButton;
 class LVControlFloat;
 class LVPreviewWindow;
@@ -50,7 +50,7 @@ class LVObjectPanel : public TWPanel {
 
 class LVObjectStack : public TWPanel {
  public:
-  LVObjectStack(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* preview, LVStackWindow* stackPanel,
+  LVObjectStack(TWObject* parent, LVPanelOwner* editorWindow, LVPreviewWindow* preview, LVStackWindow* stackPanel,
                 Flare* document);
   ~LVObjectStack() override;
 
@@ -67,7 +67,7 @@ class LVObjectStack : public TWPanel {
   void OnSize() override;
   void OnTimer(int timerId) override;  // auto-scroll
 
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   LVPreviewWindow* previewWindow;
   LVStackWindow* stackWindow;
   Flare* flare;
@@ -87,7 +87,7 @@ enum StackRowButton : int { kRowHide = 1, kRowSolo = 2, kRowDelete = 3 };
 
 class LVStackObject : public TWPanel, public LVParent {
  public:
-  LVStackObject(TWObject* contentPanel, DadovaInterface* editorWindow, LVPreviewWindow* preview,
+  LVStackObject(TWObject* contentPanel, LVPanelOwner* editorWindow, LVPreviewWindow* preview,
                 LVStackWindow* stackPanel, FlareElement* shown);
   ~LVStackObject() override;
 
@@ -117,7 +117,7 @@ class LVStackObject : public TWPanel, public LVParent {
   void PaintChildBackground(TWPainter& childPainter, TWPoint childPosition, TWSize childSize) override;
 
   FlareElement* element;
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   LVPreviewWindow* previewWindow;
   LVStackWindow* stackWindow;
   LVButton* hideButton = nullptr;

@@ -6,15 +6,14 @@
 #include "editor/controls/color_picker.h"
 #include "editor/controls/picture_button.h"
 #include "editor/controls/scroll_bar.h"
-#include "editor/dialogs/folder_select.h"
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/flare_bitmap.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/panels/parameter_panel.h"
 #include "editor/panels/stack_rows.h"
 #include "editor/panels/stack_rules.h"
-#include "editor/windows/dadova_interface.h"
 #include "editor/windows/edit_history.h"
 #include "engine/flare_document.h"
 #include "engine/preset_files.h"
@@ -46,7 +45,7 @@ LVButton* HeaderButtonOf(LVStackWindow* owner, int buttonId, const unsigned char
 
 }  // namespace
 
-LVStackWindow::LVStackWindow(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* preview,
+LVStackWindow::LVStackWindow(TWObject* parent, LVPanelOwner* editorWindow, LVPreviewWindow* preview,
                              LVEditorWindow* parameterPanel, Flare* document)
     : TWPanel(parent, {0, 0}, {464, 300}),
       flare(document),
@@ -256,7 +255,7 @@ void LVStackWindow::ClearAll() {
 void LVStackWindow::SavePreset() {
   std::string folder;
   std::string name;
-  if (ChoosePresetFolder(editor, &folder, &name) != 0) return;
+  if (editor->ChoosePresetFolder(&folder, &name) != 0) return;
   if (PresetFileExists(presetsFolder, name.c_str(), false, folder.c_str()) &&
       !AskYesNo(editor, "Overwrite?", "Preset already exists. Overwrite?", false))
     return;

@@ -11,7 +11,7 @@
 #include "wintk/bitmap.h"
 #include "wintk/tw_object.h"
 
-class DadovaInterface;
+class LVPanelOwner;
 class LVButton;
 class LVColorPicker;
 class LVEditorWindow;
@@ -23,7 +23,7 @@ struct FlareElement;
 
 class LVStackWindow : public TWPanel, public LVParent, public LVScroll {
  public:
-  LVStackWindow(TWObject* parent, DadovaInterface* editorWindow, LVPreviewWindow* preview,
+  LVStackWindow(TWObject* parent, LVPanelOwner* editorWindow, LVPreviewWindow* preview,
                 LVEditorWindow* parameterPanel, Flare* document);
   ~LVStackWindow() override;
 
@@ -57,7 +57,7 @@ class LVStackWindow : public TWPanel, public LVParent, public LVScroll {
 
   Flare* flare;
   FlareElement* selectedElement = nullptr;
-  DadovaInterface* editor;
+  LVPanelOwner* editor;
   LVPreviewWindow* previewWindow;
   LVEditorWindow* editorWindow;
   LVObjectStack* rowList = nullptr;

@@ -8,6 +8,8 @@
 #include "editor/controls/control_base.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/system_button.h"
+#include "editor/dialogs/color_dialog.h"
+#include "editor/dialogs/folder_select.h"
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/dialogs/preferences_window.h"
 #include "editor/dialogs/texture_browser.h"
@@ -76,13 +78,13 @@ bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 }  // namespace
 
 DadovaInterface::DadovaInterface(const EditorSession& session)
-    : TWWindow(session.parent, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
-      hostData(session.hostData),
-      textureLists(session.textures),
-      renderer(session.renderer),
-      document(session.document),
+    : LVPanelOwner(session.parent, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
       dpiX(ScreenDpi(LOGPIXELSX)),
       dpiY(ScreenDpi(LOGPIXELSY)) {
+  hostData = session.hostData;
+  textureLists = session.textures;
+  renderer = session.renderer;
+  document = session.document;
   // minSize stays the outer size of a kClientSize client area: the window
   // can grow but never become smaller.
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorWndProc));
@@ -605,4 +607,15 @@ void DadovaInterface::OnPaint() {
   painter.DrawText("Lumivane", w - 157, 8, 0, 0, 0);
   painter.SetTextColor({100, 100, 100, 255});
   painter.DrawText(DisplayVersionText(), w - 65, 8, 0, 0, 0);
+}
+
+int DadovaInterface::RunColorDialog(TWObject* over, int32_t* color) {
+  std::unique_ptr<LVColorDialog> dialog = std::make_unique<LVColorDialog>(over, this, color);
+  return dialog->RunModal();
+}
+
+int DadovaInterface::RunTextureBrowser(TWObject* over, int32_t* index) { return ::RunTextureBrowser(over, this, index); }
+
+int DadovaInterface::ChoosePresetFolder(std::string* folderPath, std::string* presetName) {
+  return ::ChoosePresetFolder(this, folderPath, presetName);
 }

@@ -2,8 +2,9 @@
 // effect's editor dialog runs modally over the host's main window, on a copy
 // of the flare document. It owns the undo history, the element clipboard,
 // the keyboard shortcuts, the Tab order over the value fields and the window
-// geometry the preferences file keeps; the panels reach each other through
-// it.
+// geometry the preferences file keeps. The controls see it through
+// LVControlOwner, the panels and the dialogs over the browser's tree through
+// LVPanelOwner: the bases it implements, one in each layer below it.
 #pragma once
 
 #include <array>
@@ -11,25 +12,18 @@
 #include <vector>
 
 #include "editor/editor_api.h"
+#include "editor/panels/panel_owner.h"
 #include "editor/windows/edit_history.h"
 #include "editor/windows/editor_commands.h"
 #include "engine/flare_document.h"
 #include "wintk/timer.h"
-#include "wintk/tw_object.h"
 
-class LVBrowserWindow;
-class LVControlFloat;
-class LVEditorWindow;
 class LVMenuBar;
 class LVPanel;
 class LVPanelManager;
 class LVPanelsBar;
-class LVPreviewWindow;
-class LVStackWindow;
 class LVSystemButton;
 struct StoredPreferences;
-struct PF_InData;
-class TextureNameLists;
 
 // Ids of the button row, left to right.
 enum EditorButton : int {
@@ -41,7 +35,7 @@ enum EditorButton : int {
   kButtonOk = 5,
 };
 
-class DadovaInterface : public TWWindow {
+class DadovaInterface : public LVPanelOwner {
  public:
   // The editor window over `session.parent`, editing `session.document`
   // (the caller's, which outlives the window); the rest of the session goes
@@ -59,8 +53,8 @@ class DadovaInterface : public TWWindow {
   static void OnButton(TWObject* owner, int code);
   // Shows menu `menu` below its bar item (`itemPosition`, `itemSize` in this
   // window's client coordinates) and runs the chosen command.
-  void ShowMenu(TWObject* bar, int menu, TWPoint itemPosition, TWSize itemSize);
-  void BuildShortcuts(bool textEntry);
+  void ShowMenu(TWObject* bar, int menu, TWPoint itemPosition, TWSize itemSize) override;
+  void BuildShortcuts(bool textEntry) override;
   // Closes the window with `answer` (0 accept, 1 cancel) without a question.
   void Finish(int answer);
   // Opens one of the editor's dialogs (an EditorDialog) as a user would
@@ -70,16 +64,21 @@ class DadovaInterface : public TWWindow {
   // Every change to the document or an editor setting ends here: the
   // preview renders again, and with `refreshAll` the stack follows and, with
   // `pushUndo`, a snapshot of the document becomes one undo step.
-  void NotifyChanged(bool refreshAll, bool pushUndo);
+  void NotifyChanged(bool refreshAll, bool pushUndo) override;
   // Finished edits reported to NotifyChanged (refreshAll and pushUndo), so
   // a test sees that an edit ended once.
   int editsNotified = 0;
   // One step back (or forward with `redo`) in the history; nothing at its ends.
   void StepHistory(bool redo);
   // A copy of the selected element right after it (nothing without one).
-  void DuplicateElement();
+  void DuplicateElement() override;
   // The default docking layout; the window's own geometry stays.
-  void ResetWindowLayout();
+  void ResetWindowLayout() override;
+  // The pickers and the dialog the controls and panels ask the window for
+  // (editor/dialogs/color_dialog.h, texture_browser.h, folder_select.h).
+  int RunColorDialog(TWObject* over, int32_t* color) override;
+  int RunTextureBrowser(TWObject* over, int32_t* index) override;
+  int ChoosePresetFolder(std::string* folderPath, std::string* presetName) override;
 
   // Reads or writes the preferences file (editor/windows/preferences_file.h).
   // Reading applies what the file holds: with `globalsOnly` only the
@@ -99,30 +98,16 @@ class DadovaInterface : public TWWindow {
 
   FlareHistory history;
   int historyIndex = 0;
-  bool elementClipboardFull = false;
-  FlareElement elementClipboard;
   bool maximized = false;
   TWPoint windowPosition;
   TWSize windowSize;
   TWTimer geometryTimer{this, 0};
   int browserCategory = 2;
-  PF_InData* hostData = nullptr;
-  // The renderer's texture names, which the texture slots list (none: empty).
-  const TextureNameLists* textureLists = nullptr;
-  // The process-wide renderer; null in tests that build the editor alone.
-  FlareRenderer* renderer = nullptr;
   LVSystemButton* undoButton = nullptr;
   LVSystemButton* redoButton = nullptr;
-  std::vector<LVControlFloat*> valueFields;
-  int valueFieldIndex = -1;
   std::vector<Shortcut> shortcuts;
   LVPanelManager* panelManager = nullptr;
   std::array<LVPanel*, 4> panels{};
-  LVPreviewWindow* previewWindow = nullptr;
-  LVStackWindow* stackWindow = nullptr;
-  LVEditorWindow* editorWindow = nullptr;
-  LVBrowserWindow* browserWindow = nullptr;
-  Flare* document = nullptr;
   LVMenuBar* menuBar = nullptr;
   LVPanelsBar* panelsBar = nullptr;
   // The screen's resolution in dots per inch, which the stored geometry is

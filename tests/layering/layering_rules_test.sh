@@ -45,6 +45,23 @@ run_case editor_calls_make_active fail "plug-in code never calls theme::make_act
   "editor/windows/main.cpp=    theme::make_active (skin);"
 run_case plugin_toolkit_calls_make_active fail "plug-in code never calls theme::make_active" \
   "twsdk/ui/plugin/message_popup.cpp=$make_active"
+# The editor's layers, bottom to top: portable core, controls, simple
+# dialogs, panels, the dialogs over the browser's tree, the window.
+inc() { printf '#include "%s"' "$1"; }
+run_case control_includes_window fail "the editor's controls layer may not include the window layer" \
+  "editor/controls/control_float.cpp=$(inc editor/windows/dadova_interface.h)"
+run_case control_includes_dialog fail "the editor's controls layer may not include the dialogs layer" \
+  "editor/controls/color_picker.cpp=$(inc editor/dialogs/color_dialog.h)"
+run_case dialog_includes_panel fail "the editor's dialogs layer may not include the panels layer" \
+  "editor/dialogs/popup_dialog.cpp=$(inc editor/panels/browser_window.h)"
+run_case panel_includes_tree_dialog fail "the editor's panels layer may not include the tree dialogs layer" \
+  "editor/panels/stack_window.cpp=$(inc editor/dialogs/folder_select.h)"
+run_case tree_dialog_includes_window fail "the editor's tree dialogs layer may not include the window layer" \
+  "editor/dialogs/texture_browser.cpp=$(inc editor/windows/dadova_interface.h)"
+run_case core_includes_control fail "the editor's core layer may not include the controls layer" \
+  "editor/panels/parameter_rules.cpp=$(inc editor/controls/text_entry.h)"
+run_case core_includes_windows_header fail "the editor's portable core includes a Windows header" \
+  "editor/windows/tab_order.cpp=#include <windows.h>"
 # What the rules allow: the plug-in's additions use each other and the
 # shared toolkit, the installer makes its skin active, and plug-in code may
 # say in a comment that it never does.
@@ -53,7 +70,16 @@ run_case clean_tree pass "" \
   "twsdk/ui/plugin/message_popup.cpp=#include \"twsdk/ui/widgets/check_box.h\"" \
   "installer/app/skin.cpp=$make_active" \
   "host/effect.cpp=// The plug-in never calls theme::make_active(): no skin." \
-  "tests/twsdk/popup_test.cpp=$popup"
+  "tests/twsdk/popup_test.cpp=$popup" \
+  "editor/controls/texture_box.cpp=$(inc editor/panels/parameter_rules.h)" \
+  "editor/controls/texture_box.cpp=$(inc editor/controls/control_owner.h)" \
+  "editor/dialogs/color_dialog.cpp=$(inc editor/controls/text_entry.h)" \
+  "editor/panels/stack_window.cpp=$(inc editor/dialogs/popup_dialog.h)" \
+  "editor/panels/stack_window.cpp=$(inc editor/windows/edit_history.h)" \
+  "editor/dialogs/folder_select.cpp=$(inc editor/panels/browser_window.h)" \
+  "editor/windows/dadova_interface.cpp=$(inc editor/dialogs/folder_select.h)" \
+  "editor/editor_api.cpp=$(inc editor/windows/dadova_interface.h)" \
+  "editor/panels/preset_store_win32.cpp=#include <windows.h>"
 
 [ $failures -eq 0 ] && echo "layering rules: every case as expected"
 exit $((failures > 0))
