@@ -117,6 +117,19 @@ for f in $(sources editor/); do
   fi
 done
 
+# The core layer above and the portable library lv_editor_core name the same
+# files: each source the library builds is in the core layer.
+if [ -f editor/CMakeLists.txt ]; then
+  for c in $(sed -n '/add_library(lv_editor_core/,/)/p; /target_sources(lv_editor_core/p' editor/CMakeLists.txt |
+             grep -oE '[A-Za-z0-9_/]+\.cpp'); do
+    editor_layer "editor/$c"
+    if [ "$layer" -ne 0 ]; then
+      echo "editor/$c   <- built into lv_editor_core but not in the editor's core layer (EDITOR_LAYERS)"
+      fail=1
+    fi
+  done
+fi
+
 # One grep per folder: these two checks read every plug-in and installer file.
 is_plugin_only() { for p in "${PLUGIN_ONLY[@]}"; do case "$1" in "$p"*) return 0 ;; esac; done; return 1; }
 for folder in "${PLUGIN_ONLY_USERS_BANNED[@]}"; do

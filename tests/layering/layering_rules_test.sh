@@ -60,6 +60,10 @@ run_case tree_dialog_includes_window fail "the editor's tree dialogs layer may n
   "editor/dialogs/texture_browser.cpp=$(inc editor/windows/dadova_interface.h)"
 run_case core_includes_control fail "the editor's core layer may not include the controls layer" \
   "editor/panels/parameter_rules.cpp=$(inc editor/controls/text_entry.h)"
+run_case core_library_builds_a_control fail "built into lv_editor_core but not in the editor's core layer" \
+  "editor/CMakeLists.txt=add_library(lv_editor_core STATIC" \
+  "editor/CMakeLists.txt=  panels/stack_rules.cpp" \
+  "editor/CMakeLists.txt=  controls/text_entry.cpp)"
 run_case core_includes_windows_header fail "the editor's portable core includes a Windows header" \
   "editor/windows/tab_order.cpp=#include <windows.h>"
 # What the rules allow: the plug-in's additions use each other and the
@@ -79,7 +83,13 @@ run_case clean_tree pass "" \
   "editor/dialogs/folder_select.cpp=$(inc editor/panels/browser_window.h)" \
   "editor/windows/dadova_interface.cpp=$(inc editor/dialogs/folder_select.h)" \
   "editor/editor_api.cpp=$(inc editor/windows/dadova_interface.h)" \
-  "editor/panels/preset_store_win32.cpp=#include <windows.h>"
+  "editor/panels/preset_store_win32.cpp=#include <windows.h>" \
+  "editor/CMakeLists.txt=add_library(lv_editor_core STATIC" \
+  "editor/CMakeLists.txt=  panels/stack_rules.cpp" \
+  "editor/CMakeLists.txt=  windows/tab_order.cpp)" \
+  "editor/CMakeLists.txt=target_sources(lv_editor_core PRIVATE panels/preset_store_win32.cpp)" \
+  "editor/CMakeLists.txt=add_library(lv_editor STATIC" \
+  "editor/CMakeLists.txt=  controls/text_entry.cpp)"
 
 [ $failures -eq 0 ] && echo "layering rules: every case as expected"
 exit $((failures > 0))
