@@ -1,11 +1,13 @@
 // The editor window as its controls see it.
 //
 // The value controls sit below the panels, the dialogs and the window that
-// holds them all, and know none of them: they report a finished edit and
+// holds them all, and know none of them: they report their edits and
 // the shortcut set they need to this base of the window, enter its Tab
 // order, and ask it to run the two pickers that open a dialog of a layer
 // above (the colour dialog, the texture browser). The editor window
-// (DadovaInterface) implements it; a test may give a control none.
+// (DadovaInterface) implements it; a test may give a control none. It is the
+// window itself (a TWWindow), so a control can pass it on as a window, and
+// the host's colour picker can disable it while it runs.
 #pragma once
 
 #include <cstdint>
