@@ -671,9 +671,9 @@ void BlankAround(OutputBuffer* a, OutputBuffer* b, Float2 at) {
 
 // Multi Iris, Lens Orbs and Iris as they come, with "Shape Type" Texture
 // showing a picture of the stock textures' size, at the GPU self-test's
-// frame size. The GPU shrinks the picture through its mipmaps, the CPU
-// through an area mean over the shrink ratio: the ratios are recorded, and
-// each stays below the self-test's limit.
+// frame size. Both paths shrink the picture through the same mip chain;
+// what is left between them lies along the small objects' rims and in the
+// GPU's own choice of level. The ratios are recorded.
 TEST_F(GpuCompareTest, TextureShapesAtPresetSizesStayInsideTheSelfTestsLimit) {
   picture = InstallIrisPicture;
   const struct {
@@ -681,9 +681,9 @@ TEST_F(GpuCompareTest, TextureShapesAtPresetSizesStayInsideTheSelfTestsLimit) {
     int32_t type;
     double ratio;  // bound on the aligned images
   } kCases[] = {
-      {"Multi Iris", kElementMultiIris, kSelfTestRatio},
-      {"Lens Orbs", kElementLensOrbs, 0.05},
-      {"Iris", kElementIris, 0.05},
+      {"Multi Iris", kElementMultiIris, 0.04},
+      {"Lens Orbs", kElementLensOrbs, 0.012},
+      {"Iris", kElementIris, 0.01},
   };
   const LightColor white = {255, 255, 255, 255};
   for (const auto& c : kCases) {
