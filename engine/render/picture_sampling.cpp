@@ -45,12 +45,16 @@ void BuildPictureMips(const PictureView& p, PictureMips* mips) {
     total += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
   mips->bytes.resize(total);
-  // Level 0 may have a row gap: its rows go through one packed copy first.
-  std::vector<uint8_t> packed(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
-  for (int32_t j = 0; j < p.height; ++j)
-    std::memcpy(&packed[static_cast<size_t>(j) * p.width * 4], p.pixels + static_cast<size_t>(j) * p.rowBytes,
-                static_cast<size_t>(p.width) * 4);
-  const uint8_t* from = packed.data();
+  // Level 0 with a gap after its rows goes through one packed copy first.
+  std::vector<uint8_t> packed;
+  const uint8_t* from = p.pixels;
+  if (p.rowBytes != p.width * 4) {
+    packed.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
+    for (int32_t j = 0; j < p.height; ++j)
+      std::memcpy(&packed[static_cast<size_t>(j) * p.width * 4], p.pixels + static_cast<size_t>(j) * p.rowBytes,
+                  static_cast<size_t>(p.width) * 4);
+    from = packed.data();
+  }
   int32_t w = p.width, h = p.height;
   for (const PictureMips::Level& level : mips->levels) {
     HalvePixels(from, w, h, mips->bytes.data() + level.offset);
