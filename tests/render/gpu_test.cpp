@@ -1013,3 +1013,100 @@ TEST_F(GpuCompareTest, CustomLayersUploadOncePerFlareAndNeverOnTheCpu) {
     if (!c.gpu) EXPECT_EQ(slot.glTexture, 0u);
   }
 }
+
+// The lens pass draws one picture on both paths, the one worked out here
+// from the pass's definition: at each pixel's centre on the layer, the
+// lights' summed illumination (with 0.01 under the square root), raised to
+// the falloff power, times the brightness and the bilinear texel's colour
+// and alpha. The picture is magnified, so no level of detail enters.
+TEST_F(GpuCompareTest, TheLensPassDrawsTheExpectedPictureOnBothPaths) {
+  AddRampLens(&r, &host);
+  Flare flare;
+  FindParam(&flare, pid::kTextureImage)->value.texture.index = 1;
+  FindParam(&flare, pid::kLensRadius)->value.f = 60.0f;
+  FindParam(&flare, pid::kLensBrightness)->value.f = 40.0f;
+  const Float2 lights[2] = {{0.35f, 0.4f}, {0.6f, 0.55f}};
+  std::vector<float> expected;
+  for (bool onGpu : {true, false}) {
+    SCOPED_TRACE(onGpu ? "GPU" : "CPU");
+    OutputBuffer out(96, 64, 32);
+    FrameRequest request = RequestFor(out, kOnBlack);
+    request.gpuWish = onGpu;
+    ASSERT_EQ(BeginFrame(&r, request), 0);
+    ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
+    for (const Float2& light : lights) RenderFlare(&r, &flare, At(light, 80.0f));
+    ASSERT_EQ(FinishFrame(&r), 0);
+    const FlareState& s = r.flare;
+    ASSERT_EQ(r.frame.lightBrightness.size(), 2u);
+    const double power = std::max(3.0 * s.lensFalloff + 0.2, 0.0);
+    double lit = 0;
+    std::vector<float> picture;
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 96; ++x) {
+        const double u = (x + 0.5) / 96, v = (y + 0.5) / 64;
+        const double tx = (u - 0.5) * s.lensScale.x - s.lensOffset.x, ty = (v - 0.5) * s.lensScale.y - s.lensOffset.y;
+        double value = 0;
+        if (tx >= 0 && tx <= 1 && ty >= 0 && ty <= 1) {
+          double sum = 0;
+          for (size_t i = 0; i < 2; ++i) {
+            const double dx = r.frame.lightPositions[i].x - u, dy = r.frame.lightPositions[i].y - v;
+            sum += std::max(0.0, (1.0 - std::sqrt(dx * dx + dy * dy + 0.01) / s.lensRadius) * r.frame.lightBrightness[i]);
+          }
+          const double px = std::clamp(tx * 64 - 0.5, 0.0, 63.0);
+          const double alpha = (px * 4 + 2) / 255.0;  // the ramp, linear between texel centres
+          value = sum > 0 ? std::pow(sum, power) * s.lensBrightness * alpha : 0.0;  // white texels
+        }
+        picture.push_back(static_cast<float>(value));
+        lit += value > 0.01;
+      }
+    if (expected.empty()) expected = picture;
+    ASSERT_EQ(picture, expected) << "the same pass values on both paths";
+    ASSERT_GT(lit, 500) << "the pass lights much of the frame";
+    double difference = 0, reference = 0, largest = 0;
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 96; ++x)
+        for (int c = 1; c < 4; ++c) {
+          const double got = out.Get(x, y, c), want = expected[static_cast<size_t>(y) * 96 + x];
+          difference += std::fabs(got - want);
+          reference += std::max(got, want);
+          largest = std::max(largest, std::fabs(got - want));
+        }
+    // The GPU's picture is block-compressed and its filter weights have a
+    // few bits; the CPU's power comes from tables. Half a pixel's shift of
+    // the sample points would take the ratio past 0.004.
+    EXPECT_LE(difference / reference, 0.004);
+    EXPECT_LE(largest, 0.003);
+  }
+}
+
+// A texture shape cut by its completion, turned by its orientation, with a
+// picture twice as wide as high: the CPU measures the completion angle in
+// the picture's own frame, after the pre-scale and the orientation, as the
+// GPU does, so the cut lies at the same angle on both paths.
+TEST_F(GpuCompareTest, ATextureShapesCompletionCutsAtTheSameAngleOnBothPaths) {
+  Flare cut, whole;
+  for (Flare* f : {&cut, &whole}) {
+    FlareElement* e = shape_flares::Add(f, kElementIris, shape_flares::kTexture);
+    shape_flares::SetXY(e, pid::kDistance, 60.0f, 0.0f);
+    shape_flares::SetF(e, pid::kScale, 300.0f);
+    shape_flares::SetF(e, pid::kShapeOrientation, 35.0f);
+    shape_flares::SetF(e, pid::kBrightness, 250.0f);
+    if (f == &cut) {
+      shape_flares::SetF(e, pid::kCompletion, 200.0f);
+      shape_flares::SetF(e, pid::kCompletionFeathering, 20.0f);
+    }
+  }
+  const LightColor white = {255, 255, 255, 255};
+  for (int16_t depth : {8, 16, 32}) {
+    SCOPED_TRACE(depth);
+    OutputBuffer gpu(96, 64, depth), aligned(96, 64, depth), full(96, 64, depth);
+    ASSERT_TRUE(Draw(cut, &gpu, true, kOnBlack, white));
+    ASSERT_FALSE(Draw(cut, &aligned, false, kOnBlack, white, true));
+    ASSERT_FALSE(Draw(whole, &full, false, kOnBlack, white, true));
+    EXPECT_GT(Compare(aligned, full).ratio, 0.2) << "the completion cuts much of the picture away";
+    // What is left is the filter difference of TextureShapesMatchWithinTheFilterDifference.
+    const ImageDifference d = Compare(gpu, aligned);
+    EXPECT_LE(d.ratio, 0.03);
+    EXPECT_LE(d.largest, 0.04);
+  }
+}
