@@ -746,6 +746,43 @@ TEST_F(GpuCompareTest, LiveTriggersMatchOnEveryElementType) {
   }
 }
 
+// Every element type as it comes, at every depth: the ratios between the
+// paths are recorded (and printed), and each stays inside the bounds.
+TEST_F(GpuCompareTest, EveryElementTypeAsItComesMatches) {
+  const struct {
+    const char* name;
+    int32_t type;
+    bool hardRims;  // as in ComparedFlares()
+  } kTypes[] = {{"Glow", kElementGlow, false},          {"Streak", kElementStreak, true},
+                {"Multi Iris", kElementMultiIris, true}, {"Shimmer", kElementShimmer, false},
+                {"Ring", kElementRing, true},            {"Hoop", kElementHoop, true},
+                {"Glint", kElementGlint, true},          {"Sparkle", kElementSparkle, true},
+                {"Spike Ball", kElementSpikeBall, true}, {"Caustic", kElementCaustic, true},
+                {"Lens Orbs", kElementLensOrbs, true},   {"Iris", kElementIris, true}};
+  const LightColor white = {255, 255, 255, 255};
+  for (const auto& t : kTypes) {
+    Flare flare;
+    AddElement(&flare, t.type);
+    for (int16_t depth : {8, 16, 32}) {
+      SCOPED_TRACE(std::string(t.name) + ", depth " + std::to_string(depth));
+      OutputBuffer gpu(320, 180, depth), aligned(320, 180, depth);
+      ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+      ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+      BlankAround(&gpu, &aligned, {0.3f, 0.35f});
+      int lit = 0;
+      for (int32_t y = 0; y < aligned.height; ++y)
+        for (int32_t x = 0; x < aligned.width; ++x) lit += aligned.Get(x, y, 1) > 0;
+      const ImageDifference d = Compare(gpu, aligned);
+      std::printf("%s, %d bits: ratio %.5f, mean %.6f, largest %.4f, lit %d\n", t.name, depth, d.ratio, d.mean, d.largest, lit);
+      ::testing::Test::RecordProperty(std::string("ratio ") + t.name + " " + std::to_string(depth), std::to_string(d.ratio));
+      EXPECT_GT(lit, 1000) << "the element shows";
+      EXPECT_LE(d.ratio, kMaxRatio);
+      EXPECT_LE(d.mean, kMaxMeanError);
+      if (!t.hardRims) EXPECT_LE(d.largest, kMaxChannelError);
+    }
+  }
+}
+
 // A frame of part of the layer (the host renders a sub-rectangle: the
 // buffer's origin lies inside the layer) shows on each path what the whole
 // layer's frame shows there.
