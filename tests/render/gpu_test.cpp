@@ -889,13 +889,15 @@ TEST_F(GpuCompareTest, AGlErrorAtFrameStartReleasesTheGpuWith1000) {
 }
 
 // Without S3TC a picture asked for compressed is stored uncompressed, every
-// level byte for byte; with it, compressed.
+// level byte for byte; with it, compressed. ctest also runs this, and the
+// lens pass on both paths, with the extension hidden from the driver.
 TEST(GpuTextures, WithoutS3tcACompressedUploadIsStoredPlain) {
   OpenDevice d;
   ASSERT_EQ(d.status, 0);
   std::vector<uint8_t> argb(64 * 32 * 4);
   for (size_t i = 0; i < argb.size(); ++i) argb[i] = static_cast<uint8_t>(i * 7 + i / 256);
   const bool driverHasS3tc = d.device.hasS3tc;
+  EXPECT_EQ(driverHasS3tc, ExpectedFromEnvironment("LV_EXPECT_S3TC", 1) != 0);
   for (bool s3tc : {false, true}) {
     if (s3tc && !driverHasS3tc) continue;
     SCOPED_TRACE(s3tc ? "S3TC" : "no S3TC");
