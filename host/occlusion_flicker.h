@@ -1,9 +1,7 @@
 // The two per-flare modifiers that flare placement applies before each draw:
 // the flicker offset and the dimming by the foreground layers.
-//
-// Until they are built, occlusion_flicker_seam.cpp provides versions that
-// change nothing (offset 0; brightness, scale and colour as they came).
-// Placement calls them exactly where the finished ones belong.
+// Both read the host through its callbacks and suites; their arithmetic
+// lives in host/render_math (flicker.h, occlusion.h).
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,7 @@ using ElementDrawer = int32_t (*)(FlareRenderer* renderer, const FlareElement* e
 struct ElementDrawers {
   int32_t type;
   ElementDrawer cpu;
-  ElementDrawer gpu;  // null: nothing drawn on the GPU path yet
+  ElementDrawer gpu;  // the shaped elements' drawers pick the path themselves and stand in both
 };
 
 // The drawers of a type; null for a code that is not an element type.

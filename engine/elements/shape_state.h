@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/elements/element_registry.h"
+#include "engine/render/picture_sampling.h"
 #include "engine/render/element_state.h"
 
 struct ShapeState : ElementState {
@@ -29,10 +30,12 @@ struct ShapeState : ElementState {
   int32_t sides;
   float roundness, notching, distortion;
   // Texture: the entry's GL texture and its locked pixels (alpha, red,
-  // green, blue bytes, rows of 4 x width bytes).
+  // green, blue bytes, rows of 4 x width bytes); on the CPU the entry's
+  // mip chain for shrunk pictures.
   uint32_t glTexture;
   const uint8_t* pixels;
   int32_t rowBytes, width, height;
+  const PictureMips* mips;
 };
 
 // A shape builder: draws one object of the record on the frame's path.

@@ -15,7 +15,9 @@ void CustomShader::Shade(const float* a, float* pixel) const {
   const float u = a[0], v = a[1];
   const int32_t x = lvmath::TruncToInt32(static_cast<float>(picture_.width) * u * 65536.0f);
   const int32_t y = lvmath::TruncToInt32(static_cast<float>(picture_.height) * v * 65536.0f);
-  const SampledPixel texel = area_ ? SampleArea(picture_, x, y, radiusX_, radiusY_) : SampleSubpixel(picture_, x, y);
+  const SampledPixel texel = area_ && shape_->mips != nullptr
+                                 ? SampleMipmapped(picture_, *shape_->mips, x, y, radiusX_, radiusY_)
+                                 : SampleSubpixel(picture_, x, y);
   float alpha = texel.a * shape_->brightness / 65025.0f;
   if (partial_) {
     // The angle in the picture's own frame, as the GPU measures it.
@@ -130,6 +132,11 @@ int32_t PrepareTexturePicture(FlareRenderer* r, const FlareElement* e, ShapeStat
   if (r->frame.gpuActive) {
     s->glTexture = GpuEntryTexture(r, &entry, s->pixels);
     if (s->glTexture == 0) return 0;
+  } else {
+    // Shrunk pictures are filtered through the same levels as the GPU's.
+    if (entry.cpuMips.levels.empty())
+      BuildPictureMips(PictureView{s->pixels, s->rowBytes, s->width, s->height}, &entry.cpuMips);
+    s->mips = &entry.cpuMips;
   }
   *usable = true;
   return 0;

@@ -3,7 +3,8 @@
 // weighted by its alpha and tinted by the element's colouring. On the GPU
 // the texture-shape program samples the entry's texture; on the CPU
 // CustomShader samples its locked pixels, bilinearly where the picture is
-// drawn at least at its size and as an area mean where it is shrunk.
+// drawn at least at its size and through the mip chain the GPU's texture
+// has (picture_sampling.h) where it is shrunk.
 #pragma once
 #include <cstdint>
 

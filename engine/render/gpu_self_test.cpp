@@ -100,12 +100,6 @@ double ImageDifferenceRatio(const uint8_t* gpu, const uint8_t* cpu, size_t pixel
   return difference / reference;
 }
 
-int32_t GpuSelfTestVerdict(double ratio, double gpuMs, double cpuMs) {
-  int32_t status = ratio > kGpuSelfTestMaxRatio ? kGpuSelfTestImageDiffers : kGpuReady;
-  if (gpuMs * 0.75 > cpuMs) status = kGpuSelfTestSlower;
-  return status;
-}
-
 double SelfTestWallClockMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }

@@ -24,7 +24,9 @@ double ImageDifferenceRatio(const uint8_t* gpu, const uint8_t* cpu, size_t pixel
 
 // The decision: 0, kGpuSelfTestImageDiffers when the ratio is above
 // kGpuSelfTestMaxRatio, and kGpuSelfTestSlower (which replaces it) when 75 %
-// of the GPU time exceeds the CPU time.
+// of the GPU time exceeds the CPU time. It has a file of its own
+// (gpu_self_test_verdict.cpp), so that a test program can link its own
+// verdict in place of it and lead the start-up to each outcome.
 int32_t GpuSelfTestVerdict(double ratio, double gpuMs, double cpuMs);
 
 // Milliseconds of some clock; only differences are used.

@@ -4,7 +4,9 @@
 // at i + 0.5 (as a GPU texture is sampled). Outside the picture the edge
 // pixels continue.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct PictureView {
   const uint8_t* pixels;  // rows of rowBytes, width x 4 bytes used
@@ -19,8 +21,26 @@ struct SampledPixel {
 // Bilinear sample between the four nearest pixel centres.
 SampledPixel SampleSubpixel(const PictureView& picture, int32_t x, int32_t y);
 
-// Mean over the box of +-radiusX, +-radiusY (16.16) around the position, for
-// a picture drawn smaller than its size; at most 8 x 8 pixels are read per
-// sample (evenly spread over larger boxes). A box holding no pixel centre
-// samples bilinearly.
-SampledPixel SampleArea(const PictureView& picture, int32_t x, int32_t y, int32_t radiusX, int32_t radiusY);
+// The levels 1 and up of a picture's mip chain, made as the GPU makes its
+// texture's levels (texture_reading.h, HalvePixels): each level halves the
+// one before by 2 x 2 means, an odd last row or column dropped, down to
+// MipmapLevelCount levels. Level 0 is the picture itself, given at each
+// sample (its pixels may move between frames).
+struct PictureMips {
+  struct Level {
+    size_t offset;  // into bytes
+    int32_t width, height;
+  };
+  std::vector<Level> levels;  // level k + 1 at index k
+  std::vector<uint8_t> bytes;
+};
+
+// Makes the chain of `picture` (empty when a side is below 2).
+void BuildPictureMips(const PictureView& picture, PictureMips* mips);
+
+// The area sample of a shrunk picture, filtered as the GPU filters a
+// mipmapped texture: bilinear in the two levels whose texels come nearest
+// to the box's width (2 x the larger radius, in level-0 pixels) and linear
+// between them; at or below one pixel, bilinear in the picture.
+SampledPixel SampleMipmapped(const PictureView& picture, const PictureMips& mips, int32_t x, int32_t y,
+                             int32_t radiusX, int32_t radiusY);

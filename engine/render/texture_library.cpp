@@ -100,6 +100,7 @@ int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const
     if (slot.lockedPixels != nullptr) memory->UnlockHandle(slot.pixels);
     memory->DisposeHandle(slot.pixels);
     DeleteEntryTexture(renderer, &slot);
+    slot.cpuMips = PictureMips{};
     slot.lockedPixels = nullptr;
     slot.pixels = nullptr;
     slot.width = slot.height = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/memory_handles.h"
+#include "engine/render/picture_sampling.h"
 #include "engine/texture_names.h"
 
 struct FlareRenderer;
@@ -17,6 +18,9 @@ struct TextureEntry {
   MemoryHandle pixels = nullptr;    // width x height pixels, 8-bit alpha, red, green, blue
   void* lockedPixels = nullptr;  // set while a CPU shader holds the pixels during a frame
   uint32_t glTexture = 0;
+  // The CPU path's mip chain of the pixels, made when a CPU frame first
+  // draws the picture shrunk; goes with the pixels.
+  PictureMips cpuMips;
 };
 
 // Builds both lists from the texture folders under the data folder.

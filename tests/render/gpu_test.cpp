@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -205,6 +206,35 @@ const std::vector<ComparedFlare>& ComparedFlares() {
       {"Lens Orbs", [](Flare* f) { shape_flares::GoldenVariants()[2].build(f); }, true},
       {"Iris folded triangle", [](Flare* f) { shape_flares::GoldenVariants()[4].build(f); }, true},
       {"Caustic", [](Flare* f) { shape_flares::GoldenVariants()[5].build(f); }, true},
+      {"Multi Iris, circles",
+       [](Flare* f) {
+         FlareElement* e = shape_flares::Add(f, kElementMultiIris, shape_flares::kCircle);
+         shape_flares::SetF(e, pid::kScale, 60.0f);
+         shape_flares::SetF(e, pid::kBrightness, 300.0f);
+         shape_flares::SetF(e, pid::kColorRandom, 60.0f);
+         shape_flares::SetF(e, pid::kSmoothness, 80.0f);
+       },
+       true},
+      {"Lens Orbs, polygons",
+       [](Flare* f) {
+         FlareElement* e = shape_flares::Add(f, kElementLensOrbs, shape_flares::kPolygon);
+         shape_flares::SetF(e, pid::kScale, 50.0f);
+         shape_flares::SetF(e, pid::kLensRadius, 300.0f);
+         shape_flares::SetF(e, pid::kSmoothness, 100.0f);
+         shape_flares::SetF(e, pid::kBrightness, 300.0f);
+         shape_flares::SetF(e, pid::kBladeNotching, -40.0f);
+       },
+       true},
+      {"Iris, circles",
+       [](Flare* f) {
+         FlareElement* e = shape_flares::Add(f, kElementIris, shape_flares::kCircle);
+         shape_flares::SetXY(e, pid::kDistance, 60.0f, 0.0f);
+         shape_flares::SetF(e, pid::kScale, 300.0f);
+         shape_flares::SetF(e, pid::kBrightness, 250.0f);
+         shape_flares::SetF(e, pid::kSmoothness, 90.0f);
+         shape_flares::SetF(e, pid::kCompletion, 270.0f);
+       },
+       true},
       {"Glow, aberration and colour correction",
        [](Flare* f) {
          OneElement(f, kElementGlow);
@@ -262,7 +292,7 @@ class GpuCompareTest : public RenderTest {
     request.gpuWish = gpu;
     if (alignToGpu) request.originOffset = {0.5f / out->width, 0.5f / out->height};
     EXPECT_EQ(BeginFrame(&r, request), 0);
-    shape_flares::InstallPicture(&r);  // what texture shapes show
+    picture(&r);  // what texture shapes show
     const bool onGpu = r.frame.gpuActive != 0;
     PlacedFlare placed = At({0.3f, 0.35f}, 100.0f, light);
     placed.center = {0.5f, 0.5f};
@@ -270,6 +300,8 @@ class GpuCompareTest : public RenderTest {
     EXPECT_EQ(FinishFrame(&r), 0);
     return onGpu;
   }
+
+  std::function<void(FlareRenderer*)> picture = shape_flares::InstallPicture;
 };
 
 // Bounds for every element. Sampling the same points, the paths differ by
@@ -598,5 +630,522 @@ TEST_F(GpuCompareTest, SpikeBallCoversTheSamePixelsOnBothPaths) {
       }
     EXPECT_GT(lit, 30);
     EXPECT_LE(differ, lit / 100 + 1);
+  }
+}
+
+// ---- Texture shapes at the sizes presets use, triggers, sub-rectangles ----
+
+namespace {
+
+// A picture like the stock iris textures: a 128 x 128 grey hexagonal
+// aperture, opaque, brighter towards its rim, on black.
+void InstallIrisPicture(FlareRenderer* r) {
+  shape_flares::InstallLayerPicture(r, 128, 128, [](int32_t x, int32_t y, float* v) {
+    const float px = (x + 0.5f) / 64.0f - 1.0f, py = (y + 0.5f) / 64.0f - 1.0f;
+    const float sector = 2.0f * 3.14159265f / 6.0f;
+    const float angle = std::atan2(py, px);
+    const float local = angle - sector * std::floor(angle / sector) - sector / 2;
+    const float edge = std::sqrt(px * px + py * py) * std::cos(local) / std::cos(sector / 2);
+    auto smooth = [](float a, float b, float t) {
+      t = std::min(1.0f, std::max(0.0f, (t - a) / (b - a)));
+      return t * t * (3.0f - 2.0f * t);
+    };
+    const float grey = (1.0f - smooth(0.78f, 0.86f, edge)) * (0.55f + 0.45f * smooth(0.3f, 0.8f, edge));
+    v[0] = 1.0f;
+    v[1] = v[2] = v[3] = grey;
+  });
+}
+
+// Blanks the 3 x 3 pixels around a point of the layer on both images: rays
+// meet there, and which side of a ray a sample point falls on is decided by
+// rounding (see RayElementsMatchAndStayFiniteOnBothPaths).
+void BlankAround(OutputBuffer* a, OutputBuffer* b, Float2 at) {
+  const int32_t cx = static_cast<int32_t>(at.x * a->width), cy = static_cast<int32_t>(at.y * a->height);
+  for (OutputBuffer* out : {a, b})
+    for (int32_t y = cy - 1; y <= cy + 1; ++y)
+      for (int32_t x = cx - 1; x <= cx + 1; ++x)
+        for (int c = 1; c < 4; ++c) out->Set(x, y, c, 0.0f);
+}
+
+}  // namespace
+
+// Multi Iris, Lens Orbs and Iris as they come, with "Shape Type" Texture
+// showing a picture of the stock textures' size, at the GPU self-test's
+// frame size. Both paths shrink the picture through the same mip chain;
+// what is left between them lies along the small objects' rims and in the
+// GPU's own choice of level. The ratios are recorded.
+TEST_F(GpuCompareTest, TextureShapesAtPresetSizesStayInsideTheSelfTestsLimit) {
+  picture = InstallIrisPicture;
+  const struct {
+    const char* name;
+    int32_t type;
+    double ratio;  // bound on the aligned images
+  } kCases[] = {
+      {"Multi Iris", kElementMultiIris, 0.04},
+      {"Lens Orbs", kElementLensOrbs, 0.012},
+      {"Iris", kElementIris, 0.01},
+  };
+  const LightColor white = {255, 255, 255, 255};
+  for (const auto& c : kCases) {
+    Flare flare;
+    FlareElement* e = AddElement(&flare, c.type);
+    SetChoice(e, pid::kShapeType, shape_flares::kTexture);
+    FindParam(e, pid::kTextureImage)->value.texture.index = 0;
+    for (int16_t depth : {8, 16, 32}) {
+      SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(depth));
+      OutputBuffer gpu(800, 400, depth), aligned(800, 400, depth);
+      ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+      ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+      const ImageDifference d = Compare(gpu, aligned);
+      std::printf("texture shape %s, %d bits: ratio %.4f, mean %.5f, largest %.4f\n", c.name, depth, d.ratio, d.mean,
+                  d.largest);
+      ::testing::Test::RecordProperty(std::string("ratio_") + c.name + "_" + std::to_string(depth),
+                                      std::to_string(d.ratio));
+      EXPECT_LE(d.ratio, c.ratio);
+    }
+  }
+}
+
+// Every element type with a live trigger (from the light, raising
+// brightness and scale near it) draws the same on both paths, at every
+// depth; and the trigger visibly changes the picture.
+TEST_F(GpuCompareTest, LiveTriggersMatchOnEveryElementType) {
+  const struct {
+    int32_t type;
+    bool hardRims;  // as in ComparedFlares()
+  } kTypes[] = {{kElementGlow, false},     {kElementStreak, true},   {kElementMultiIris, true},
+                {kElementShimmer, false},  {kElementRing, true},     {kElementHoop, true},
+                {kElementGlint, true},     {kElementSparkle, true},  {kElementSpikeBall, true},
+                {kElementCaustic, true},   {kElementLensOrbs, true}, {kElementIris, true}};
+  const LightColor white = {255, 255, 255, 255};
+  const Float2 light = {0.3f, 0.35f};
+  for (const auto& t : kTypes) {
+    Flare live, still;
+    for (Flare* f : {&live, &still}) {
+      FlareElement* e = AddElement(f, t.type);
+      SetChoice(e, pid::kTriggerType, 2);  // From Light
+      SetFloat(e, pid::kOuterFalloff, 100.0f);
+      if (f == &live) {
+        SetFloat(e, pid::kBrightnessOffset, 60.0f);
+        SetFloat(e, pid::kScaleOffset, 30.0f);
+      }
+    }
+    for (int16_t depth : {8, 16, 32}) {
+      SCOPED_TRACE("type " + std::to_string(t.type) + ", depth " + std::to_string(depth));
+      OutputBuffer gpu(96, 64, depth), aligned(96, 64, depth), untriggered(96, 64, depth);
+      ASSERT_TRUE(Draw(live, &gpu, true, kOnBlack, white));
+      ASSERT_FALSE(Draw(live, &aligned, false, kOnBlack, white, true));
+      ASSERT_FALSE(Draw(still, &untriggered, false, kOnBlack, white, true));
+      EXPECT_GT(Compare(aligned, untriggered).ratio, 0.02) << "the trigger changes the picture";
+      BlankAround(&gpu, &aligned, light);
+      const ImageDifference d = Compare(gpu, aligned);
+      EXPECT_LE(d.ratio, kMaxRatio);
+      EXPECT_LE(d.mean, kMaxMeanError);
+      if (!t.hardRims) EXPECT_LE(d.largest, kMaxChannelError);
+    }
+  }
+}
+
+// Every element type as it comes, at every depth: the ratios between the
+// paths are recorded (and printed), and each stays inside the bounds.
+TEST_F(GpuCompareTest, EveryElementTypeAsItComesMatches) {
+  const struct {
+    const char* name;
+    int32_t type;
+    bool hardRims;  // as in ComparedFlares()
+  } kTypes[] = {{"Glow", kElementGlow, false},          {"Streak", kElementStreak, true},
+                {"Multi Iris", kElementMultiIris, true}, {"Shimmer", kElementShimmer, false},
+                {"Ring", kElementRing, true},            {"Hoop", kElementHoop, true},
+                {"Glint", kElementGlint, true},          {"Sparkle", kElementSparkle, true},
+                {"Spike Ball", kElementSpikeBall, true}, {"Caustic", kElementCaustic, true},
+                {"Lens Orbs", kElementLensOrbs, true},   {"Iris", kElementIris, true}};
+  const LightColor white = {255, 255, 255, 255};
+  for (const auto& t : kTypes) {
+    Flare flare;
+    AddElement(&flare, t.type);
+    for (int16_t depth : {8, 16, 32}) {
+      SCOPED_TRACE(std::string(t.name) + ", depth " + std::to_string(depth));
+      OutputBuffer gpu(320, 180, depth), aligned(320, 180, depth);
+      ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+      ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+      BlankAround(&gpu, &aligned, {0.3f, 0.35f});
+      int lit = 0;
+      for (int32_t y = 0; y < aligned.height; ++y)
+        for (int32_t x = 0; x < aligned.width; ++x) lit += aligned.Get(x, y, 1) > 0;
+      const ImageDifference d = Compare(gpu, aligned);
+      std::printf("%s, %d bits: ratio %.5f, mean %.6f, largest %.4f, lit %d\n", t.name, depth, d.ratio, d.mean, d.largest, lit);
+      ::testing::Test::RecordProperty(std::string("ratio ") + t.name + " " + std::to_string(depth), std::to_string(d.ratio));
+      EXPECT_GT(lit, 1000) << "the element shows";
+      EXPECT_LE(d.ratio, kMaxRatio);
+      EXPECT_LE(d.mean, kMaxMeanError);
+      if (!t.hardRims) EXPECT_LE(d.largest, kMaxChannelError);
+    }
+  }
+}
+
+// A frame of part of the layer (the host renders a sub-rectangle: the
+// buffer's origin lies inside the layer) shows on each path what the whole
+// layer's frame shows there.
+TEST_F(GpuCompareTest, ASubRectangleMatchesTheCropOfTheWholeFrame) {
+  Flare flare;
+  ASSERT_EQ(BuildDefaultFlare(&flare), 0);
+  shape_flares::BuildShowcase(&flare);
+  constexpr int32_t kLayerW = 96, kLayerH = 64, kX = 30, kY = 20, kW = 40, kH = 28;
+  const LightColor white = {255, 255, 255, 255};
+  for (int16_t depth : {8, 16, 32})
+    for (bool onGpu : {true, false}) {
+      SCOPED_TRACE(std::string(onGpu ? "GPU" : "CPU") + ", depth " + std::to_string(depth));
+      OutputBuffer whole(kLayerW, kLayerH, depth), part(kW, kH, depth);
+      for (bool sub : {false, true}) {
+        OutputBuffer& out = sub ? part : whole;
+        FrameRequest request = RequestFor(out, kOnBlack);
+        request.layerWidth = kLayerW;
+        request.layerHeight = kLayerH;
+        if (sub) request.originOffset = {float(kX) / kLayerW, float(kY) / kLayerH};
+        request.gpuWish = onGpu;
+        ASSERT_EQ(BeginFrame(&r, request), 0);
+        ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
+        shape_flares::InstallPicture(&r);
+        PlacedFlare placed = At({0.45f, 0.4f}, 100.0f, white);
+        placed.center = {0.5f, 0.5f};
+        RenderFlare(&r, &flare, placed);
+        ASSERT_EQ(FinishFrame(&r), 0);
+      }
+      OutputBuffer crop(kW, kH, depth);
+      for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+          for (int c = 0; c < 4; ++c) crop.Set(x, y, c, whole.Get(x + kX, y + kY, c));
+      double lit = 0;
+      for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) lit += crop.Get(x, y, 1) > 0;
+      ASSERT_GT(lit, kW * kH / 4) << "the flare reaches into the rectangle";
+      const ImageDifference d = Compare(part, crop);
+      EXPECT_LE(d.ratio, kMaxRatio);
+      EXPECT_LE(d.mean, kMaxMeanError);
+      EXPECT_LE(d.largest, kMaxChannelError);
+    }
+}
+
+// ---- The lens pass on a custom layer ----
+
+// A texture shape uploads the custom layer first (with the default wrap);
+// the lens pass that shows the same layer clamps it to its edges when it
+// binds it, as the CPU reads the picture, and both paths give one picture.
+TEST_F(GpuCompareTest, TheLensPassClampsACustomLayerATextureShapeUploaded) {
+  Flare flare;
+  shape_flares::Add(&flare, kElementIris, shape_flares::kTexture);
+  FindParam(&flare, pid::kTextureImage)->value.texture.index = 1;  // the lens list's "Custom Layer 1"
+  FindParam(&flare, pid::kLensRadius)->value.f = 60.0f;
+  FindParam(&flare, pid::kLensBrightness)->value.f = 40.0f;
+  // Bright left column, dark right one: wrapping would bleed one into the other.
+  picture = [](FlareRenderer* renderer) {
+    shape_flares::InstallLayerPicture(renderer, 32, 32, [](int32_t x, int32_t, float* v) {
+      v[0] = 1.0f;
+      v[1] = v[2] = v[3] = x < 4 ? 1.0f : x >= 28 ? 0.0f : 0.5f;
+    });
+  };
+  const LightColor white = {255, 255, 255, 255};
+  OutputBuffer gpu(96, 64, 32), cpu(96, 64, 32);
+  ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+  const uint32_t texture = r.elementTextures[r.elementTextures.size() - kCustomLayerSlots].glTexture;
+  ASSERT_NE(texture, 0u) << "the texture shape uploaded the layer";
+  ASSERT_TRUE(MakeDeviceCurrent(r.gpu.device));
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint wrapS = 0, wrapT = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
+  EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
+
+  ASSERT_FALSE(Draw(flare, &cpu, false, kOnBlack, white));
+  // The texture shape's own filters differ by a little (see
+  // TextureShapesMatchWithinTheFilterDifference); wrapped edges would add
+  // a band of full brightness along the lens picture's sides.
+  const ImageDifference d = Compare(gpu, cpu);
+  EXPECT_LE(d.ratio, 0.03);
+}
+
+// ---- Mends of the GPU path ----
+
+// A GL error pending when a frame starts (left by whoever used the context
+// before) is a GPU of no further use: the frame draws on the CPU, the GPU
+// is released, the status says 1000, and later frames stay on the CPU.
+TEST_F(GpuCompareTest, AGlErrorAtFrameStartReleasesTheGpuWith1000) {
+  Flare flare;
+  OneElement(&flare, kElementGlow);
+  const LightColor white = {255, 255, 255, 255};
+  OutputBuffer first(32, 32, 8), cpu(32, 32, 8), later(32, 32, 8);
+  ASSERT_TRUE(Draw(flare, &first, true, kOnBlack, white));  // the targets exist
+  ASSERT_TRUE(MakeDeviceCurrent(r.gpu.device));
+  glEnable(0x7FFF);  // not a capability: GL_INVALID_ENUM
+  EXPECT_FALSE(Draw(flare, &first, true, kOnBlack, white));
+  EXPECT_EQ(r.gpu.status, kGpuFrameSetupFailed);
+  EXPECT_EQ(r.gpu.contextOpen, 0);
+  EXPECT_EQ(r.gpu.device, nullptr);
+  ASSERT_FALSE(Draw(flare, &cpu, false, kOnBlack, white));
+  EXPECT_EQ(first.bytes, cpu.bytes) << "the frame drew on the CPU";
+  EXPECT_FALSE(Draw(flare, &later, true, kOnBlack, white));
+}
+
+// Without S3TC a picture asked for compressed is stored uncompressed, every
+// level byte for byte; with it, compressed. ctest also runs this, and the
+// lens pass on both paths, with the extension hidden from the driver.
+TEST(GpuTextures, WithoutS3tcACompressedUploadIsStoredPlain) {
+  OpenDevice d;
+  ASSERT_EQ(d.status, 0);
+  std::vector<uint8_t> argb(64 * 32 * 4);
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  const bool driverHasS3tc = d.device.hasS3tc;
+  EXPECT_EQ(driverHasS3tc, ExpectedFromEnvironment("LV_EXPECT_S3TC", 1) != 0);
+  for (bool s3tc : {false, true}) {
+    if (s3tc && !driverHasS3tc) continue;
+    SCOPED_TRACE(s3tc ? "S3TC" : "no S3TC");
+    d.device.hasS3tc = s3tc;
+    uint32_t texture = UploadPicture(&d.device, argb.data(), 64, 32, true);
+    ASSERT_NE(texture, 0u);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (GLint level : {0, 1, 5}) {
+      GLint compressed = -1, format = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_COMPRESSED, &compressed);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT, &format);
+      EXPECT_EQ(compressed != 0, s3tc) << "level " << level;
+      if (!s3tc) EXPECT_EQ(format, GL_RGBA8) << "level " << level;
+    }
+    if (!s3tc) {
+      std::vector<uint8_t> level0(argb.size());
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level0.data());
+      for (size_t i = 0; i < argb.size(); i += 4)
+        for (int k = 0; k < 4; ++k) ASSERT_EQ(level0[i + k], argb[i + 3 - k]) << "byte " << i + k;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    DeleteTexture(&texture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
+namespace {
+
+// A second OpenGL context on a window of its own, as the host's or the
+// editor's would be; current from construction on.
+struct OtherContext {
+  HWND window = nullptr;
+  HDC dc = nullptr;
+  HGLRC context = nullptr;
+  OtherContext() {
+    window = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr, nullptr, nullptr);
+    dc = window != nullptr ? GetDC(window) : nullptr;
+    if (dc == nullptr) return;
+    PIXELFORMATDESCRIPTOR pfd = {};
+    pfd.nSize = sizeof(pfd);
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    const int format = ChoosePixelFormat(dc, &pfd);
+    if (format == 0 || !SetPixelFormat(dc, format, &pfd)) return;
+    context = wglCreateContext(dc);
+    if (context != nullptr && !wglMakeCurrent(dc, context)) context = nullptr;
+  }
+  ~OtherContext() {
+    wglMakeCurrent(nullptr, nullptr);
+    if (context != nullptr) wglDeleteContext(context);
+    if (dc != nullptr) ReleaseDC(window, dc);
+    if (window != nullptr) DestroyWindow(window);
+  }
+};
+
+}  // namespace
+
+// An entry's texture is deleted in the renderer's context, whatever context
+// the caller has current: a texture of the same name in the caller's
+// context survives.
+TEST_F(GpuCompareTest, EntryTexturesAreDeletedInTheRenderersContext) {
+  std::vector<uint8_t> argb(16 * 16 * 4, 200);
+  for (bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another context current" : "the renderer's context current");
+    ASSERT_TRUE(MakeDeviceCurrent(r.gpu.device));
+    TextureEntry entry;
+    entry.width = entry.height = 16;
+    entry.glTexture = UploadPicture(r.gpu.device, argb.data(), 16, 16);
+    ASSERT_NE(entry.glTexture, 0u);
+    const uint32_t name = entry.glTexture;
+    std::unique_ptr<OtherContext> other;
+    GLuint theirs = 0;
+    if (another) {
+      other = std::make_unique<OtherContext>();
+      ASSERT_NE(other->context, nullptr);
+      // Names in the other context until it holds one equal to ours.
+      for (int i = 0; i < 64 && theirs != name; ++i) {
+        glGenTextures(1, &theirs);
+        glBindTexture(GL_TEXTURE_2D, theirs);
+        glBindTexture(GL_TEXTURE_2D, 0);
+      }
+      ASSERT_EQ(theirs, name);
+    }
+    DeleteEntryTexture(&r, &entry);
+    EXPECT_EQ(entry.glTexture, 0u);
+    if (another) {
+      ASSERT_TRUE(wglMakeCurrent(other->dc, other->context));
+      EXPECT_TRUE(glIsTexture(theirs)) << "the caller's texture of that name stays";
+    }
+    ASSERT_TRUE(MakeDeviceCurrent(r.gpu.device));
+    EXPECT_FALSE(glIsTexture(name)) << "the renderer's texture is gone";
+  }
+}
+
+namespace {
+
+// How many texture names the renderer's context gave out since `mark`
+// (this driver hands out rising names and does not reuse deleted ones
+// while higher ones are free, which the probe itself checks).
+GLuint NextTextureName(GpuDevice* d) {
+  EXPECT_TRUE(MakeDeviceCurrent(d));
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glDeleteTextures(1, &name);
+  return name;
+}
+
+}  // namespace
+
+// The custom layers go up as textures once per flare, before the first
+// element that shows one (and not at all for a flare that shows none),
+// and never for a CPU frame.
+TEST_F(GpuCompareTest, CustomLayersUploadOncePerFlareAndNeverOnTheCpu) {
+  const GLuint a = NextTextureName(r.gpu.device), b = NextTextureName(r.gpu.device);
+  ASSERT_GT(b, a) << "names rise";
+  Flare shows, none;
+  OneElement(&none, kElementGlow);
+  shape_flares::Add(&shows, kElementGlow);
+  shape_flares::Add(&shows, kElementIris, shape_flares::kTexture);
+  shape_flares::Add(&shows, kElementMultiIris, shape_flares::kTexture);
+  const struct {
+    const char* what;
+    bool gpu;
+    std::vector<const Flare*> flares;
+    GLuint uploads;
+  } kCases[] = {
+      {"one flare, two elements show the layer", true, {&shows}, 1},
+      {"three flares", true, {&shows, &shows, &shows}, 3},
+      {"a flare that shows none", true, {&none}, 0},
+      {"on the CPU", false, {&shows, &shows}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    OutputBuffer out(48, 32, 8);
+    FrameRequest request = RequestFor(out, kOnBlack);
+    request.gpuWish = c.gpu;
+    ASSERT_EQ(BeginFrame(&r, request), 0);
+    ASSERT_EQ(r.frame.gpuActive != 0, c.gpu);
+    shape_flares::InstallPicture(&r);
+    TextureEntry& slot = r.elementTextures[r.elementTextures.size() - kCustomLayerSlots];
+    const GLuint before = NextTextureName(r.gpu.device);
+    for (const Flare* flare : c.flares) {
+      RenderFlare(&r, flare, At({0.4f, 0.4f}));
+      // A texture shape that had to upload the layer itself would count
+      // as one more upload.
+      if (c.gpu && flare == &shows) EXPECT_NE(slot.glTexture, 0u);
+    }
+    ASSERT_EQ(FinishFrame(&r), 0);
+    EXPECT_EQ(NextTextureName(r.gpu.device) - before - 1, c.uploads);
+    if (!c.gpu) EXPECT_EQ(slot.glTexture, 0u);
+  }
+}
+
+// The lens pass draws one picture on both paths, the one worked out here
+// from the pass's definition: at each pixel's centre on the layer, the
+// lights' summed illumination (with 0.01 under the square root), raised to
+// the falloff power, times the brightness and the bilinear texel's colour
+// and alpha. The picture is magnified, so no level of detail enters.
+TEST_F(GpuCompareTest, TheLensPassDrawsTheExpectedPictureOnBothPaths) {
+  AddRampLens(&r, &host);
+  Flare flare;
+  FindParam(&flare, pid::kTextureImage)->value.texture.index = 1;
+  FindParam(&flare, pid::kLensRadius)->value.f = 60.0f;
+  FindParam(&flare, pid::kLensBrightness)->value.f = 40.0f;
+  const Float2 lights[2] = {{0.35f, 0.4f}, {0.6f, 0.55f}};
+  std::vector<float> expected;
+  for (bool onGpu : {true, false}) {
+    SCOPED_TRACE(onGpu ? "GPU" : "CPU");
+    OutputBuffer out(96, 64, 32);
+    FrameRequest request = RequestFor(out, kOnBlack);
+    request.gpuWish = onGpu;
+    ASSERT_EQ(BeginFrame(&r, request), 0);
+    ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
+    for (const Float2& light : lights) RenderFlare(&r, &flare, At(light, 80.0f));
+    ASSERT_EQ(FinishFrame(&r), 0);
+    const FlareState& s = r.flare;
+    ASSERT_EQ(r.frame.lightBrightness.size(), 2u);
+    const double power = std::max(3.0 * s.lensFalloff + 0.2, 0.0);
+    double lit = 0;
+    std::vector<float> picture;
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 96; ++x) {
+        const double u = (x + 0.5) / 96, v = (y + 0.5) / 64;
+        const double tx = (u - 0.5) * s.lensScale.x - s.lensOffset.x, ty = (v - 0.5) * s.lensScale.y - s.lensOffset.y;
+        double value = 0;
+        if (tx >= 0 && tx <= 1 && ty >= 0 && ty <= 1) {
+          double sum = 0;
+          for (size_t i = 0; i < 2; ++i) {
+            const double dx = r.frame.lightPositions[i].x - u, dy = r.frame.lightPositions[i].y - v;
+            sum += std::max(0.0, (1.0 - std::sqrt(dx * dx + dy * dy + 0.01) / s.lensRadius) * r.frame.lightBrightness[i]);
+          }
+          const double px = std::clamp(tx * 64 - 0.5, 0.0, 63.0);
+          const double alpha = (px * 4 + 2) / 255.0;  // the ramp, linear between texel centres
+          value = sum > 0 ? std::pow(sum, power) * s.lensBrightness * alpha : 0.0;  // white texels
+        }
+        picture.push_back(static_cast<float>(value));
+        lit += value > 0.01;
+      }
+    if (expected.empty()) expected = picture;
+    ASSERT_EQ(picture, expected) << "the same pass values on both paths";
+    ASSERT_GT(lit, 500) << "the pass lights much of the frame";
+    double difference = 0, reference = 0, largest = 0;
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 96; ++x)
+        for (int c = 1; c < 4; ++c) {
+          const double got = out.Get(x, y, c), want = expected[static_cast<size_t>(y) * 96 + x];
+          difference += std::fabs(got - want);
+          reference += std::max(got, want);
+          largest = std::max(largest, std::fabs(got - want));
+        }
+    // The GPU's picture is block-compressed and its filter weights have a
+    // few bits; the CPU's power comes from tables. Half a pixel's shift of
+    // the sample points would take the ratio past 0.004.
+    EXPECT_LE(difference / reference, 0.004);
+    EXPECT_LE(largest, 0.003);
+  }
+}
+
+// A texture shape cut by its completion, turned by its orientation, with a
+// picture twice as wide as high: the CPU measures the completion angle in
+// the picture's own frame, after the pre-scale and the orientation, as the
+// GPU does, so the cut lies at the same angle on both paths.
+TEST_F(GpuCompareTest, ATextureShapesCompletionCutsAtTheSameAngleOnBothPaths) {
+  Flare cut, whole;
+  for (Flare* f : {&cut, &whole}) {
+    FlareElement* e = shape_flares::Add(f, kElementIris, shape_flares::kTexture);
+    shape_flares::SetXY(e, pid::kDistance, 60.0f, 0.0f);
+    shape_flares::SetF(e, pid::kScale, 300.0f);
+    shape_flares::SetF(e, pid::kShapeOrientation, 35.0f);
+    shape_flares::SetF(e, pid::kBrightness, 250.0f);
+    if (f == &cut) {
+      shape_flares::SetF(e, pid::kCompletion, 200.0f);
+      shape_flares::SetF(e, pid::kCompletionFeathering, 20.0f);
+    }
+  }
+  const LightColor white = {255, 255, 255, 255};
+  for (int16_t depth : {8, 16, 32}) {
+    SCOPED_TRACE(depth);
+    OutputBuffer gpu(96, 64, depth), aligned(96, 64, depth), full(96, 64, depth);
+    ASSERT_TRUE(Draw(cut, &gpu, true, kOnBlack, white));
+    ASSERT_FALSE(Draw(cut, &aligned, false, kOnBlack, white, true));
+    ASSERT_FALSE(Draw(whole, &full, false, kOnBlack, white, true));
+    EXPECT_GT(Compare(aligned, full).ratio, 0.2) << "the completion cuts much of the picture away";
+    // What is left is the filter difference of TextureShapesMatchWithinTheFilterDifference.
+    const ImageDifference d = Compare(gpu, aligned);
+    EXPECT_LE(d.ratio, 0.03);
+    EXPECT_LE(d.largest, 0.04);
   }
 }

@@ -55,20 +55,19 @@ inline void Trigger(FlareElement* e) {
   SetF(e, pid::kScaleOffset, 30.0f);
 }
 
-// A 24 x 12 picture into the first custom-layer slot, at the open frame's
-// depth: opaque inside a transparent rim, gradients across.
-inline void InstallPicture(FlareRenderer* r) {
+// A picture of w x h into the first custom-layer slot, at the open frame's
+// depth: `shade` gives alpha, red, green, blue in 0..1 for pixel (x, y).
+inline void InstallLayerPicture(FlareRenderer* r, int32_t w, int32_t h,
+                                const std::function<void(int32_t, int32_t, float*)>& shade) {
   ASSERT_EQ(r->elementTextures.size(), static_cast<size_t>(kCustomLayerSlots)) << "only the custom-layer slots";
-  constexpr int32_t w = 24, h = 12;
   const int32_t depth = r->frame.bitDepth;
   const int32_t channel = depth == 32 ? 4 : depth == 16 ? 2 : 1;
   static std::vector<uint8_t> bytes;
   bytes.assign(static_cast<size_t>(w) * h * 4 * channel, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
-      // Smooth throughout, so that the two paths' filters meet closely.
-      const int32_t edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
-      const float v[4] = {std::min(edge / 3.0f, 1.0f), 1.0f, x / float(w), 0.2f + 0.6f * y / float(h)};
+      float v[4];
+      shade(x, y, v);
       for (int c = 0; c < 4; ++c) {
         uint8_t* at = &bytes[((static_cast<size_t>(y) * w + x) * 4 + c) * channel];
         if (depth == 32) {
@@ -84,6 +83,20 @@ inline void InstallPicture(FlareRenderer* r) {
   const LayerPixels layer = {bytes.data(), w, h, w * 4 * channel};
   const LayerPixels* layers[kCustomLayerSlots] = {&layer, nullptr, nullptr, nullptr, nullptr};
   ASSERT_EQ(SetCustomLayerTextures(r, layers), 0);
+}
+
+// A 24 x 12 picture into the first custom-layer slot, at the open frame's
+// depth: opaque inside a transparent rim, gradients across.
+inline void InstallPicture(FlareRenderer* r) {
+  constexpr int32_t w = 24, h = 12;
+  InstallLayerPicture(r, w, h, [](int32_t x, int32_t y, float* v) {
+    // Smooth throughout, so that the two paths' filters meet closely.
+    const int32_t edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+    v[0] = std::min(edge / 3.0f, 1.0f);
+    v[1] = 1.0f;
+    v[2] = x / float(w);
+    v[3] = 0.2f + 0.6f * y / float(h);
+  });
 }
 
 struct Variant {

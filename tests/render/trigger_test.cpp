@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "engine/element_factory.h"
+#include "engine/flare_document.h"
+#include "engine/param_ids.h"
 #include "engine/render/element_state.h"
 #include "engine/render/renderer.h"
 
@@ -164,4 +167,109 @@ TEST(Trigger, InactiveTriggerChangesNothing) {
   EXPECT_EQ(s.triggerValue, 0.0f);
   EXPECT_EQ(s.brightness, 0.0f);
   EXPECT_EQ(s.scaleX, 0.5f);
+}
+
+// "1-Way": once the point is outside the frame, brightness, scale and colour
+// each keep the full offset that its box asks for, however far outside;
+// inside the frame the boxes change nothing.
+TEST(Trigger, OneWayHoldsTheFullOffsetOutsideTheFrame) {
+  const struct {
+    const char* what;
+    Float2 at;
+    bool brightness, scale, color;
+    float bValue, sValue, cValue;  // the amounts of each offset applied
+  } cases[] = {
+      {"far outside, no boxes: the falloff has ended", {1.5f, 0.5f}, false, false, false, 0, 0, 0},
+      {"far outside, brightness only", {1.5f, 0.5f}, true, false, false, 1, 0, 0},
+      {"far outside, scale only", {1.5f, 0.5f}, false, true, false, 0, 1, 0},
+      {"far outside, colour only", {1.5f, 0.5f}, false, false, true, 0, 0, 1},
+      {"far outside, all three", {1.5f, 0.5f}, true, true, true, 1, 1, 1},
+      {"just outside: the full amount, not the falloff's", {-0.1f, 0.5f}, true, true, true, 1, 1, 1},
+      {"inside the frame the boxes do nothing", {0.1f, 0.5f}, true, true, true, 0.6f, 0.6f, 0.6f},
+  };
+  for (const auto& c : cases) {
+    TriggerScene scene;
+    ElementState s = Trigger(0, 0.0f, 0.25f, 0.25f);
+    s.scaleOffset = 1.0f;
+    s.colorShift = 0xFF0000FFu;  // red
+    s.color1[1] = 1.0f;          // green before
+    s.oneWayBrightness = c.brightness;
+    s.oneWayScale = c.scale;
+    s.oneWayColor = c.color;
+    EvaluateTrigger(&scene.r, &s, c.at);
+    EXPECT_NEAR(s.brightness, c.bValue, 1e-4f) << c.what;
+    EXPECT_NEAR(s.scaleX, 0.5f + c.sValue, 1e-4f) << c.what;
+    EXPECT_NEAR(s.color1[0], c.cValue, 1e-4f) << c.what;
+    EXPECT_NEAR(s.color1[1], 1.0f - c.cValue, 1e-4f) << c.what;
+  }
+}
+
+// From Border measures inside the frame against the inner falloff and
+// outside it against the outer one.
+TEST(Trigger, InnerAndOuterFalloffEachHoldOnTheirSide) {
+  const struct {
+    const char* what;
+    float outer, inner;
+    Float2 at;
+    float value;
+  } cases[] = {
+      {"0.1 inside, inner 0.2", 0.5f, 0.2f, {0.1f, 0.5f}, 0.5f},
+      {"0.1 outside, outer 0.5", 0.5f, 0.2f, {-0.1f, 0.5f}, 0.8f},
+      {"0.1 inside, inner 0.5", 0.2f, 0.5f, {0.1f, 0.5f}, 0.8f},
+      {"0.1 outside, outer 0.2", 0.2f, 0.5f, {-0.1f, 0.5f}, 0.5f},
+      {"0.1 below the bottom edge, outer 0.5", 0.5f, 0.2f, {0.5f, 1.1f}, 0.8f},
+      {"no inner range: inside is beyond it", 0.5f, 0.0f, {0.1f, 0.5f}, 0.0f},
+  };
+  for (const auto& c : cases) {
+    TriggerScene scene;
+    ElementState s = Trigger(0, 0.0f, c.outer, c.inner);
+    EvaluateTrigger(&scene.r, &s, c.at);
+    EXPECT_NEAR(s.triggerValue, c.value, 1e-4f) << c.what;
+    EXPECT_NEAR(s.brightness, c.value, 1e-4f) << c.what;
+  }
+}
+
+// A trigger is live only with a zone and something to change, read from
+// the element's own parameters.
+TEST(Trigger, ActiveOnlyWithAZoneAndSomethingToChange) {
+  const struct {
+    const char* what;
+    int32_t type;  // 0 From Border, 1 From Center, 2 From Light
+    float expansion, outer, inner, border, brightnessOffset, rotationOffset;
+    bool shift, shiftOn, enabled;
+    bool active;
+  } cases[] = {
+      {"a zone, nothing to change", 1, 10, 20, 0, 0, 0, 0, false, false, true, false},
+      {"something to change, no zone", 1, 0, 0, 0, 0, 50, 0, false, false, true, false},
+      {"expansion and brightness", 1, 10, 0, 0, 0, 50, 0, false, false, true, true},
+      {"outer falloff and rotation", 2, 0, 20, 0, 0, 0, 30, false, false, true, true},
+      {"border: a border width is a zone", 0, 0, 0, 0, 5, 50, 0, false, false, true, true},
+      {"border: an inner falloff is a zone", 0, 0, 0, 20, 0, 50, 0, false, false, true, true},
+      {"centre: an inner falloff is no zone", 1, 0, 0, 20, 0, 50, 0, false, false, true, false},
+      {"light: a border width is no zone", 2, 0, 0, 0, 5, 50, 0, false, false, true, false},
+      {"a colour shift switched on", 1, 10, 0, 0, 0, 0, 0, true, true, true, true},
+      {"a colour shift switched off", 1, 10, 0, 0, 0, 0, 0, true, false, true, false},
+      {"zone and change, triggering off", 1, 10, 20, 0, 0, 50, 0, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Flare flare;
+    FlareElement* e = AddElement(&flare, kElementRing);  // holds a rotation offset
+    FindParam(e, pid::kTriggerType)->value.index = c.type;
+    FindParam(e, pid::kExpansion)->value.f = c.expansion;
+    FindParam(e, pid::kOuterFalloff)->value.f = c.outer;
+    FindParam(e, pid::kInnerFalloff)->value.f = c.inner;
+    FindParam(e, pid::kBorderWidth)->value.f = c.border;
+    FindParam(e, pid::kBrightnessOffset)->value.f = c.brightnessOffset;
+    FindParam(e, pid::kScaleOffset)->value.f = 0.0f;
+    FindParam(e, pid::kRotationOffset)->value.f = c.rotationOffset;
+    FindParam(e, pid::kColorShift)->value.color.color = c.shift ? 0x0000FF : 0;
+    FindParam(e, pid::kColorShift)->value.color.enabled = c.shiftOn ? 1 : 0;
+    FindParam(e, pid::kEnableTrigger)->value.check.state = c.enabled ? 1 : 0;
+    FlareRenderer r;
+    r.flare.flare = &flare;
+    r.frame.layerAspect = 1.0f;
+    ElementState s{};
+    ComputeElementState(&r, e, &s);
+    EXPECT_EQ(s.triggerActive != 0, c.active) << c.what;
+  }
 }

@@ -29,9 +29,7 @@ enum GpuStartStatus : int32_t {
   kGpuProgramsError = 30,
 };
 
-// Program slots. Slots 1 to 10 and 14 belong to elements and passes that
-// bring their own sources; until then they hold a program that draws
-// nothing.
+// Program slots: the elements' programs, then the frame passes'.
 enum GpuProgramSlot : int32_t {
   kProgramGlow = 0,
   kProgramCircle = 1,

@@ -35,12 +35,6 @@ bool PrepareLensPass(FlareRenderer* r, GpuLensPass* lens, std::vector<float>* li
     entry->glTexture = UploadPicture(r->gpu.device, argb, entry->width, entry->height, true);
     r->memory->UnlockHandle(entry->pixels);
     if (entry->glTexture == 0) return false;
-    // The picture ends at its edges, as the CPU path reads it: no wrapping
-    // round to the other side between the last texels.
-    glBindTexture(GL_TEXTURE_2D, entry->glTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
   }
   for (const Float2& p : f.lightPositions) {
     lightXY->push_back(p.x);

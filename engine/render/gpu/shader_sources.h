@@ -18,8 +18,6 @@ extern const EmbeddedShader kShaderColorizeFrag;
 extern const EmbeddedShader kShaderCopyFrag;
 extern const EmbeddedShader kShaderLogCopyFrag;
 extern const EmbeddedShader kShaderLensTextureFrag;
-extern const EmbeddedShader kShaderEmptyVert;
-extern const EmbeddedShader kShaderEmptyFrag;
 extern const EmbeddedShader kShaderCircleVert;
 extern const EmbeddedShader kShaderCircleFrag;
 extern const EmbeddedShader kShaderIrisVert;

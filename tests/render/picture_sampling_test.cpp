@@ -1,0 +1,79 @@
+// Sampling pictures for the CPU texture shapes: the mip chain is the GPU
+// texture's, and a shrunk picture is read from the levels whose texels are
+// as wide as the sampling box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/picture_sampling.h"
+#include "engine/render/texture_reading.h"
+
+namespace {
+
+constexpr int32_t kOne = 65536;  // one pixel in 16.16
+
+struct Picture {
+  int32_t width, height;
+  std::vector<uint8_t> bytes;
+  Picture(int32_t w, int32_t h, int32_t gap = 0) : width(w), height(h), bytes(static_cast<size_t>((w * 4 + gap) * h)) {
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * 37 + i / 7) & 0xFF);
+  }
+  PictureView View(int32_t gap = 0) const { return {bytes.data(), width * 4 + gap, width, height}; }
+};
+
+}  // namespace
+
+// Levels as the GPU upload makes them (HalvePixels on the packed rows),
+// also from rows with a gap between them.
+TEST(PictureSampling, TheMipChainIsTheGpusLevels) {
+  for (int32_t gap : {0, 12}) {
+    const Picture picture(24, 12, gap);
+    PictureMips mips;
+    BuildPictureMips(picture.View(gap), &mips);
+    ASSERT_EQ(mips.levels.size(), 3u);  // 12 x 6, 6 x 3, 3 x 1
+    EXPECT_EQ(mips.levels[2].width, 3);
+    EXPECT_EQ(mips.levels[2].height, 1);
+    std::vector<uint8_t> packed;
+    for (int32_t y = 0; y < 12; ++y)
+      packed.insert(packed.end(), picture.bytes.begin() + y * (96 + gap), picture.bytes.begin() + y * (96 + gap) + 96);
+    std::vector<uint8_t> level(12 * 6 * 4);
+    HalvePixels(packed.data(), 24, 12, level.data());
+    EXPECT_TRUE(std::equal(level.begin(), level.end(), mips.bytes.begin() + mips.levels[0].offset)) << gap;
+  }
+  PictureMips none;
+  BuildPictureMips(Picture(1, 64).View(), &none);
+  EXPECT_TRUE(none.levels.empty());
+}
+
+// A box of one pixel or less reads the picture bilinearly; a box of two
+// pixels reads level 1, of 2 x sqrt 2 halfway between levels 1 and 2, and
+// beyond the last level the last level.
+TEST(PictureSampling, TheBoxChoosesTheLevels) {
+  const Picture picture(64, 32);
+  const PictureView view = picture.View();
+  PictureMips mips;
+  BuildPictureMips(view, &mips);
+  ASSERT_EQ(mips.levels.size(), 5u);
+  const auto level = [&](size_t k) {
+    const PictureMips::Level& l = mips.levels[k - 1];
+    return PictureView{mips.bytes.data() + l.offset, l.width * 4, l.width, l.height};
+  };
+  const int32_t x = 21 * kOne + 12345, y = 9 * kOne + 40000;
+  const auto same = [](SampledPixel a, SampledPixel b) {
+    return std::fabs(a.a - b.a) < 1e-3f && std::fabs(a.r - b.r) < 1e-3f && std::fabs(a.g - b.g) < 1e-3f &&
+           std::fabs(a.b - b.b) < 1e-3f;
+  };
+  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, kOne / 2, kOne / 4), SampleSubpixel(view, x, y)));
+  const SampledPixel one = SampleSubpixel(level(1), x / 2, y / 2);
+  const SampledPixel two = SampleSubpixel(level(2), x / 4, y / 4);
+  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, kOne, kOne / 2), one));
+  const int32_t between = static_cast<int32_t>(std::sqrt(2.0) * kOne);
+  const SampledPixel half = SampleMipmapped(view, mips, x, y, kOne / 3, between);
+  EXPECT_NEAR(half.r, 0.5f * (one.r + two.r), 0.05f);
+  EXPECT_NEAR(half.g, 0.5f * (one.g + two.g), 0.05f);
+  const SampledPixel last = SampleSubpixel(level(5), x / 32, y / 32);
+  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, 1000 * kOne, 1000 * kOne), last));
+  // Without a chain (a picture too thin for one) it stays bilinear.
+  EXPECT_TRUE(same(SampleMipmapped(view, PictureMips{}, x, y, 8 * kOne, 8 * kOne), SampleSubpixel(view, x, y)));
+}
