@@ -42,6 +42,7 @@ public:
     }
     void remove(const std::wstring& p) override { real().remove(p); }
     bool is_absolute(const std::wstring& p) const override { return twsdk::ui::native_file_system().is_absolute(p); }
+    std::optional<std::uint64_t> file_size(const std::wstring& p) override { return real().file_size(p); }
     std::optional<std::uint64_t> free_bytes(const std::wstring& folder) override {
         return free ? free : real().free_bytes(folder);
     }
