@@ -2,30 +2,27 @@
 // and ends; the copy started with "/UAC" runs the wizard.
 #include <windows.h>
 
-#include <exception>
 #include <string>
 
 #include "installer/app/elevation.h"
 #include "installer/app/install_worker.h"
 #include "installer/app/wizard/installer_ui.h"
-#include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace {
 
-// Runs the wizard to its end. When its window cannot be made (the toolkit
-// throws), the user is told why instead of the program vanishing.
+// Runs the wizard to its end. When its window cannot be made or drawn (the
+// toolkit throws), the user is told why instead of the program vanishing.
 int RunInstaller() {
-    try {
-        installer::InstallerUI wizard(installer::ProgramInstallSources());
-        wizard.run_modal();
-    } catch (const twsdk::ui::tw_exception& failure) {
-        const std::wstring text = L"The installer could not open its window (" + twsdk::ui::to_utf16(failure.message) +
-                                  L").\nPlease contact support if you continue to have trouble.";
-        MessageBoxW(nullptr, text.c_str(), twsdk::ui::to_utf16(installer::kWizardTitle).c_str(), MB_OK | MB_ICONERROR);
-        return 1;
-    }
-    return 0;
+    return installer::RunGuarded(
+        [] {
+            installer::InstallerUI wizard(installer::ProgramInstallSources());
+            wizard.run_modal();
+        },
+        [](const std::string& text) {
+            MessageBoxW(nullptr, twsdk::ui::to_utf16(text).c_str(),
+                        twsdk::ui::to_utf16(installer::kWizardTitle).c_str(), MB_OK | MB_ICONERROR);
+        });
 }
 
 }  // namespace

@@ -113,11 +113,25 @@ std::int32_t extract_file(file_system& fs, const std::uint8_t* data, const std::
     return status;
 }
 
+// The most the volume must hold beyond what is on it now while the package
+// is written. Each file is written beside its target and then replaces it,
+// so while file i is written the old copy still stands: the peak is the
+// growth of the files before it plus file i's whole size. A retry over an
+// earlier, interrupted extraction thus asks only for what it adds.
+std::uint64_t peak_growth(file_system& fs, const std::wstring& destination, const PackageIndex& index) {
+    std::int64_t grown = 0, peak = 0;
+    for (const PackageFile& file : index.files) {
+        const auto size = static_cast<std::int64_t>(file.packed_size != 0 ? file.unpacked_size : 0);
+        peak = std::max(peak, grown + size);
+        const std::optional<std::uint64_t> old = fs.file_size(JoinPath(destination, file.path));
+        grown += size - static_cast<std::int64_t>(old.value_or(0));
+    }
+    return static_cast<std::uint64_t>(std::max(peak, grown));
+}
+
 // Whether the volume of the destination (or of its nearest existing folder)
-// has room for what the package declares. A volume that cannot tell is not
-// refused: the writes then fail on their own if it is full. Files that the
-// package overwrites are not subtracted, so a retry over an earlier
-// extraction asks for the full size again.
+// has room for what the extraction adds. A volume that cannot tell is not
+// refused: the writes then fail on their own if it is full.
 bool has_room(file_system& fs, const std::wstring& destination, std::uint64_t needed) {
     if (needed == 0) return true;
     std::wstring folder = destination;
@@ -147,7 +161,7 @@ std::int32_t ExtractPackage(const std::uint8_t* data, std::uint64_t size, const 
     // An empty or relative destination would land wherever the process
     // happens to stand.
     if (!fs.is_absolute(destination)) return PackageDirectoryFailed;
-    if (!has_room(fs, destination, DeclaredOutputBytes(index))) return PackageOutputFailed;
+    if (!has_room(fs, destination, peak_growth(fs, destination, index))) return PackageOutputFailed;
     if (!index.directories.empty() && !twsdk::ui::create_directories(fs, destination)) return PackageDirectoryFailed;
     for (const std::wstring& directory : index.directories) {
         if (const std::int32_t status = make_directory_below(fs, destination, directory); status != PackageOk)

@@ -519,6 +519,43 @@ TEST_F(ExtractTest, RefusesAPackageLargerThanTheFreeSpace) {
     EXPECT_EQ(lv_test::read_bytes(dest("d/g")), bytes_of(std::string(500, 'y')));
 }
 
+// A retry over an earlier extraction that stopped after its first file
+// counts only what it adds: the files already there are replaced. Each file
+// is written beside its old copy first, so the peak is the largest such
+// moment: here while d\f is rewritten (1000 bytes beside the old ones).
+TEST_F(ExtractTest, ARetryCountsOnlyWhatItAdds) {
+    PackageContents contents = one_file("d", "d\\f", std::string(1000, 'x'));
+    contents.files.push_back(MakePackedFile("d\\g", bytes_of(std::string(500, 'y')), 0, 0));
+    contents.files.push_back(MakePackedFile("d\\h", bytes_of(std::string(300, 'z')), 0, 0));
+    const auto package = serialize(contents);
+    lv_test::fs::create_directories(dest("d"));
+    lv_test::write_bytes(dest("d/f"), std::string(1000, 'x'));  // written by the first try
+    lv_test::write_bytes(dest("d/g"), std::string(200, 'y'));   // cut short
+    FailingFileSystem fs;
+    // Adds 300 to g and 300 for h: 600 in the end, 1000 at the peak.
+    fs.free = 999;
+    EXPECT_EQ(ExtractPackage(package.data(), package.size(), destination, nullptr, fs), PackageOutputFailed);
+    EXPECT_TRUE(fs.created.empty());
+    fs.free = 1000;
+    EXPECT_EQ(ExtractPackage(package.data(), package.size(), destination, nullptr, fs), PackageOk);
+    EXPECT_EQ(lv_test::read_bytes(dest("d/g")), bytes_of(std::string(500, 'y')));
+    EXPECT_EQ(lv_test::read_bytes(dest("d/h")), bytes_of(std::string(300, 'z')));
+
+    // Growing files count in full once the earlier ones have grown too: an
+    // old copy larger than its new one frees room for the next.
+    PackageContents grows;
+    grows.directories = {"e"};
+    grows.files = {MakePackedFile("e\\a", bytes_of(std::string(100, 'a')), 0, 0),
+                   MakePackedFile("e\\b", bytes_of(std::string(900, 'b')), 0, 0)};
+    const auto second = serialize(grows);
+    lv_test::fs::create_directories(dest("e"));
+    lv_test::write_bytes(dest("e/a"), std::string(800, 'a'));
+    fs.free = 199;  // a shrinks by 700; b then needs 900 - 700 = 200
+    EXPECT_EQ(ExtractPackage(second.data(), second.size(), destination, nullptr, fs), PackageOutputFailed);
+    fs.free = 200;
+    EXPECT_EQ(ExtractPackage(second.data(), second.size(), destination, nullptr, fs), PackageOk);
+}
+
 TEST_F(ExtractTest, TemporaryNamesNeverReplaceAnotherEntry) {
     PackageContents contents;
     contents.directories = {"d"};

@@ -25,7 +25,11 @@ public:
 
     bool hits(const std::wstring& p) const { return p.compare(0, only_below.size(), only_below) == 0; }
 
-    twsdk::ui::make_directory_result make_directory(const std::wstring& p) override { return real().make_directory(p); }
+    std::vector<std::wstring> folders;  // every folder asked for
+    twsdk::ui::make_directory_result make_directory(const std::wstring& p) override {
+        folders.push_back(p);
+        return real().make_directory(p);
+    }
     twsdk::ui::path_kind probe(const std::wstring& p) override { return real().probe(p); }
     std::unique_ptr<twsdk::ui::output_file> create_new(const std::wstring& p, bool& exists) override {
         created.push_back(p);
@@ -42,6 +46,7 @@ public:
     }
     void remove(const std::wstring& p) override { real().remove(p); }
     bool is_absolute(const std::wstring& p) const override { return twsdk::ui::native_file_system().is_absolute(p); }
+    std::optional<std::uint64_t> file_size(const std::wstring& p) override { return real().file_size(p); }
     std::optional<std::uint64_t> free_bytes(const std::wstring& folder) override {
         return free ? free : real().free_bytes(folder);
     }

@@ -180,6 +180,32 @@ TEST(InstallWorkerTest, RelativeFolderIsRefused) {
     EXPECT_TRUE(fs.created.empty());
 }
 
+// The all-users data folder gets the plug-in's folder; without one (the
+// shell had no answer) no folder is made for it anywhere, never one
+// relative to where the process stands.
+TEST(InstallWorkerTest, NoAllUsersFolderMakesNoFolder) {
+    for (const bool has_common : {true, false}) {
+        SCOPED_TRACE(has_common);
+        WorkerBench bench;
+        InstallSources sources = bench.sources();
+        if (!has_common) sources.common_app_data.clear();
+        System system;
+        InstallJob job = bench.job({});
+        job.extract_assets = false;
+        bench.run(system, job, sources);
+        EXPECT_TRUE(system.done);
+        const std::wstring common_plugin = bench.scratch.wide("common") + L"\\Tarnwell";
+        EXPECT_EQ(lv_test::fs::exists(bench.scratch.at("common/Tarnwell")), has_common);
+        if (has_common) {
+            EXPECT_NE(std::find(bench.fs.folders.begin(), bench.fs.folders.end(), common_plugin),
+                      bench.fs.folders.end());
+        } else {
+            EXPECT_TRUE(bench.fs.folders.empty()) << "a folder was asked for without a place for it";
+            EXPECT_FALSE(lv_test::fs::exists("Tarnwell"));
+        }
+    }
+}
+
 // A second run asks only for what failed: installed files are not written
 // again, and assets already in place are not unpacked again.
 TEST(InstallWorkerTest, RetryWritesOnlyWhatFailed) {

@@ -53,6 +53,7 @@ public:
     void remove(const std::wstring& p) override { real().remove(p); }
     bool is_absolute(const std::wstring& p) const override { return twsdk::ui::native_file_system().is_absolute(p); }
     std::optional<std::uint64_t> free_bytes(const std::wstring& folder) override { return real().free_bytes(folder); }
+    std::optional<std::uint64_t> file_size(const std::wstring& p) override { return real().file_size(p); }
 
 private:
     static twsdk::ui::file_system& real() { return twsdk::ui::native_file_system(); }

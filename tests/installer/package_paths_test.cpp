@@ -70,6 +70,7 @@ public:
     void remove(const std::wstring&) override {}
     bool is_absolute(const std::wstring&) const override { return true; }
     std::optional<std::uint64_t> free_bytes(const std::wstring&) override { return std::nullopt; }
+    std::optional<std::uint64_t> file_size(const std::wstring&) override { return std::nullopt; }
 };
 
 TEST(CreateDirectoriesTest, GivesUpWhenAFolderCannotBeMadeUnderAnExistingParent) {

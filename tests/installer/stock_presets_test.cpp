@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "scratch_folder.h"
+#include "tools/preset_light.h"
 
 namespace fs = std::filesystem;
 
@@ -187,4 +188,33 @@ TEST_F(StockPresets, ThumbnailsArePairwiseDistinct) {
           << (*presets_)[a].path << " and " << (*presets_)[b].path << " look alike";
     }
   ReleaseRenderer(&renderer);
+}
+
+// As a user first sees each preset (On Black, its light off-centre): a flare
+// keeps the frame away from its light dark; only the few names that ask for
+// a haze light all of it. The library runs from subtle to bold.
+TEST_F(StockPresets, NoPresetWashesTheFrameUnlessItsNameAsksForHaze) {
+  HeapMemory memory;
+  FlareRenderer renderer;
+  renderer.gpu.disabled = 1;
+  ASSERT_EQ(InitRenderer(&renderer, &memory, kData.u8string().c_str()), 0);
+  int hazes = 0, subtle = 0, bold = 0;
+  for (const StockPreset& p : *presets_) {
+    PresetLight light;
+    ASSERT_TRUE(MeasurePresetLight(&renderer, *p.flare, light)) << p.path;
+    const std::string name = fs::u8path(p.path).stem().u8string();
+    if (NameAsksForHaze(name)) {
+      ++hazes;
+      EXPECT_GT(light.mean, kFlareMeanLimit) << p.path << " is named for a haze";
+      continue;
+    }
+    EXPECT_LE(light.mean, kFlareMeanLimit) << p.path << " washes the frame";
+    EXPECT_LE(light.corner, kFlareCornerLimit) << p.path << " lights the corners";
+    subtle += light.mean < 0.035;
+    bold += light.mean > 0.06;
+  }
+  ReleaseRenderer(&renderer);
+  EXPECT_EQ(hazes, 5) << "every haze name is a stock preset";
+  EXPECT_GE(subtle, 15);
+  EXPECT_GE(bold, 15);
 }

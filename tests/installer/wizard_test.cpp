@@ -9,16 +9,19 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "failing_file_system.h"
+#include "own_windows.h"
 #include "installer/app/ui/notification_popup.h"
 #include "installer/app/wizard/installer_ui.h"
 #include "scratch_folder.h"
 #include "seeded_registry.h"
 #include "test_package.h"
+#include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "ui_fixture.h"
 
@@ -106,7 +109,16 @@ TEST(WizardTest, PageGeometryFromTheWidgetTree) {
     EXPECT_EQ(ui->welcome_title.bounds().width, 434);
     EXPECT_EQ(ui->welcome_intro.bounds().width, 424);
     EXPECT_EQ(ui->versions_title.bounds().width, 434);
-    EXPECT_EQ(ui->footer_link.bounds().x, 180);
+    // The footer's link follows its sentence as the sentence measures in the
+    // font the system gives it, a space's width apart.
+    twsdk::ui::renderer& r = *ui->get_renderer();
+    r.set_font(ui->root().style.get_text("footer_text_font_name"), ui->root().style.get_float("footer_text_font_size"),
+               0, 0, false);
+    const std::int32_t sentence_end = kFooterSentenceX + r.measure_text(kFooterSentence, {}, {}).width;
+    EXPECT_GT(sentence_end, 120);
+    EXPECT_GE(ui->footer_link.bounds().x, sentence_end);
+    EXPECT_LE(ui->footer_link.bounds().x, sentence_end + 6);
+    EXPECT_LT(ui->footer_link.bounds().x + ui->footer_link.bounds().width, ui->cancel_button.bounds().x);
     EXPECT_EQ(ui->footer_link.bounds().y, 577);
     EXPECT_EQ(ui->cancel_button.bounds().x, 504);
     EXPECT_EQ(ui->back_button.bounds().x, 644);
@@ -356,6 +368,142 @@ TEST(WizardTest, CancelDuringARun) {
             unpacked += entry.rfind("docs/Tarnwell/Lumivane/f", 0) == 0;
         }
         EXPECT_LT(unpacked, 40u);
+    }
+}
+
+// The custom folder end to end: ticking Custom enables "Plugin Path" and
+// shows the path label; the folder the user picks is shown and the
+// free-space figure grows by one plug-in; the run writes the plug-in there. A
+// dialog that cannot be shown is told, and the folder kept.
+TEST(WizardTest, InstallIntoACustomFolder) {
+    ui_test::watchdog guard(60);
+    WizardBench bench;
+    lv_test::fs::create_directories(bench.scratch.at("custom"));
+    bench.plugin = pattern(3000000, 3);  // large enough to change the free-space figure
+    auto ui = bench.wizard();
+    std::vector<std::string> told;
+    ui->tell = [&](const std::string& text) { told.push_back(text); };
+    std::wstring offered;
+    ui->pick_folder = [&](const std::wstring& start) -> std::wstring {
+        offered = start;
+        throw twsdk::ui::tw_exception("the shell has no folder dialog");
+    };
+    click(ui->next_button);
+    ASSERT_EQ(ui->page, kVersionsPage);
+    ASSERT_EQ(ui->version_boxes[0]->text(), "Custom");
+    const std::string before = ui->free_space_label.text();
+    EXPECT_FALSE(ui->plugin_path_button.is_enabled(false));
+
+    event_registry::instance().raise(ui->version_boxes[0].get(), event_id::mouse_up);
+    ASSERT_TRUE(ui->targets.back().enabled);
+    EXPECT_TRUE(ui->plugin_path_button.is_enabled(false));
+    EXPECT_TRUE(ui->plugin_path_label.is_visible(false));
+    // No folder chosen yet: nothing more to write.
+    EXPECT_EQ(ui->free_space_label.text(), before);
+
+    // The dialog fails: told once, the folder stays as it was.
+    const std::wstring start = ui->targets.back().plugin_folder;
+    event_registry::instance().raise(&ui->plugin_path_button, event_id::mouse_up);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("the shell has no folder dialog"), std::string::npos) << told[0];
+    EXPECT_EQ(offered, start);
+    EXPECT_EQ(ui->targets.back().plugin_folder, start);
+
+    const std::wstring custom = bench.scratch.wide("custom");
+    ui->pick_folder = [&](const std::wstring&) { return custom; };
+    event_registry::instance().raise(&ui->plugin_path_button, event_id::mouse_up);
+    EXPECT_EQ(ui->targets.back().plugin_folder, custom);
+    EXPECT_NE(ui->plugin_path_label.text().find(twsdk::ui::to_utf8(custom)), std::string::npos)
+        << ui->plugin_path_label.text();
+    EXPECT_GT(ui->plugin_path_label.bounds().height, 0);
+    EXPECT_NE(ui->free_space_label.text(), before);
+    EXPECT_EQ(ui->free_space_label.text(), FreeSpaceText(4 * ui->sizes.plugin_mb + ui->sizes.assets_mb));
+
+    click(ui->next_button);
+    ASSERT_EQ(ui->page, kInstallingPage);
+    ASSERT_TRUE(pump_until([&] { return ui->finished; }, 20000));
+    EXPECT_EQ(ui->installing_title.text(), "Mission Success!");
+    const auto written = bench.scratch.at("custom/Tarnwell/Lumivane.aex");
+    ASSERT_TRUE(lv_test::fs::exists(written));
+    EXPECT_EQ(lv_test::read_bytes(written), bench.plugin);
+    for (std::size_t host = 0; host < bench.hosts.size(); ++host) EXPECT_TRUE(bench.installed(host)) << host;
+    EXPECT_EQ(told.size(), 1u);
+}
+
+// What the timer does once the agreement's menu is up: the first item.
+void CALLBACK choose_first_item(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND menu_window = ui_test::find_own_window(L"#32768", nullptr);
+    if (!menu_window) return;  // not up yet: next tick
+    KillTimer(nullptr, id);
+    PostMessageW(menu_window, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// A right click on the agreement opens its menu; "Copy" puts the whole
+// agreement on the clipboard as Unicode text.
+TEST(WizardTest, CopyFromTheAgreementsMenu) {
+    ui_test::watchdog guard(60);
+    WizardBench bench;
+    auto ui = bench.wizard();
+    click(ui->footer_link);
+    ASSERT_EQ(ui->page, kAgreementPage);
+    ASSERT_FALSE(ui->agreement_text.empty());
+    ShowWindow(ui->native().hwnd, SW_SHOW);
+    SetForegroundWindow(ui->native().hwnd);
+    ui_test::pump(50);
+    ASSERT_TRUE(OpenClipboard(ui->native().hwnd));
+    EmptyClipboard();
+    CloseClipboard();
+
+    SetTimer(nullptr, 0, 50, choose_first_item);
+    event_registry::instance().raise(&ui->agreement_label, event_id::mouse_up, 2, 1, 2);  // the right button
+
+    ASSERT_TRUE(OpenClipboard(ui->native().hwnd));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr) << "nothing was copied";
+    const auto* wide = static_cast<const wchar_t*>(GlobalLock(data));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(std::wstring(wide), twsdk::ui::to_utf16(ui->agreement_text));
+    GlobalUnlock(data);
+    CloseClipboard();
+    ShowWindow(ui->native().hwnd, SW_HIDE);
+}
+
+// The entry's guard: a wizard whose window cannot be made (the toolkit
+// throws while it is built) or any other exception reaching the top is told
+// with what failed, and the run ends with 1; a wizard that ends normally
+// tells nothing.
+TEST(WizardTest, AFailedWizardIsTold) {
+    ui_test::watchdog guard(60);
+    WizardBench bench;
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* told;  // null: nothing is told
+    };
+    const Case cases[] = {
+        {"toolkit", [] { throw twsdk::ui::tw_exception(twsdk::ui::tw_error::render_target); },
+         "unable to create a d2d render target"},
+        {"other", [] { throw std::runtime_error("out of handles"); }, "out of handles"},
+        {"none", [] {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> told;
+        const int result = RunGuarded(
+            [&] {
+                // Thrown while a wizard exists: its destructor runs on the way out.
+                auto ui = bench.wizard();
+                c.fail();
+            },
+            [&](const std::string& text) { told.push_back(text); });
+        EXPECT_EQ(result, c.told ? 1 : 0);
+        if (!c.told) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
     }
 }
 

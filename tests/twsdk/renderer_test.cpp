@@ -181,18 +181,34 @@ TEST(Renderer, TextIsDrawnAndMeasured) {
     EXPECT_GT(lit, 50) << "text reached the pixels";
 }
 
-// Wine cannot hit-test text (E_NOTIMPL): the range measure gives the zero
-// rectangle instead of failing; an empty range always does.
-TEST(Renderer, TextRangeMeasureFallsBackToZero) {
+// The box of a character range: where the system can hit-test text, the
+// range's glyphs (a range that wraps encloses both line pieces); where it
+// cannot (Wine answers E_NOTIMPL), exactly the zero rectangle for every
+// range, never a guess. An empty range is always the zero rectangle.
+TEST(Renderer, TextRangeMeasureBoxesOrFallsBackToZero) {
     bitmap_canvas canvas(10, 10, 96);
     renderer& r = canvas.draw();
     r.set_font("Tahoma", 12.0f, 0, 0, false);
     EXPECT_EQ(r.measure_text_range("abc", 1, 1, size{100, 20}, {}), rect());
-    const rect box = r.measure_text_range("abc def", 0, 3, size{100, 20}, {});
-    if (box != rect()) {
-        EXPECT_GE(box.width, 1);
-        EXPECT_GE(box.height, 1);
+    const size abc = r.measure_text("abc", size{0, 0}, {});
+    const size line = r.measure_text("abc def", size{0, 0}, {});
+    const rect first = r.measure_text_range("abc def", 0, 3, size{100, 20}, {});
+    const rect second = r.measure_text_range("abc def", 4, 7, size{100, 20}, {});
+    // "abc def" cut after "abc ": the range over the cut spans two lines.
+    const rect wrapped = r.measure_text_range("abc def", 2, 6, size{abc.width + 2, 60}, {});
+    if (first == rect()) {
+        EXPECT_EQ(second, rect()) << "hit-testing works for one range and not another";
+        EXPECT_EQ(wrapped, rect());
+        return;
     }
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.y, 0);
+    EXPECT_NEAR(first.width, abc.width - 1, 2);
+    EXPECT_NEAR(first.height, line.height - 1, 2);
+    EXPECT_GT(second.x, first.x + first.width);
+    EXPECT_NEAR(second.x + second.width, line.width - 1, 2);
+    EXPECT_EQ(second.y, first.y);
+    EXPECT_GT(wrapped.height, first.height) << "both line pieces are enclosed";
 }
 
 // A lost device (forced through the end-of-frame seam) rebuilds the target
@@ -242,6 +258,64 @@ TEST(Renderer, LostTargetIsRecreated) {
         r.fill_rect(rect(0, 0, 10, 10));
         r.end_widget();
         EXPECT_EQ(r.generation(), 1u);
+    }
+    std::uint8_t px[4] = {};
+    WICRect one{5, 5, 1, 1};
+    bitmap->CopyPixels(&one, 4, 4, px);
+    EXPECT_EQ(px[2], 255) << "the rebuilt target draws";
+    bitmap->Release();
+    wic->Release();
+}
+
+// A rebuild that fails ends only its frame: the next frame is skipped while
+// the target cannot be made and tries again; the second failure in a row is
+// told once, naming what failed; a later success draws again.
+TEST(Renderer, FailedRebuildSkipsFramesAndIsToldOnTheSecondFailure) {
+    com_apartment apartment;
+    IWICImagingFactory* wic = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IWICImagingFactory, reinterpret_cast<void**>(&wic)));
+    IWICBitmap* bitmap = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(wic->CreateBitmap(10, 10, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &bitmap));
+    int refusals = 0;
+    std::vector<std::string> told;
+    {
+        losing_renderer r(
+            [&](ID2D1Factory* f) -> ID2D1RenderTarget* {
+                if (refusals > 0) {
+                    --refusals;
+                    return nullptr;
+                }
+                ID2D1RenderTarget* t = nullptr;
+                f->CreateWicBitmapRenderTarget(bitmap, D2D1::RenderTargetProperties(), &t);
+                return t;
+            },
+            96);
+        r.tell_failure = [&](const std::string& text) { told.push_back(text); };
+        widget w;
+        w.create(rect(0, 0, 10, 10));
+        r.lose_next = 1;
+        refusals = 3;
+        ASSERT_TRUE(r.begin_widget(w, RECT{0, 0, 10, 10}));
+        r.end_widget();  // lost, and the rebuild fails: no exception
+        EXPECT_EQ(r.failed_rebuilds(), 1u);
+        EXPECT_EQ(r.target(), nullptr);
+        EXPECT_TRUE(told.empty()) << "one failure is retried quietly";
+        r.set_fill_color(red);  // outside a frame, without brushes: kept for later
+        r.resize(96, 96, 10, 10);
+
+        EXPECT_FALSE(r.begin_widget(w, RECT{0, 0, 10, 10})) << "the frame is skipped";
+        EXPECT_EQ(r.failed_rebuilds(), 2u);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(std::string(tw_error::render_target)), std::string::npos) << told[0];
+        EXPECT_FALSE(r.begin_widget(w, RECT{0, 0, 10, 10}));
+        EXPECT_EQ(told.size(), 1u) << "told once";
+
+        ASSERT_TRUE(r.begin_widget(w, RECT{0, 0, 10, 10})) << "the target can be made again";
+        EXPECT_EQ(r.failed_rebuilds(), 0u);
+        r.set_fill_color(red);
+        r.fill_rect(rect(0, 0, 10, 10));
+        r.end_widget();
     }
     std::uint8_t px[4] = {};
     WICRect one{5, 5, 1, 1};

@@ -109,13 +109,20 @@ InstallerUI::InstallerUI(InstallSources install_sources, const RegistryLocation&
     const std::int32_t w = root().bounds().width, h = root().bounds().height;
     const std::int32_t g = root().style.get_int("footer_size");
     const std::int32_t button_y = h + (g - 30) / 2 - g;
+    // The footer's sentence is measured in its own font, which the system may
+    // substitute: its link follows it after a space's width.
+    twsdk::ui::renderer& measure = *get_renderer();
+    measure.set_font(root().style.get_text("footer_text_font_name"), root().style.get_float("footer_text_font_size"), 0,
+                     0, false);
+    const std::int32_t link_x =
+        kFooterSentenceX + measure.measure_text(kFooterSentence, twsdk::ui::size{}, {}).width + 3;
     struct Footer {
         twsdk::ui::generic_button& button;
         rect r;
         const char* text;
     };
     const Footer footer[] = {
-        {footer_link, rect(180, h + (g - 15) / 2 - g, 210, 15), kLinkText},
+        {footer_link, rect(link_x, h + (g - 15) / 2 - g, 210, 15), kLinkText},
         {cancel_button, rect(w - 520, button_y, 110, 30), "CANCEL"},
         {back_button, rect(w - 380, button_y, 110, 30), "BACK"},
         {next_button, rect(w - 210, button_y, 170, 30), "NEXT"},
@@ -128,6 +135,7 @@ InstallerUI::InstallerUI(InstallSources install_sources, const RegistryLocation&
             footer_link.style.set_remap("button_font_color", "title_font_color");
             footer_link.style.set_int("button_font_weight", 1);
             make_link_look(footer_link);
+            footer_link.style.set_bool("button_auto_size", true);
         } else if (&f.button == &next_button) {
             ApplyNextRemaps(next_button);
         } else {

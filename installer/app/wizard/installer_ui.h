@@ -36,8 +36,18 @@ class NotificationPopup;
 
 inline constexpr const char* kWizardTitle = "Lumivane Plug-in for After Effects Installer";
 
+// The welcome page's footer: the sentence drawn at kFooterSentenceX, its link
+// after it.
+inline constexpr const char* kFooterSentence = "By installing, you agree to the";
+inline constexpr std::int32_t kFooterSentenceX = 28;
+
 // Pages by index.
 enum WizardPage : std::uint32_t { kWelcomePage = 0, kVersionsPage = 1, kInstallingPage = 2, kAgreementPage = 3 };
+
+// Runs `run` (which builds and runs the wizard); when it throws, `tell`
+// gets a text for the user that names what failed. Returns 0, or 1 after a
+// failure.
+int RunGuarded(const std::function<void()>& run, const std::function<void(const std::string& text)>& tell);
 
 class InstallerUI : public twsdk::ui::window {
 public:

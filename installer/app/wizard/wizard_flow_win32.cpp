@@ -27,6 +27,11 @@ void set_caption(twsdk::ui::generic_button& button, std::string_view text) {
     button.redraw(false);
 }
 
+// The agreement page's sheet, a faint warm grey growing slightly darker
+// toward the footer.
+constexpr twsdk::ui::color kAgreementPaperTop{0.95f, 0.945f, 0.93f, 1.0f};
+constexpr twsdk::ui::color kAgreementPaperBottom{0.90f, 0.895f, 0.88f, 1.0f};
+
 void show_and_enable(twsdk::ui::widget& w, bool shown, bool enabled) {
     w.set_visible(shown);
     w.set_enabled(enabled);
@@ -130,6 +135,12 @@ void InstallerUI::PaintFrame() {
     if (!background->loaded()) background->load(style.get_image("background_image"));
     r.draw_image_in_rect(rect(banner_size.first, header, w - banner_size.first, h - footer - header), *background,
                          1.0f);
+    if (page == kAgreementPage) {
+        // The agreement's text is the skin's black: it sits on a sheet of
+        // light paper, not on the dark page picture (contrast above 15:1).
+        r.fill_gradient_rect(rect(banner_size.first, header, w - banner_size.first, h - footer - header),
+                             kAgreementPaperTop, kAgreementPaperBottom);
+    }
 
     r.set_fill_color(back);
     r.fill_rect(rect(0, h - footer, w, footer));
@@ -137,7 +148,8 @@ void InstallerUI::PaintFrame() {
         r.set_font(style.get_text("footer_text_font_name"), style.get_float("footer_text_font_size"), 0, 0, false);
         r.set_text_color(style.get_color("footer_text_font_color"));
         r.set_text_alignment(0, 0);
-        r.draw_text(rect(28, h - footer, 180, footer), "By installing, you agree to the", {});
+        r.draw_text(rect(kFooterSentenceX, h - footer, footer_link.bounds().x - kFooterSentenceX, footer),
+                    kFooterSentence, {});
     }
 }
 

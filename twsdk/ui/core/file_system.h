@@ -55,6 +55,9 @@ public:
     // Bytes the caller may still write on the volume of an existing folder;
     // nothing when the system cannot tell.
     virtual std::optional<std::uint64_t> free_bytes(const std::wstring& folder) = 0;
+    // The size of a plain file (never of what a link leads to); nothing when
+    // the path is no plain file or the system cannot tell.
+    virtual std::optional<std::uint64_t> file_size(const std::wstring& path) = 0;
     // Orders two names as this file system tells them apart: 0 for two names
     // of one file. The default folds case for all of Unicode, as the
     // case-insensitive file systems of Windows do.

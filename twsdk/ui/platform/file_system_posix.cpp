@@ -93,6 +93,12 @@ public:
 
     bool is_absolute(const std::wstring& path) const override { return !path.empty() && path[0] == L'/'; }
 
+    std::optional<std::uint64_t> file_size(const std::wstring& path) override {
+        struct stat st {};
+        if (::lstat(native_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+
     std::optional<std::uint64_t> free_bytes(const std::wstring& folder) override {
         struct statvfs st {};
         if (::statvfs(native_path(folder).c_str(), &st) != 0) return std::nullopt;

@@ -109,6 +109,13 @@ public:
         return drive || unc;
     }
 
+    std::optional<std::uint64_t> file_size(const std::wstring& path) override {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+        if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return std::nullopt;
+        return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
+
     std::optional<std::uint64_t> free_bytes(const std::wstring& folder) override {
         // The folder needs its trailing separator for a UNC share's root.
         std::wstring query = folder;

@@ -168,23 +168,58 @@ void renderer::recreate_target() {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+// A failed rebuild leaves no target behind: the next frame starts from
+// nothing and tries again. The second failure in a row is told once; the
+// window is validated first, so the message box's own loop does not paint
+// (and fail) again underneath it.
+bool renderer::try_recreate_target() {
+    try {
+        recreate_target();
+        failed_rebuilds_ = 0;
+        return true;
+    } catch (const tw_exception& failure) {
+        release(fill_brush_);
+        release(stroke_brush_);
+        release(text_brush_);
+        release(target_);
+        if (++failed_rebuilds_ == 2) {
+            if (hwnd_) ValidateRect(hwnd_, nullptr);
+            const std::string text = "The window could not be drawn: " + failure.message + ".";
+            if (tell_failure)
+                tell_failure(text);
+            else
+                MessageBoxW(hwnd_, to_utf16(text).c_str(), L"Drawing failed", MB_OK | MB_ICONERROR);
+        }
+        return false;
+    }
+}
+
 void renderer::resize(std::int32_t dpi_x, std::int32_t dpi_y, std::int32_t width_px, std::int32_t height_px) {
     dpi_x_ = dpi_x;
     dpi_y_ = dpi_y;
+    scale_x = float(dpi_x) * 0.010416667f;
+    scale_y = float(dpi_y) * 0.010416667f;
+    // Without a target (a rebuild failed) the next one is made at the
+    // window's size and this DPI.
+    if (!target_) return;
     target_->SetDpi(float(dpi_x), float(dpi_y));
     if (hwnd_)
         static_cast<ID2D1HwndRenderTarget*>(target_)->Resize(
             D2D1::SizeU(UINT32(std::max(width_px, 0)), UINT32(std::max(height_px, 0))));
-    scale_x = float(dpi_x) * 0.010416667f;
-    scale_y = float(dpi_y) * 0.010416667f;
 }
 
 HRESULT renderer::end_draw() {
     return target_->EndDraw();
 }
 
-void renderer::begin_widget(const widget& w, const RECT& update) {
+bool renderer::begin_widget(const widget& w, const RECT& update) {
     if (widget_stack_.empty()) {
+        // The target was lost and could not be rebuilt: this frame is
+        // skipped, and the rebuild tried again.
+        if (!target_ && !try_recreate_target()) {
+            if (hwnd_) ValidateRect(hwnd_, nullptr);
+            return false;
+        }
         if (hwnd_) {
             BeginPaint(hwnd_, &paint_);
             in_paint_ = true;
@@ -209,6 +244,7 @@ void renderer::begin_widget(const widget& w, const RECT& update) {
     push_local_clip(rect_f(0, 0, grow(w.bounds().width, scale_x), grow(w.bounds().height, scale_y)),
                     D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     target_->SetTransform(m);
+    return true;
 }
 
 // Widget transforms only scale and move, so a clip in local DIPs is an
@@ -258,7 +294,10 @@ void renderer::end_widget() {
     widget_stack_.pop_back();
     if (!widget_stack_.empty()) return;
     const HRESULT hr = end_draw();
-    if (hr == HRESULT(D2DERR_RECREATE_TARGET)) recreate_target();
+    // A failed rebuild ends only this frame: the paint is still ended, and
+    // the next one tries again.
+    if (hr == HRESULT(D2DERR_RECREATE_TARGET) && !try_recreate_target() && hwnd_)
+        InvalidateRect(hwnd_, nullptr, FALSE);
     if (in_paint_) {
         EndPaint(hwnd_, &paint_);
         in_paint_ = false;
@@ -272,17 +311,17 @@ float renderer::grow(std::int32_t v, float s) const {
 
 void renderer::set_fill_color(const color& c) {
     fill_color_ = c;
-    fill_brush_->SetColor(d2d(c));
+    if (fill_brush_) fill_brush_->SetColor(d2d(c));
 }
 
 void renderer::set_text_color(const color& c) {
     text_color_ = c;
-    text_brush_->SetColor(d2d(c));
+    if (text_brush_) text_brush_->SetColor(d2d(c));
 }
 
 void renderer::set_stroke(const color& c, float width) {
     stroke_color_ = c;
-    stroke_brush_->SetColor(d2d(c));
+    if (stroke_brush_) stroke_brush_->SetColor(d2d(c));
     stroke_width_ = width;
 }
 

@@ -44,8 +44,9 @@ public:
 
     // The painting protocol: one begin/end pair per painted widget, nested;
     // update is the frame's update rectangle in DIPs (left, top, right,
-    // bottom).
-    void begin_widget(const widget& w, const RECT& update);
+    // bottom). false when the frame is skipped (its target was lost and
+    // cannot be made now): the caller then draws nothing and ends nothing.
+    bool begin_widget(const widget& w, const RECT& update);
     void end_widget();
 
     void set_fill_color(const color& c);
@@ -86,6 +87,14 @@ public:
     ID2D1Factory* factory() const { return factory_; }
     // Counts target rebuilds after a lost device.
     std::uint32_t generation() const { return generation_; }
+    // Rebuilds that failed in a row: while the target is missing every frame
+    // is skipped (the window is still validated) and the next one tries
+    // again.
+    std::uint32_t failed_rebuilds() const { return failed_rebuilds_; }
+
+    // How the user is told when a rebuild fails a second time in a row (a
+    // message box over the window unless set); the text names what failed.
+    std::function<void(const std::string& text)> tell_failure;
 
     float scale_x = 1.0f;
     float scale_y = 1.0f;
@@ -102,6 +111,9 @@ private:
     void create_device_resources();
     void release_device_resources();
     void recreate_target();
+    // Rebuilds a lost target; false (and the failure counted, told on the
+    // second) when it cannot be made.
+    bool try_recreate_target();
     IDWriteTextLayout* make_layout(std::string_view text, float width, float height, bool underline,
                                    const std::vector<text_run>& runs);
     static D2D1_COLOR_F d2d(const color& c) { return D2D1::ColorF(c.r, c.g, c.b, c.a); }
@@ -123,6 +135,8 @@ private:
     IDWriteTextFormat* text_format_ = nullptr;
     PAINTSTRUCT paint_{};
     bool in_paint_ = false;
+    bool frame_skipped_ = false;
+    std::uint32_t failed_rebuilds_ = 0;
     color fill_color_{0, 0, 0, 1};
     color text_color_{1, 1, 1, 1};
     color stroke_color_{1, 1, 1, 1};

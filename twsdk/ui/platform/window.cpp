@@ -444,11 +444,12 @@ void window::paint_widget(renderer& r, widget& w, const RECT& u) {
     const LONG right = left + round_half_away(w.bounds().width * double(w.scale));
     const LONG bottom = top + round_half_away(w.bounds().height * double(w.scale));
     if (u.left < right && u.top < bottom && left < u.right && top < u.bottom) {
-        r.begin_widget(w, u);
-        raise_on(&w, event_id::paint);
-        for (widget* c : std::vector<widget*>(w.children())) paint_widget(r, *c, u);
-        raise_on(&w, event_id::paint_end);
-        r.end_widget();
+        if (r.begin_widget(w, u)) {
+            raise_on(&w, event_id::paint);
+            for (widget* c : std::vector<widget*>(w.children())) paint_widget(r, *c, u);
+            raise_on(&w, event_id::paint_end);
+            r.end_widget();
+        }
     }
     paint_origin_ = saved_origin;
     paint_scale_ = saved_scale;
