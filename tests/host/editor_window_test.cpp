@@ -26,17 +26,19 @@ class EditorWindowTest : public EffectTest {
 
 TEST_F(EditorWindowTest, OkKeepsTheEditedFlareAndCancelOnlyEndsTheTriggerPreview) {
   const PF_Rect frame{10, 10, 112, 30};
+  // Pressed as the user presses them; a cancel is confirmed.
   struct Case {
-    WPARAM command;
+    const wchar_t* button;
     int trigger_after;
-  } cases[] = {{IDOK, 1}, {IDCANCEL, 0}};
+  } cases[] = {{L"OK", 1}, {L"Cancel", 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
+    SCOPED_TRACE(c.trigger_after);
     SetOptionsFirstTrigger(Options(), 1);
     const size_t elements = OptionsElementCount(Options());
     const size_t undo_before = host.ui_services().undo.size();
     PF_Handle before = Options();
-    fxhost::DialogCloser closer(L"Lumivane Options", c.command, nullptr);
+    fxhost::DialogCloser closer(L"Lumivane Options", c.button);
+    fxhost::DialogCloser confirm(L"Confirm", L"YES (CANCEL)");
     const fxhost::PressOutcome press = fxhost::PressControl(host, IndexOf(kIdFlareSetup), frame);
     EXPECT_EQ(press.release, PF_Err_NONE);
     EXPECT_EQ(closer.closed().size(), 1u) << "the editor window showed once";
