@@ -37,6 +37,7 @@ std::string PiplProperty::AsPascal() const {
 }
 
 std::string PiplProperty::AsCString() const {
+  if (data.empty()) return {};
   const char* p = reinterpret_cast<const char*>(data.data());
   return std::string(p, strnlen(p, data.size()));
 }
