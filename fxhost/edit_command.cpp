@@ -44,6 +44,7 @@ constexpr UINT kTickMs = 50;
 constexpr DWORD kSettleMs = 400;       // the window paints before its picture is taken
 constexpr DWORD kCloseRetryMs = 2000;  // a close that is not obeyed is asked for again
 constexpr DWORD kStableMs = 600;       // a picture that stays the same this long is finished
+constexpr DWORD kLookEveryMs = 150;    // how often the picture is compared
 constexpr DWORD kPictureWaitMs = 8000;  // longest wait for a finished picture (the browser's thumbnails)
 
 // "File", the first item of the editor's menu bar, which lies at (10, 0) of
@@ -187,6 +188,7 @@ struct Watch {
   DWORD opened_at = 0;   // 0: not seen yet
   int open_steps = 0;    // asks of the --open dialog's opener
   bool dialog_asked = false;
+  DWORD asked_at = 0;
   DWORD dialog_seen_at = 0;  // 0: the --open dialog has not shown yet
   bool dialog_closed = false;
   DWORD closing_at = 0;  // 0: not asked to close yet
@@ -194,6 +196,7 @@ struct Watch {
   bool picture_failed = false;
   WindowPicture last;     // the editor's picture on the last look
   DWORD same_since = 0;   // since when it has not changed
+  DWORD looked_at = 0;    // when the picture was last looked at
 };
 Watch g_watch;
 
@@ -201,6 +204,9 @@ Watch g_watch;
 // painting (the browser's thumbnails, drawn as the loader delivers them) is
 // done, as far as anyone looking at it can tell.
 bool PictureSettled(Watch& w, HWND window, DWORD now) {
+  // Looking repaints the window: not on every tick.
+  if (w.looked_at && now - w.looked_at < kLookEveryMs) return false;
+  w.looked_at = now;
   WindowPicture picture;
   if (!CaptureWindowPicture(window, &picture)) return false;
   if (!(picture == w.last)) {
@@ -229,13 +235,22 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
     // The dialog runs modally inside the input's handling, so this timer
     // keeps ticking in its loop: picture it once it has painted, then close
     // it by its frame (a cancel) and let the editor close as usual.
-    if (!w.dialog_asked && open_for >= kSettleMs) {
+    const bool given_up = open_for >= kSettleMs + kPictureWaitMs;
+    if (!w.dialog_closed && !w.dialog_seen_at && given_up) {
+      w.dialog_closed = true;  // it never showed: the editor closes, the command fails
+    } else if (!w.dialog_asked && open_for >= kSettleMs) {
       w.dialog_asked = open->open(editor, w.open_steps++);
+      if (w.dialog_asked) w.asked_at = now;
       return;
     }
     if (!w.dialog_closed) {
       HWND dialog = w.dialog_asked ? FindShownWindow(open->title, nullptr) : nullptr;
-      if (!dialog || dialog == editor) return;
+      if (!dialog || dialog == editor) {
+        // Input that went astray (the pointer is the display's, shared with
+        // other programs) is given again while the editor is still free.
+        if (w.dialog_asked && IsWindowEnabled(editor) && now - w.asked_at >= kCloseRetryMs) w.dialog_asked = false;
+        return;
+      }
       if (!w.dialog_seen_at) w.dialog_seen_at = now;
       if (now - w.dialog_seen_at < kSettleMs) return;
       if (!w.options->screenshot.empty() && !w.pictured) {
