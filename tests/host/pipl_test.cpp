@@ -1,10 +1,13 @@
 // The property list as the host reads it: decoded from the built plug-in
 // file, not from the constants that wrote it, and the host's decision to
 // load a plug-in from it.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fxhost/pipl.h"
@@ -30,7 +33,7 @@ std::vector<fxhost::PiplProperty> ReadBuiltPlugin() {
 // A property list as a resource compiler lays it out: header, then each
 // property with its four-character codes stored as 32-bit values.
 struct FixtureProperty {
-  const char* key;
+  std::string key;
   std::vector<uint8_t> data;
 };
 std::vector<uint8_t> ListBytes(const std::vector<FixtureProperty>& props) {
@@ -38,7 +41,7 @@ std::vector<uint8_t> ListBytes(const std::vector<FixtureProperty>& props) {
   const uint32_t count = uint32_t(props.size());
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(count >> (8 * i)));
   for (const FixtureProperty& p : props) {
-    for (const char* code : {"8BIM", p.key})
+    for (const char* code : {"8BIM", p.key.c_str()})
       for (int i = 3; i >= 0; --i) out.push_back(uint8_t(code[i]));
     std::vector<uint8_t> data = p.data;
     while (data.size() % 4) data.push_back(0);
@@ -180,4 +183,44 @@ TEST(PluginPropertyList, MalformedListsAreRefused) {
     bytes[c.offset] = c.value;
     EXPECT_FALSE(fxhost::ParsePipl(bytes.data(), bytes.size(), &props, &error));
   }
+}
+
+// The whole path: a copy of the plug-in whose property list carries the
+// old encodings (one 32-bit word per version) is refused by the host before
+// any of its code runs.
+TEST(PluginPropertyList, TheHostRefusesAPluginFileWithTheOldVersionWords) {
+  const std::vector<fxhost::PiplProperty> props = ReadBuiltPlugin();
+  ASSERT_FALSE(props.empty());
+  std::vector<FixtureProperty> old_list;
+  for (const fxhost::PiplProperty& p : props) {
+    std::vector<uint8_t> data = p.data;
+    if (p.key == "ePVR") data = Word32(0x00020000);
+    if (p.key == "eSVR") data = Word32(0x000D0019);
+    old_list.push_back({p.key, data});
+  }
+  std::vector<uint8_t> bytes = ListBytes(old_list);
+
+  wchar_t temp[MAX_PATH] = L"";
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring copy = std::wstring(temp) + L"lv-old-pipl-" + std::to_wstring(GetCurrentProcessId()) + L".aex";
+  ASSERT_TRUE(CopyFileW((fxhost::ExecutableFolder() + L"\\Lumivane.aex").c_str(), copy.c_str(), FALSE));
+  HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+  ASSERT_NE(update, nullptr);
+  ASSERT_TRUE(UpdateResourceW(update, L"PIPL", MAKEINTRESOURCEW(16000), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                              bytes.data(), DWORD(bytes.size())));
+  ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+
+  std::vector<fxhost::PiplProperty> read;
+  std::string error;
+  ASSERT_TRUE(fxhost::ReadPiplFromFile(copy, &read, &error)) << error;
+  ASSERT_EQ(read.size(), props.size());
+  EXPECT_EQ(fxhost::FindProperty(read, "ePVR")->AsVersion(), (fxhost::PiplVersion{0, 2}));
+  EXPECT_EQ(fxhost::FindProperty(read, "eSVR")->AsVersion(), (fxhost::PiplVersion{25, 13}));
+  {
+    fxhost::SimHost host;
+    EXPECT_FALSE(host.Load(copy, &error));
+    EXPECT_NE(error.find("interface version 0.2"), std::string::npos) << error;
+    EXPECT_FALSE(host.loaded());
+  }
+  DeleteFileW(copy.c_str());
 }
