@@ -10,7 +10,9 @@ uint32_t ReadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t ReadU16(const uint8_t* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
 
 // Four-character codes are stored as 32-bit little-endian values.
 std::string FourCC(uint32_t v) {
@@ -20,9 +22,13 @@ std::string FourCC(uint32_t v) {
 
 }  // namespace
 
-uint32_t PiplProperty::AsU32() const { return data.size() >= 4 ? ReadU32(data.data()) : 0; }
+uint32_t PiplProperty::AsU32() const {
+  return data.size() >= 4 ? ReadU32(data.data()) : 0;
+}
 
-uint16_t PiplProperty::AsU16() const { return data.size() >= 2 ? ReadU16(data.data()) : 0; }
+uint16_t PiplProperty::AsU16() const {
+  return data.size() >= 2 ? ReadU16(data.data()) : 0;
+}
 
 PiplVersion PiplProperty::AsVersion() const {
   if (data.size() < 4) return {};
@@ -42,7 +48,9 @@ std::string PiplProperty::AsCString() const {
   return std::string(p, strnlen(p, data.size()));
 }
 
-std::string PiplProperty::AsFourCC() const { return FourCC(AsU32()); }
+std::string PiplProperty::AsFourCC() const {
+  return FourCC(AsU32());
+}
 
 bool ParsePipl(const uint8_t* bytes, size_t size, std::vector<PiplProperty>* out, std::string* error) {
   out->clear();
@@ -91,7 +99,9 @@ const PiplProperty* FindProperty(const std::vector<PiplProperty>& props, const c
   return nullptr;
 }
 
-std::string VersionText(PiplVersion v) { return std::to_string(v.major) + "." + std::to_string(v.minor); }
+std::string VersionText(PiplVersion v) {
+  return std::to_string(v.major) + "." + std::to_string(v.minor);
+}
 
 bool AcceptPlugin(const std::vector<PiplProperty>& props, std::string* reason) {
   const PiplProperty* kind = FindProperty(props, "kind");
@@ -108,8 +118,8 @@ bool AcceptPlugin(const std::vector<PiplProperty>& props, std::string* reason) {
   if (!interface_version || interface_version->data.size() < 4 ||
       interface_version->AsVersion().major != kHostInterfaceMajor) {
     *reason = "plug-in interface version " +
-              (interface_version ? VersionText(interface_version->AsVersion()) : std::string("missing")) +
-              " is not " + std::to_string(kHostInterfaceMajor) + ".x";
+              (interface_version ? VersionText(interface_version->AsVersion()) : std::string("missing")) + " is not " +
+              std::to_string(kHostInterfaceMajor) + ".x";
     return false;
   }
   const PiplProperty* spec = FindProperty(props, "eSVR");

@@ -31,12 +31,12 @@ struct PiplProperty {
   int32_t id = 0;
   std::vector<uint8_t> data;  // as stored, padding included
 
-  uint32_t AsU32() const;          // first four bytes, little-endian
-  uint16_t AsU16() const;          // first two bytes, little-endian
-  PiplVersion AsVersion() const;   // two 16-bit words, major first
-  std::string AsPascal() const;    // length-prefixed text
-  std::string AsCString() const;   // NUL-terminated text
-  std::string AsFourCC() const;    // a four-character code value
+  uint32_t AsU32() const;         // first four bytes, little-endian
+  uint16_t AsU16() const;         // first two bytes, little-endian
+  PiplVersion AsVersion() const;  // two 16-bit words, major first
+  std::string AsPascal() const;   // length-prefixed text
+  std::string AsCString() const;  // NUL-terminated text
+  std::string AsFourCC() const;   // a four-character code value
 };
 
 // Parses the raw resource; false on malformed bytes (a header other than

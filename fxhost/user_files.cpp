@@ -57,7 +57,9 @@ PrivateDocuments::~PrivateDocuments() {
   std::filesystem::remove_all(std::filesystem::path(root_), ec);
 }
 
-std::wstring PrivateDocuments::DataFolder() const { return folder_ + L"\\Tarnwell\\Lumivane"; }
+std::wstring PrivateDocuments::DataFolder() const {
+  return folder_ + L"\\Tarnwell\\Lumivane";
+}
 
 bool PrivateDocuments::WritePreferences(const UserFiles& files, std::string* error) const {
   std::error_code ec;

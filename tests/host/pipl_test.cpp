@@ -53,14 +53,15 @@ std::vector<uint8_t> ListBytes(const std::vector<FixtureProperty>& props) {
   return out;
 }
 
-std::vector<uint8_t> Word32(uint32_t v) { return Bytes({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)}); }
+std::vector<uint8_t> Word32(uint32_t v) {
+  return Bytes({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)});
+}
 
 }  // namespace
 
 TEST(PluginPropertyList, ReadsFromTheBuiltPluginAsItsIdentityTable) {
   const std::vector<fxhost::PiplProperty> props = ReadBuiltPlugin();
-  const char* keys[] = {"kind", "name", "catg", "8664", "ePVR", "eSVR",
-                        "eVER", "eINF", "eGLO", "eGL2", "eMNA", "aeFL"};
+  const char* keys[] = {"kind", "name", "catg", "8664", "ePVR", "eSVR", "eVER", "eINF", "eGLO", "eGL2", "eMNA", "aeFL"};
   ASSERT_EQ(props.size(), std::size(keys));
   for (size_t i = 0; i < props.size(); ++i) {
     SCOPED_TRACE(keys[i]);
@@ -113,8 +114,7 @@ TEST(PluginPropertyList, FlagWordsNameTheDeclaredCapabilities) {
             uint32_t(PF_OutFlag2_SUPPORTS_QUERY_DYNAMIC_FLAGS | PF_OutFlag2_I_USE_3D_CAMERA |
                      PF_OutFlag2_I_USE_3D_LIGHTS | PF_OutFlag2_PARAM_GROUP_START_COLLAPSED_FLAG |
                      PF_OutFlag2_SUPPORTS_SMART_RENDER | PF_OutFlag2_FLOAT_COLOR_AWARE |
-                     PF_OutFlag2_SUPPORTS_THREADED_RENDERING |
-                     PF_OutFlag2_MUTABLE_RENDER_SEQUENCE_DATA_SLOWER));
+                     PF_OutFlag2_SUPPORTS_THREADED_RENDERING | PF_OutFlag2_MUTABLE_RENDER_SEQUENCE_DATA_SLOWER));
 }
 
 // What the host loads and what it refuses, from the property list alone.
@@ -141,11 +141,13 @@ TEST(PluginPropertyList, HostRefusesOtherInterfaceVersionsAndNewerEffectVersions
       {"interface 3.0", list(Bytes({3, 0, 0, 0}), Bytes({13, 0, 25, 0})), false},
       {"specification 13.26", list(Bytes({2, 0, 0, 0}), Bytes({13, 0, 26, 0})), false},
       {"specification 14.0", list(Bytes({2, 0, 0, 0}), Bytes({14, 0, 0, 0})), false},
-      {"no effect kind", ListBytes({{"name", pascal_name}, {"8664", entry}, {"ePVR", Bytes({2, 0, 0, 0})},
-                                    {"eSVR", Bytes({13, 0, 25, 0})}}),
+      {"no effect kind",
+       ListBytes(
+           {{"name", pascal_name}, {"8664", entry}, {"ePVR", Bytes({2, 0, 0, 0})}, {"eSVR", Bytes({13, 0, 25, 0})}}),
        false},
-      {"no entry point", ListBytes({{"kind", Bytes({'T', 'K', 'F', 'e'})}, {"ePVR", Bytes({2, 0, 0, 0})},
-                                    {"eSVR", Bytes({13, 0, 25, 0})}}),
+      {"no entry point",
+       ListBytes(
+           {{"kind", Bytes({'T', 'K', 'F', 'e'})}, {"ePVR", Bytes({2, 0, 0, 0})}, {"eSVR", Bytes({13, 0, 25, 0})}}),
        false},
   };
   for (const Case& c : cases) {
