@@ -205,6 +205,10 @@ TEST(PluginPropertyList, TheHostRefusesAPluginFileWithTheOldVersionWords) {
   wchar_t temp[MAX_PATH] = L"";
   ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
   const std::wstring copy = std::wstring(temp) + L"lv-old-pipl-" + std::to_wstring(GetCurrentProcessId()) + L".aex";
+  struct Remove {
+    std::wstring path;
+    ~Remove() { DeleteFileW(path.c_str()); }
+  } remove{copy};
   ASSERT_TRUE(CopyFileW((fxhost::ExecutableFolder() + L"\\Lumivane.aex").c_str(), copy.c_str(), FALSE));
   HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
   ASSERT_NE(update, nullptr);
@@ -224,5 +228,4 @@ TEST(PluginPropertyList, TheHostRefusesAPluginFileWithTheOldVersionWords) {
     EXPECT_NE(error.find("interface version 0.2"), std::string::npos) << error;
     EXPECT_FALSE(host.loaded());
   }
-  DeleteFileW(copy.c_str());
 }
