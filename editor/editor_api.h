@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 class TWWindow;
 class HandleMemory;
@@ -67,6 +68,14 @@ int RunFlareEditor(const EditorSession& session);
 // nothing changed, when there is no readable preferences file.
 bool ReadGlobalPreferences(const char* dataFolder, FlareRenderer* renderer);
 
+// The data folder in a Documents folder (as the shell gives it): UTF-8
+// Documents\Tarnwell\Lumivane; empty without a Documents folder.
+std::string DataFolderIn(const std::wstring& documents);
+// The default presets folder of a data folder (UTF-8): the data folder,
+// a backslash and "Lumivane Presets". Global set-up's default and the
+// preferences window's Reset are both spelled by it.
+std::string PresetsFolderIn(const std::string& dataFolder);
+
 // The presets folder the editor uses until the preferences name another
 // (UTF-8). A path of 512 bytes or more is refused and the folder stays as
 // it was.
@@ -85,19 +94,3 @@ void CloseSplashScreen(void* splash);
 // closes it or "More Info" replaces it with the System Info window.
 // `renderer` (may be null) gives the GPU's state.
 void RunAboutWindow(HWND hostWindow, const FlareRenderer* renderer);
-
-// A registered window message (RegisterWindowMessageW of this name) that the
-// editor window answers by opening one of its dialogs as the user would reach
-// it, so that the simulated host can take the dialog's picture; wParam is an
-// EditorDialog. The dialog runs modally inside the message's handling.
-inline constexpr wchar_t kEditorOpenDialogMessage[] = L"Lumivane.Editor.OpenDialog";
-// A registered window message that the editor window answers with 1 once its
-// browser shows a finished scan and every shown tile's thumbnail is drawn,
-// else 0 (the simulated host waits for it before taking a picture).
-inline constexpr wchar_t kEditorBrowserReadyMessage[] = L"Lumivane.Editor.BrowserReady";
-enum EditorDialog : int {
-  kOpenSavePreset = 1,   // "Save Preset"
-  kOpenTexture = 2,      // "Texture Browser"
-  kOpenColor = 3,        // "Color"
-  kOpenPreferences = 4,  // "Preferences"
-};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/editor_api.h"
+#include "twsdk/ui/core/paths.h"
 
 char presetsFolder[kPresetsFolderBytes] = "";
 bool PrefDefaultBlendScreen = false;
@@ -19,3 +20,14 @@ void SetDefaultPresetsFolder(const char* utf8) {
 }
 
 bool HasPresetsFolder() { return presetsFolder[0] != 0; }
+
+std::string DataFolderIn(const std::wstring& documents) {
+  if (documents.empty()) return std::string();
+  using namespace twsdk::ui;
+  return wide_to_utf8(join_path(documents, utf8_to_wide("Tarnwell/Lumivane")));
+}
+
+std::string PresetsFolderIn(const std::string& dataFolder) {
+  using namespace twsdk::ui;
+  return wide_to_utf8(join_path(utf8_to_wide(dataFolder), utf8_to_wide("Lumivane Presets")));
+}

@@ -1,5 +1,7 @@
 #include "fxhost/dialog_closer.h"
 
+#include "fxhost/window_input.h"
+
 namespace fxhost {
 
 namespace {
@@ -48,6 +50,9 @@ HWND FindShownWindow(const std::wstring& title, const wchar_t* class_name) {
 DialogCloser::DialogCloser(const std::wstring& title, WPARAM command, const wchar_t* class_name)
     : title_(title), command_(command), class_name_(class_name), thread_([this] { Watch(); }) {}
 
+DialogCloser::DialogCloser(const std::wstring& title, const std::wstring& button)
+    : title_(title), class_name_(nullptr), button_(button), thread_([this] { Watch(); }) {}
+
 DialogCloser::~DialogCloser() {
   stop_ = true;
   thread_.join();
@@ -59,18 +64,28 @@ std::vector<std::wstring> DialogCloser::closed() {
 }
 
 void DialogCloser::Watch() {
+  constexpr DWORD kPressAgainMs = 2000;
   HWND last = nullptr;  // a box is counted once, however long it takes to go
+  DWORD pressed_at = 0;
   while (!stop_) {
     HWND box = FindShownWindow(title_, class_name_);
     if (box) {
-      if (box != last) {
+      const bool first = box != last;
+      if (first) {
         std::wstring text;
         EnumChildWindows(box, &FindText, reinterpret_cast<LPARAM>(&text));
         std::lock_guard<std::mutex> lock(mutex_);
         closed_.push_back(text);
       }
       last = box;
-      PostMessageW(box, WM_COMMAND, command_, 0);
+      if (first) pressed_at = 0;
+      if (button_.empty()) {
+        PostMessageW(box, WM_COMMAND, command_, 0);
+      } else if ((!pressed_at || GetTickCount() - pressed_at >= kPressAgainMs) && IsWindowEnabled(box)) {
+        // Pressed once: a second click queued behind a question the first
+        // one raised would raise it again.
+        if (PressButton(box, button_)) pressed_at = GetTickCount() | 1;
+      }
     } else {
       last = nullptr;
     }

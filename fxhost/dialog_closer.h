@@ -2,8 +2,8 @@
 // alive: a thread looks for the window every few milliseconds, records its text and
 // closes it. For tests and tools that drive code which may show a message
 // (the crash message titled "Debug") without anyone to answer it. It can
-// answer other modal windows the same way (the flare editor takes IDOK and
-// IDCANCEL as its buttons' commands).
+// answer the plug-in's own windows too, by pressing one of their buttons
+// (found by the name its window carries) as a user would.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +25,10 @@ class DialogCloser {
  public:
   // Message boxes (class "#32770") answered with IDOK by default.
   explicit DialogCloser(const std::wstring& title, WPARAM command = IDOK, const wchar_t* class_name = L"#32770");
+  // Any shown window with this title, answered by a click on its button
+  // named `button` (once per window while it is enabled; again after a
+  // while if it is still there).
+  DialogCloser(const std::wstring& title, const std::wstring& button);
   ~DialogCloser();
   DialogCloser(const DialogCloser&) = delete;
   DialogCloser& operator=(const DialogCloser&) = delete;
@@ -35,7 +39,8 @@ class DialogCloser {
  private:
   void Watch();
   std::wstring title_;
-  WPARAM command_;
+  WPARAM command_ = 0;
+  std::wstring button_;  // empty: command_ is posted
   const wchar_t* class_name_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "fxhost/dialog_closer.h"
+#include "fxhost/window_input.h"
 #include "fxhost/window_picture.h"
 #include "fxhost/plugin_session.h"
 #include "fxhost/render_command.h"
 #include "fxhost/sim_comp.h"
 #include "fxhost/sim_host.h"
-#include "editor/editor_api.h"
 #include "host/effect_params.h"
-#include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
 
@@ -28,10 +27,13 @@ const char kEditUsage[] =
     "            it, --close-after closes it (cancel) after MS milliseconds;\n"
     "            --color-pick is what the host's colour picker answers (a colour\n"
     "            of three 0..1 channels, the user's cancel, or a failure);\n"
-    "            --open opens that dialog of the editor, whose picture\n"
-    "            --screenshot then takes; the dialog is closed by its frame;\n"
-    "            --presets makes DIR the presets folder the editor's browser\n"
-    "            reads, and a picture waits for the browser's thumbnails;\n"
+    "            --open opens that dialog of the editor with the pointer and\n"
+    "            the keyboard as a user does (texture: on the first element of\n"
+    "            the flare, which --preset gives, shaped by a texture), whose\n"
+    "            picture --screenshot then takes; the dialog is closed by its frame;\n"
+    "            --presets makes DIR the presets folder in the preferences file\n"
+    "            the host writes before it loads the plug-in; a picture waits\n"
+    "            until the window's picture stays the same (thumbnails drawn);\n"
     "            --background is the preview's background layer (\"Show BG\"),\n"
     "            --occluder a foreground layer over it, as for render\n";
 
@@ -41,19 +43,67 @@ constexpr wchar_t kEditorTitle[] = L"Lumivane Options";
 constexpr UINT kTickMs = 50;
 constexpr DWORD kSettleMs = 400;       // the window paints before its picture is taken
 constexpr DWORD kCloseRetryMs = 2000;  // a close that is not obeyed is asked for again
-constexpr DWORD kBrowserWaitMs = 5000;  // longest wait for the browser's thumbnails before a picture
+constexpr DWORD kStableMs = 600;       // a picture that stays the same this long is finished
+constexpr DWORD kLookEveryMs = 150;    // how often the picture is compared
+constexpr DWORD kPictureWaitMs = 8000;  // longest wait for a finished picture (the browser's thumbnails)
 
-// The dialogs --open reaches, and their window titles.
+// "File", the first item of the editor's menu bar, which lies at (10, 0) of
+// its client area.
+constexpr POINT kFileMenu{20, 8};
+// The global colour's swatch in the stack panel, the one swatch of its size.
+constexpr SIZE kGlobalSwatch{35, 21};
+
+bool ChooseFromFileMenu(HWND editor, std::vector<UINT> keys) {
+  keys.push_back(VK_RETURN);
+  return ClickAt(editor, kFileMenu, keys);
+}
+
+struct SizeSearch {
+  SIZE size;
+  HWND found;
+};
+BOOL CALLBACK FindSized(HWND child, LPARAM out) {
+  auto& search = *reinterpret_cast<SizeSearch*>(out);
+  RECT r{};
+  if (!IsWindowVisible(child) || !GetClientRect(child, &r) || r.right != search.size.cx ||
+      r.bottom != search.size.cy)
+    return TRUE;
+  search.found = child;
+  return FALSE;
+}
+
+bool PressGlobalSwatch(HWND editor) {
+  SizeSearch search{kGlobalSwatch, nullptr};
+  EnumChildWindows(editor, &FindSized, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return false;
+  PostClick(search.found, 5, 5);
+  return true;
+}
+
+// Down selects the first element (the keyboard's shortcut, through the
+// editor's loop); the next tick presses its "Texture Image" control.
+bool PressElementTexture(HWND editor, int step) {
+  if (step == 0) {
+    PostMessageW(editor, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(editor, WM_KEYUP, VK_DOWN, 0xC0000001);
+    return false;
+  }
+  return PressButton(editor, L"Texture Image");
+}
+
+// The dialogs --open reaches, how a user reaches them, and their window
+// titles. `open` is asked on ticks after the editor settled until it says
+// it has pressed (step counts the asks).
 struct OpenableDialog {
   const char* name;
-  int which;  // EditorDialog
   const wchar_t* title;
+  bool (*open)(HWND editor, int step);
 };
 constexpr OpenableDialog kOpenable[] = {
-    {"save-preset", kOpenSavePreset, L"Save Preset"},
-    {"texture", kOpenTexture, L"Texture Browser"},
-    {"color", kOpenColor, L"Color"},
-    {"preferences", kOpenPreferences, L"Preferences"},
+    {"save-preset", L"Save Preset", [](HWND e, int) { return ChooseFromFileMenu(e, {VK_DOWN}); }},
+    {"texture", L"Texture Browser", &PressElementTexture},
+    {"color", L"Color", [](HWND e, int) { return PressGlobalSwatch(e); }},
+    {"preferences", L"Preferences", [](HWND e, int) { return ChooseFromFileMenu(e, {VK_DOWN, VK_DOWN}); }},
 };
 
 struct Options {
@@ -136,17 +186,45 @@ std::string AddPictureLayers(SimHost& host, const PictureOptions& pictures) {
 struct Watch {
   const Options* options = nullptr;
   DWORD opened_at = 0;   // 0: not seen yet
+  int open_steps = 0;    // asks of the --open dialog's opener
   bool dialog_asked = false;
+  DWORD asked_at = 0;
   DWORD dialog_seen_at = 0;  // 0: the --open dialog has not shown yet
   bool dialog_closed = false;
   DWORD closing_at = 0;  // 0: not asked to close yet
   bool pictured = false;
   bool picture_failed = false;
+  WindowPicture last;     // the editor's picture on the last look
+  DWORD same_since = 0;   // since when it has not changed
+  DWORD looked_at = 0;    // when the picture was last looked at
 };
 Watch g_watch;
 
+// Whether the window's picture has stayed the same for kStableMs: its
+// painting (the browser's thumbnails, drawn as the loader delivers them) is
+// done, as far as anyone looking at it can tell.
+bool PictureSettled(Watch& w, HWND window, DWORD now) {
+  // Looking repaints the window: not on every tick.
+  if (w.looked_at && now - w.looked_at < kLookEveryMs) return false;
+  w.looked_at = now;
+  WindowPicture picture;
+  if (!CaptureWindowPicture(window, &picture)) return false;
+  if (!(picture == w.last)) {
+    w.last = std::move(picture);
+    w.same_since = now;
+    return false;
+  }
+  return now - w.same_since >= kStableMs;
+}
+
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
   Watch& w = g_watch;
+  // A cancel is confirmed, as the user answers the question.
+  if (w.closing_at)
+    if (HWND confirm = FindShownWindow(L"Confirm", nullptr)) {
+      PressButton(confirm, L"YES (CANCEL)");
+      return;
+    }
   HWND editor = FindShownWindow(kEditorTitle, nullptr);
   if (!editor) return;
   const DWORD now = GetTickCount();
@@ -154,17 +232,25 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
   const DWORD open_for = now - w.opened_at;
   bool close = w.options->close_after >= 0 && open_for >= DWORD(w.options->close_after);
   if (const OpenableDialog* open = w.options->open) {
-    // The dialog runs modally inside the message's handling, so this timer
+    // The dialog runs modally inside the input's handling, so this timer
     // keeps ticking in its loop: picture it once it has painted, then close
     // it by its frame (a cancel) and let the editor close as usual.
-    if (!w.dialog_asked && open_for >= kSettleMs) {
-      w.dialog_asked = true;
-      PostMessageW(editor, RegisterWindowMessageW(kEditorOpenDialogMessage), WPARAM(open->which), 0);
+    const bool given_up = open_for >= kSettleMs + kPictureWaitMs;
+    if (!w.dialog_closed && !w.dialog_seen_at && given_up) {
+      w.dialog_closed = true;  // it never showed: the editor closes, the command fails
+    } else if (!w.dialog_asked && open_for >= kSettleMs) {
+      w.dialog_asked = open->open(editor, w.open_steps++);
+      if (w.dialog_asked) w.asked_at = now;
       return;
     }
     if (!w.dialog_closed) {
       HWND dialog = w.dialog_asked ? FindShownWindow(open->title, nullptr) : nullptr;
-      if (!dialog || dialog == editor) return;
+      if (!dialog || dialog == editor) {
+        // Input that went astray (the pointer is the display's, shared with
+        // other programs) is given again while the editor is still free.
+        if (w.dialog_asked && IsWindowEnabled(editor) && now - w.asked_at >= kCloseRetryMs) w.dialog_asked = false;
+        return;
+      }
       if (!w.dialog_seen_at) w.dialog_seen_at = now;
       if (now - w.dialog_seen_at < kSettleMs) return;
       if (!w.options->screenshot.empty() && !w.pictured) {
@@ -176,20 +262,17 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
       return;
     }
   } else if (!w.options->screenshot.empty() && !w.pictured && open_for >= kSettleMs) {
-    // The browser's tiles show their thumbnails once it has scanned and
-    // drawn them; a browser that never gets there is pictured as it is.
-    static const UINT ready = RegisterWindowMessageW(kEditorBrowserReadyMessage);
-    if (open_for < kBrowserWaitMs && SendMessageW(editor, ready, 0, 0) != 1) return;
+    // A picture that never settles is taken as it is in the end.
+    if (!PictureSettled(w, editor, now) && open_for < kPictureWaitMs) return;
     w.pictured = true;
     w.picture_failed = !SaveWindowPicture(editor, w.options->screenshot);
   }
   if (w.options->open && w.dialog_closed && FindShownWindow(w.options->open->title, nullptr)) return;
   if (w.pictured || w.dialog_closed) close = true;
-  if (close && (!w.closing_at || now - w.closing_at >= kCloseRetryMs)) {
-    // The window's own cancel, which asks nothing (nobody is there to
-    // answer): the editor then writes its preferences and the dialog writes
-    // the flare back, as after a user's cancel. The close box would ask.
-    PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+  if (close && IsWindowEnabled(editor) && (!w.closing_at || now - w.closing_at >= kCloseRetryMs)) {
+    // The user's Cancel, confirmed above: the editor then writes its
+    // preferences and the dialog writes the flare back.
+    PressButton(editor, L"Cancel");
     w.closing_at = now;
   }
 }
@@ -201,9 +284,9 @@ int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
-  // The editor reads it when it opens (LUMIVANE_PRESETS_FOLDER).
-  if (!o.presets.empty()) SetEnvironmentVariableW(L"LUMIVANE_PRESETS_FOLDER", twsdk::ui::to_utf16(o.presets).c_str());
   SimHost host;
+  // The presets folder the editor's browser reads, in the preferences file.
+  host.user_files().presets_folder = o.presets;
   host.suite_state().color_picker = o.picker;
   std::string error = StartPlugin(host, plugin);
   if (!error.empty()) return Fail(error);

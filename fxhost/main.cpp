@@ -25,7 +25,7 @@
 
 #include "fxhost/about_command.h"
 #include "fxhost/edit_command.h"
-#include "fxhost/pipl.h"
+#include "fxhost/pipl_module.h"
 #include "fxhost/render_command.h"
 #include "fxhost/sim_host.h"
 #include "twsdk/ui/core/text_conversion.h"
@@ -55,7 +55,7 @@ void PrintPipl(const std::vector<fxhost::PiplProperty>& props) {
     else if (p.key == "kind")
       value = p.AsFourCC();
     else if (p.key == "ePVR" || p.key == "eSVR")
-      value = std::to_string(p.AsU32() >> 16) + "." + std::to_string(p.AsU32() & 0xFFFF);
+      value = fxhost::VersionText(p.AsVersion());
     else {
       char hex[16];
       std::snprintf(hex, sizeof hex, "0x%X", p.AsU32());

@@ -337,10 +337,11 @@ int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& ar
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
-  // The GPU self-test as asked (off by default), whatever a preferences
-  // file in the Documents folder says: the environment overrides it.
-  SetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", o.gpu_self_test ? L"on" : L"off");
+  // The GPU self-test as asked (off by default): "Check for GPU render
+  // errors" in the preferences file the host writes before it loads the
+  // plug-in.
   SimHost host;
+  host.user_files().gpu_self_test = o.gpu_self_test;
   std::string error = StartPlugin(host, plugin);
   if (!error.empty()) return Fail(error);
   int failures = 0;

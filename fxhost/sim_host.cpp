@@ -1,8 +1,10 @@
 #include "fxhost/sim_host.h"
 
 #include <cstring>
+#include <optional>
 
 #include "fxhost/host_gdiplus.h"
+#include "fxhost/pipl_module.h"
 #include "fxhost/sim_handles.h"
 #include "fxhost/sim_render.h"
 #include "fxhost/sim_suites.h"
@@ -150,11 +152,6 @@ void SimHost::CountCallback() {
 
 SimHost::SimHost() {
   StartHostGdiplus();  // as a host does before it loads any plug-in
-  // The plug-in's GPU self-test runs only when asked for (fxhost render
-  // --gpu-self-test on), whatever a preferences file in the shared Documents
-  // folder says: renders must not depend on what other runs left there.
-  if (GetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", nullptr, 0) == 0)
-    SetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", L"off");
   InitRecords();
   OfferStandardSuites();
 }
@@ -226,15 +223,30 @@ void SimHost::InitRecords() {
 
 bool SimHost::Load(const std::wstring& path, std::string* error) {
   Unload();
+  // As a host does: the property list, read from the file as data, decides
+  // whether the plug-in is loaded at all and names its entry point.
+  std::vector<PiplProperty> props;
+  std::string reason;
+  if (!ReadPiplFromFile(path, &props, &reason) || !AcceptPlugin(props, &reason)) {
+    if (error) *error = "the host refuses the plug-in: " + reason;
+    return false;
+  }
+  const std::string entry_name = FindProperty(props, "8664")->AsCString();
+  // The user's files, in a Documents folder of this host's own: the GPU
+  // self-test runs only when asked for, whatever other runs left behind.
+  documents_ = std::make_unique<PrivateDocuments>();
+  if (!documents_->WritePreferences(user_files_, &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
   module_ = LoadLibraryW(path.c_str());
   if (!module_) {
     if (error) *error = "cannot load the plug-in (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
-  entry_ = reinterpret_cast<PF_EntryPointFunc>(
-      reinterpret_cast<void*>(GetProcAddress(module_, "EntryPointFunc")));
+  entry_ = reinterpret_cast<PF_EntryPointFunc>(reinterpret_cast<void*>(GetProcAddress(module_, entry_name.c_str())));
   if (!entry_) {
-    if (error) *error = "the plug-in has no EntryPointFunc";
+    if (error) *error = "the plug-in has no " + entry_name;
     Unload();
     return false;
   }
@@ -294,7 +306,11 @@ PF_Err SimHost::Call(PF_Cmd cmd, void* extra, PF_ParamDef** params) {
   ++call_depth_;
   // Between commands the host has control: what is unlocked moves.
   HandleTable::Instance().MoveUnlocked(this);
+  // Global set-up is when the plug-in asks for the Documents folder.
+  std::optional<PrivateDocuments::Redirect> documents;
+  if (cmd == PF_Cmd_GLOBAL_SETUP && documents_) documents.emplace(*documents_);
   PF_Err err = entry_(cmd, &in_data_, &out_data_, params, nullptr, extra);
+  documents.reset();
   t_current = previous;
   --call_depth_;
   if (err == PF_Err_NONE) {

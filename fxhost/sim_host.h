@@ -27,6 +27,7 @@
 
 #include "fxhost/sim_comp.h"
 #include "fxhost/sim_holdings.h"
+#include "fxhost/user_files.h"
 #include "fxhost/sim_ui_services.h"
 #include "fxhost/sim_world.h"
 #include "sdk/host_api.h"
@@ -108,8 +109,16 @@ class SimHost {
   SimHost(const SimHost&) = delete;
   SimHost& operator=(const SimHost&) = delete;
 
-  // Loads the plug-in (LoadLibrary) and resolves EntryPointFunc.
+  // Reads the plug-in's property list as data and refuses a plug-in this
+  // host cannot run (fxhost/pipl.h); prepares the user's files in a
+  // Documents folder of its own (user_files()); then loads the plug-in
+  // (LoadLibrary) and resolves the entry point the property list names.
   bool Load(const std::wstring& path, std::string* error);
+  // What the preferences file written at Load says (set before Load).
+  UserFiles& user_files() { return user_files_; }
+  // The Documents folder the plug-in sees from global set-up on (null
+  // before Load).
+  const PrivateDocuments* documents() const { return documents_.get(); }
   // Uses an entry point linked into this program instead.
   void Attach(PF_EntryPointFunc entry);
   void Unload();
@@ -276,6 +285,8 @@ class SimHost {
 
   HMODULE module_ = nullptr;
   PF_EntryPointFunc entry_ = nullptr;
+  UserFiles user_files_;
+  std::unique_ptr<PrivateDocuments> documents_;
   PF_InData in_data_{};
   PF_OutData out_data_{};
   PF_UtilCallbacks utils_{};

@@ -7,7 +7,7 @@
 
 namespace fxhost {
 
-bool SaveWindowPicture(HWND window, const std::string& path) {
+bool CaptureWindowPicture(HWND window, WindowPicture* picture) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   RECT client{};
   GetClientRect(window, &client);
@@ -38,13 +38,22 @@ bool SaveWindowPicture(HWND window, const std::string& path) {
       argb[i + 2] = bgrx[i + 1];
       argb[i + 3] = bgrx[i];
     }
-    saved = WritePngArgb8(path, argb.data(), width, height, width * 4);
+    picture->width = width;
+    picture->height = height;
+    picture->argb = std::move(argb);
+    saved = true;
     SelectObject(memory, old);
   }
   if (bitmap) DeleteObject(bitmap);
   if (memory) DeleteDC(memory);
   ReleaseDC(window, screen);
   return saved;
+}
+
+bool SaveWindowPicture(HWND window, const std::string& path) {
+  WindowPicture picture;
+  return CaptureWindowPicture(window, &picture) &&
+         WritePngArgb8(path, picture.argb.data(), picture.width, picture.height, picture.width * 4);
 }
 
 }  // namespace fxhost

@@ -29,7 +29,7 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data) {
   HostIsRenderEngine = render_engine != 0;
   SetCrashMessageEnabled(!HostIsRenderEngine);
 
-  DataFolder = MakeDataFolder(twsdk::ui::documents_folder());
+  DataFolder = DataFolderIn(twsdk::ui::documents_folder());
 
   HWND main_window = nullptr;
   if (in_data->utils && in_data->utils->get_platform_data)
@@ -52,7 +52,7 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data) {
   // Starting the renderer read the preferences, which may name the presets
   // folder; without one it lies in the data folder (and without a Documents
   // folder there is no data folder to keep presets in).
-  if (!HasPresetsFolder() && !DataFolder.empty()) SetDefaultPresetsFolder((DataFolder + "/Lumivane Presets").c_str());
+  if (!HasPresetsFolder() && !DataFolder.empty()) SetDefaultPresetsFolder(PresetsFolderIn(DataFolder).c_str());
   return result;
 }
 

@@ -33,6 +33,3 @@ extern DRAWBOT_ImageRef DadovAetupImage;
 // The button is held down: one flag for every instance's button, so each
 // one drawn while it is held shows pressed.
 extern bool DadovAetupPressed;
-
-// The data folder for a Documents folder: empty stays empty.
-std::string MakeDataFolder(const std::wstring& documents);

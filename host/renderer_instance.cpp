@@ -2,9 +2,6 @@
 // set-down.
 #include "host/renderer_instance.h"
 
-#include <windows.h>
-
-#include <cwchar>
 #include <new>
 
 #include "editor/editor_api.h"
@@ -21,18 +18,6 @@ HostHandleMemory g_memory;
 // The texture lists' names, read while a flare is unflattened.
 TextureListNames g_texture_names;
 
-// "Check for GPU render errors" as the simulated host asks for it
-// (LUMIVANE_GPU_SELF_TEST=on or off), over what the preferences say: its
-// renders then do not depend on a file other runs may have left in the
-// shared Documents folder. -1 when not asked (the preferences decide).
-int GpuSelfTestWanted() {
-  wchar_t value[8] = {};
-  const DWORD length = GetEnvironmentVariableW(L"LUMIVANE_GPU_SELF_TEST", value, 8);
-  if (length == 0 || length >= 8) return -1;
-  if (std::wcscmp(value, L"on") == 0) return 1;
-  if (std::wcscmp(value, L"off") == 0) return 0;
-  return -1;
-}
 }
 
 FlareRenderer* TheRenderer() { return g_renderer; }
@@ -50,7 +35,6 @@ PF_Err StartRenderer(PF_InData* in_data, const std::string& data_folder) {
   g_renderer->gpu.selfTest = 1;
   g_renderer->gpu.disabled = 0;
   ReadGlobalPreferences(data_folder.c_str(), g_renderer);
-  if (const int wanted = GpuSelfTestWanted(); wanted >= 0) g_renderer->gpu.selfTest = uint8_t(wanted);
   g_memory.Adopt(in_data);
   return InitRenderer(g_renderer, &g_memory, data_folder.c_str());
 }

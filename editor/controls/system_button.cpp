@@ -4,6 +4,7 @@
 #include "editor/controls/control_base.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace {
 
@@ -13,11 +14,24 @@ bool IsOkLabel(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The label is also the button's window text, its name for anything that
+// reads windows rather than pixels (screen readers, automation).
+void NameWindow(HWND window, const std::string& label) {
+  SetWindowTextW(window, twsdk::ui::to_utf16(label).c_str());
+}
+
+}  // namespace
+
 LVSystemButton::LVSystemButton(TWObject* parent, TWPoint position, TWSize size, const std::string& text)
-    : TWPanel(parent, position, size), label(CutLabel(text)) {}
+    : TWPanel(parent, position, size), label(CutLabel(text)) {
+  NameWindow(hwnd, label);
+}
 
 void LVSystemButton::SetLabel(const std::string& text) {
   label = CutLabel(text);
+  NameWindow(hwnd, label);
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 

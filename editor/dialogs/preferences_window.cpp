@@ -26,11 +26,9 @@ constexpr TWSize kClientSize{400, 310};
 enum PathButton : int { kChange = 0, kReset = 1 };
 enum ApplyButton : int { kOk = 0, kCancel = 1 };
 
-// The Documents folder spelling of the editor's default presets folder.
-std::string DefaultPresetsPath() {
-  using namespace twsdk::ui;
-  return wide_to_utf8(join_path(documents_folder(), utf8_to_wide("Tarnwell/Lumivane/Lumivane Presets")));
-}
+// The editor's default presets folder, spelled through the Documents
+// folder as global set-up spells it.
+std::string DefaultPresetsPath() { return PresetsFolderIn(DataFolderIn(twsdk::ui::documents_folder())); }
 
 void RestartEditorBrowser(LVPanelOwner* editor) {
   LVBrowserWindow* browser = editor ? editor->browserWindow : nullptr;

@@ -61,19 +61,6 @@ TWSizer* TileRow(const std::vector<LVPresetObject*>& tiles, size_t from, size_t 
   return row;
 }
 
-bool TextureShaped(const FlareElement& element) {
-  const FlareParam* shape = FindParam(&element, pid::kShapeType);
-  return shape && shape->value.index == 2 && FindParam(&element, pid::kTextureImage);
-}
-
-// The first element-texture control under `object` that takes presses.
-LVTextureBox* ElementTextureBox(TWObject* object) {
-  if (auto* box = dynamic_cast<LVTextureBox*>(object); box && !box->useLensList && !box->IsGreyed()) return box;
-  for (TWObject* child : object->children)
-    if (LVTextureBox* found = ElementTextureBox(child)) return found;
-  return nullptr;
-}
-
 }  // namespace
 
 LVTextureBrowser::LVTextureBrowser(TWObject* owner, LVPanelOwner* editorWindow, int32_t* textureIndex)
@@ -198,22 +185,4 @@ void LVTextureBrowser::OnPaint() {
 int RunTextureBrowser(TWObject* over, LVPanelOwner* editor, int32_t* index) {
   LVTextureBrowser browser(over, editor, index);
   return browser.RunModal() == LVTextureBrowser::kOk ? 0 : 1;
-}
-
-void OpenElementTextureBrowser(LVPanelOwner* editor) {
-  if (!editor || !IsUsableFlare(editor->document) || !editor->stackWindow || !editor->editorWindow) return;
-  FlareElement* element = nullptr;
-  for (const auto& e : editor->document->elements)
-    if (e && TextureShaped(*e)) {
-      element = e.get();
-      break;
-    }
-  if (!element) {
-    element = AddElement(editor->document, kElementIris);
-    if (!element) return;
-    FindParam(element, pid::kShapeType)->value.index = 2;
-    editor->NotifyChanged(true, true);
-  }
-  editor->stackWindow->Select(element, true, true);
-  if (LVTextureBox* box = ElementTextureBox(editor->editorWindow)) box->OnMouse(kTWLeftDown);
 }

@@ -61,8 +61,3 @@ class LVTextureBrowser : public TWWindow {
 // (the caller then puts back the index it had).
 int RunTextureBrowser(TWObject* over, LVPanelOwner* editor, int32_t* index);
 
-// Opens the browser as a user reaches it, for the simulated host's
-// pictures: the first element shaped by a texture is selected (an Iris so
-// shaped is added to the document when there is none) and its "Texture
-// Image" control is pressed.
-void OpenElementTextureBrowser(LVPanelOwner* editor);

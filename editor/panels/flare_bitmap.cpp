@@ -18,8 +18,6 @@
 #include "engine/render/renderer.h"
 #include "sdk/host_api.h"
 
-void (*FlareBitmapFaultHook)(FlareRenderer* renderer) = nullptr;
-
 namespace {
 
 constexpr Float2 kFixedLight{0.3f, 0.3f};
@@ -86,7 +84,7 @@ void RenderAttempt(FlareRenderer* renderer, const PictureJob& job) {
   request.flags = 3;
   request.weight = 1;
   if (BeginFrame(renderer, request) == 0) {
-    if (FlareBitmapFaultHook) FlareBitmapFaultHook(renderer);
+    FlareBitmapGpuAttempt(renderer);
     renderer->previewElement = job.previewElement;
     RenderFlare(renderer, job.flare, job.placed);
   }

@@ -34,6 +34,7 @@ constexpr int32_t kGpuEditorRenderException = 1002;
 void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* flare, bool followPreviewLight);
 
 // Called inside each render attempt after the frame began, with the
-// renderer; null in the product. Tests make it throw to stand for a fault
-// of the GPU path.
-extern void (*FlareBitmapFaultHook)(FlareRenderer* renderer);
+// renderer. A link-time seam: the product links the one that does nothing
+// (flare_bitmap_seam.cpp, library lv_editor_seams); a test program defines
+// its own, which may throw to stand for a fault of the GPU path.
+void FlareBitmapGpuAttempt(FlareRenderer* renderer);

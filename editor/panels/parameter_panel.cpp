@@ -18,6 +18,7 @@
 #include "editor/panels/stack_window.h"
 #include "engine/flare_document.h"
 #include "engine/preset_files.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/dispatch.h"
 #include "wintk/menu.h"
 #include "wintk/painter.h"
@@ -59,6 +60,12 @@ void ReportChangesTo(LVControl* control, LVChangeHandler handler, LVObjectContro
   control->handlerCookie = position;
 }
 
+// A value control's window carries its parameter's name, by which anything
+// that reads windows rather than pixels (screen readers, automation) knows it.
+void NameControl(TWObject* control, const char* name) {
+  SetWindowTextW(control->hwnd, twsdk::ui::to_utf16(name).c_str());
+}
+
 // The value control of one parameter, added to its row's box.
 void AddValueControl(LVObjectControls* controls, LVCopyPaste* row, TWSizer* rowBox, FlareParam& p, int position) {
   LVPanelOwner* editor = controls->editor;
@@ -79,6 +86,7 @@ void AddValueControl(LVObjectControls* controls, LVCopyPaste* row, TWSizer* rowB
     }
     case kParamColor: {
       auto* swatch = new LVColorPicker(row, {0, 0}, kSwatchSize, &p.value.color.color, mask, editor);
+      NameControl(swatch, p.name);
       ReportChangesTo(swatch, &LVObjectControls::OnColorSwatch, controls, position);
       AddInRow(rowBox, swatch);
       if (p.def.color.option)
@@ -100,6 +108,7 @@ void AddValueControl(LVObjectControls* controls, LVCopyPaste* row, TWSizer* rowB
       return;
   }
   if (!reporting) return;
+  if (p.kind != kParamColor) NameControl(reporting, p.name);
   ReportChangesTo(reporting, &LVObjectControls::OnValueChanged, controls, position);
   AddInRow(rowBox, reporting);
 }

@@ -41,31 +41,6 @@ constexpr int kGeometryTickMs = 100;
 // Far beyond any screen, and still clear of the int32 arithmetic of frames.
 constexpr int32_t kLargestClientSide = 32000;
 
-// A WM_COMMAND of IDOK or IDCANCEL closes the window without a question, so
-// a caller (a test, the simulated host) can end the editor from a timer
-// without knowing where the buttons are. Everything else goes on to the
-// toolkit's window procedure.
-LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  static const UINT openDialog = RegisterWindowMessageW(kEditorOpenDialogMessage);
-  if (openDialog && message == openDialog) {
-    if (auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window))) editor->OpenDialog(int(wParam));
-    return 0;
-  }
-  static const UINT browserReady = RegisterWindowMessageW(kEditorBrowserReadyMessage);
-  if (browserReady && message == browserReady) {
-    auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window));
-    LVBrowserWindow* browser = editor ? editor->browserWindow : nullptr;
-    return browser && browser->FinishPendingScan(0) && browser->ShownThumbnailsDone() ? 1 : 0;
-  }
-  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-    if (auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(window))) {
-      editor->Finish(LOWORD(wParam) == IDOK ? 0 : 1);
-      return 0;
-    }
-  }
-  return CallWindowProcW(WindowWndProc, window, message, wParam, lParam);
-}
-
 int ScreenDpi(int axis) {
   HDC screen = GetDC(nullptr);
   const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
@@ -87,7 +62,6 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
   document = session.document;
   // minSize stays the outer size of a kClientSize client area: the window
   // can grow but never become smaller.
-  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorWndProc));
   KeyHookWindows.push_back(this);
   // Every opening of the editor starts with an empty parameter clipboard.
   paramClipboard.Clear();
@@ -123,33 +97,6 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
   UpdateWindow(hwnd);
   browserWindow->ShowCategory(browserCategory);
   geometryTimer.Start(kGeometryTickMs, false);
-}
-
-void DadovaInterface::OpenDialog(int which) {
-  switch (which) {
-    case kOpenSavePreset:
-      stackWindow->SavePreset();
-      break;
-    case kOpenPreferences:
-      RunPreferencesWindow(this);
-      break;
-    case kOpenColor: {
-      // The global colour's swatch, pressed with the editor's own dialog
-      // chosen whatever the preference says.
-      LVColorPicker* swatch = stackWindow->colorPicker;
-      if (!swatch || !swatch->color) break;
-      const bool hostPicker = PrefUseHostColorPicker;
-      PrefUseHostColorPicker = false;
-      swatch->OnMouse(kTWLeftDown);
-      PrefUseHostColorPicker = hostPicker;
-      break;
-    }
-    case kOpenTexture:
-      OpenElementTextureBrowser(this);
-      break;
-    default:
-      break;
-  }
 }
 
 DadovaInterface::~DadovaInterface() {
@@ -484,7 +431,6 @@ void DadovaInterface::BuildShortcuts(bool textEntry) { shortcuts = ShortcutTable
 // --- history and editing commands
 
 void DadovaInterface::NotifyChanged(bool refreshAll, bool pushUndo) {
-  if (refreshAll && pushUndo) ++editsNotified;
   previewWindow->Refresh();
   if (refreshAll) {
     stackWindow->RefreshStack(false);

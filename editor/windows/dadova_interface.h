@@ -57,17 +57,11 @@ class DadovaInterface : public LVPanelOwner {
   void BuildShortcuts(bool textEntry) override;
   // Closes the window with `answer` (0 accept, 1 cancel) without a question.
   void Finish(int answer);
-  // Opens one of the editor's dialogs (an EditorDialog) as a user would
-  // reach it; for the simulated host's pictures.
-  void OpenDialog(int which);
 
   // Every change to the document or an editor setting ends here: the
   // preview renders again, and with `refreshAll` the stack follows and, with
   // `pushUndo`, a snapshot of the document becomes one undo step.
   void NotifyChanged(bool refreshAll, bool pushUndo) override;
-  // Finished edits reported to NotifyChanged (refreshAll and pushUndo), so
-  // a test sees that an edit ended once.
-  int editsNotified = 0;
   // One step back (or forward with `redo`) in the history; nothing at its ends.
   void StepHistory(bool redo);
   // A copy of the selected element right after it (nothing without one).

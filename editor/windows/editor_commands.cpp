@@ -18,10 +18,7 @@ std::vector<Shortcut> ShortcutTable(bool textEntry) {
           {kCommandAccept, kKeyEnter, 1, 0},
           {kCommandCancel, kKeyW, 1, 0},
           {kCommandNextField, kKeyTab, 0, 0},
-          {kCommandPreviousField, kKeyTab, 0, 1},
-          // Escape cancels like the close box; an open text entry keeps
-          // Escape for itself (it discards the typing).
-          {kCommandCancel, kKeyEscape, 0, 0}};
+          {kCommandPreviousField, kKeyTab, 0, 1}};
 }
 
 int FindShortcut(const std::vector<Shortcut>& table, int key, bool ctrl, bool shift) {

@@ -461,7 +461,7 @@ TEST_F(TextureBrowserTest, OkKeepsThePickAsOneUndoStepAndCancelPutsTheOldTexture
     TextureBrowserAnswer answer{9, LVTextureBrowser::kCancel};
     ThreadTimer timer(100, &AnswerTextureBrowser, &answer);
     Watchdog watchdog("the texture browser, cancelled");
-    OpenElementTextureBrowser(editor_.get());
+    editor_test::OpenElementTextureBrowser(editor_.get());
     EXPECT_TRUE(answer.found);
   }
   EXPECT_EQ(TextureOf(0), 4);
@@ -470,7 +470,7 @@ TEST_F(TextureBrowserTest, OkKeepsThePickAsOneUndoStepAndCancelPutsTheOldTexture
     TextureBrowserAnswer answer{9, LVTextureBrowser::kOk};
     ThreadTimer timer(100, &AnswerTextureBrowser, &answer);
     Watchdog watchdog("the texture browser, kept");
-    OpenElementTextureBrowser(editor_.get());
+    editor_test::OpenElementTextureBrowser(editor_.get());
     EXPECT_TRUE(answer.found);
   }
   EXPECT_EQ(TextureOf(0), 9);
@@ -490,7 +490,7 @@ TEST_F(TextureBrowserTest, OpeningForAPictureAddsATextureShapedIrisWhenThereIsNo
   TextureBrowserAnswer answer{0, LVTextureBrowser::kCancel};
   ThreadTimer timer(100, &AnswerTextureBrowser, &answer);
   Watchdog watchdog("the texture browser for a picture");
-  OpenElementTextureBrowser(editor_.get());
+  editor_test::OpenElementTextureBrowser(editor_.get());
   EXPECT_TRUE(answer.found);
   ASSERT_EQ(flare_.elements.size(), 2u);
   EXPECT_EQ(flare_.elements[1]->type, kElementIris);

@@ -323,11 +323,10 @@ TEST_F(ColorSwatchTest, TheGlobalSwatchOpensTheDialogAndOnlyOkTakesAnUndoStep) {
   } cases[] = {{"CANCEL", 1, 0}, {"OK", 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    // The preference is off for the dialog itself, and asked for even when
-    // it is on.
-    PrefUseHostColorPicker = true;
+    // The editor's own dialog, not the host's picker.
+    PrefUseHostColorPicker = false;
     const int32_t before = *swatch->color;
-    const int edits = editor_->editsNotified;
+    editor_test::RestartHistory(editor_.get());
     bool seen = false, editorDisabled = false;
     int32_t whileOpen = -1;
     Act step{[&] {
@@ -344,14 +343,15 @@ TEST_F(ColorSwatchTest, TheGlobalSwatchOpensTheDialogAndOnlyOkTakesAnUndoStep) {
     }};
     ThreadTimer timer(50, &Act::Run, &step);
     Watchdog watchdog("the global colour's dialog", 10);
-    editor_->OpenDialog(kOpenColor);
+    // Pressed as the pointer presses it; the dialog runs modally inside.
+    SendMessageW(swatch->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(swatch->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     EXPECT_TRUE(seen) << "no window titled Color";
     EXPECT_TRUE(editorDisabled);
-    EXPECT_TRUE(PrefUseHostColorPicker) << "the preference is left as it was";
     EXPECT_EQ(whileOpen, 0x00FF00) << "the document's colour changes while choosing";
     EXPECT_EQ(*swatch->color, c.cancelled ? before : 0x00FF00);
     EXPECT_EQ(swatch->cancelled, c.cancelled);
-    EXPECT_EQ(editor_->editsNotified - edits, c.notified);
+    EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.notified);
     EXPECT_TRUE(IsWindowEnabled(editor_->hwnd));
   }
 }

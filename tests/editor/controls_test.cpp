@@ -156,10 +156,10 @@ TEST_F(ControlsTest, ValueFieldsDragTypeAndIgnorePressesWhenGreyed) {
     LVControlFloat* field = Field(&value, c.min, c.max, c.unit, &mask);
     ChangeCount changes;
     changes.Attach(field);
-    const int before = editor_->editsNotified;
+    editor_test::RestartHistory(editor_.get());
     c.act(field);
     EXPECT_NEAR(value, c.expected, 1e-4);
-    EXPECT_EQ(editor_->editsNotified - before, c.notified);
+    EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.notified);
     EXPECT_EQ(changes.calls > 0, c.handlerCalled);
     const bool clickOpens = std::string(c.name) == "a click opens typing, not a change";
     EXPECT_EQ(field->IsEditing(), clickOpens);
@@ -263,7 +263,7 @@ TEST_F(ControlsTest, ComboBoxesListGradientThirdStoreTheChosenIndexAndResetStray
     EXPECT_EQ(index, c.start >= 0 && c.start < count ? c.start : 0) << "reset when built";
     MenuVisit visit;
     visit.downs = c.downs;
-    const int before = editor_->editsNotified;
+    editor_test::RestartHistory(editor_.get());
     {
       ThreadTimer timer(80, &AnswerMenu, &visit);
       PointAt(combo->hwnd, 5, 5);
@@ -273,7 +273,7 @@ TEST_F(ControlsTest, ComboBoxesListGradientThirdStoreTheChosenIndexAndResetStray
     }
     EXPECT_EQ(visit.items, c.menu);
     EXPECT_EQ(index, c.chosen);
-    EXPECT_EQ(editor_->editsNotified - before, c.notified);
+    EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.notified);
     delete combo;
   }
   // Greyed: no menu opens.
@@ -298,10 +298,10 @@ TEST_F(ControlsTest, CheckBoxesToggleAnyStoredStateAndIgnorePressesWhenGreyed) {
     int32_t value = c.start;
     uint8_t mask = c.mask;
     auto* box = new LVCheckBox(area_, {20, 20}, {85, 15}, &value, &mask, "Check", editor_.get());
-    const int before = editor_->editsNotified;
+    editor_test::RestartHistory(editor_.get());
     PressDragRelease(box, 0, 0);
     EXPECT_EQ(value, c.after);
-    EXPECT_EQ(editor_->editsNotified - before, c.notified);
+    EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.notified);
     delete box;
   }
 }
@@ -352,11 +352,11 @@ TEST_F(ControlsTest, EveryWayOfEndingTypingEndsItOnceAndOnlyEscapeDiscards) {
     ASSERT_EQ(GetFocus(), field->entry->hwnd);
     EXPECT_FALSE(NormalShortcuts());
     TypeInto(field->entry, L"8");
-    const int before = editor_->editsNotified;
+    editor_test::RestartHistory(editor_.get());
     c.end(this, field->entry, elsewhere, editor_.get());
     Pump(10);
     EXPECT_FLOAT_EQ(value, c.applied ? 8 : 5);
-    EXPECT_EQ(editor_->editsNotified - before, c.applied ? 1 : 0);
+    EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.applied ? 1 : 0);
     EXPECT_FALSE(field->IsEditing());
     if (ctrlEnter) {
       EXPECT_TRUE(editor_->destroyed) << "Ctrl+Enter accepts the editor";
@@ -384,11 +384,11 @@ TEST_F(ControlsTest, EveryWayOfEndingARenameEndsItOnceAndOnlyEscapeDiscards) {
     EXPECT_EQ(label->GetClientSize(), (TWSize{110, 18}));
     ASSERT_EQ(GetFocus(), label->entry->hwnd);
     TypeInto(label->entry, L"Ring \u00E9");
-    const int before = editor_->editsNotified;
+    editor_test::RestartHistory(editor_.get());
     c.end(this, label->entry, elsewhere, editor_.get());
     Pump(10);
     EXPECT_STREQ(name, c.applied ? "Ring \xC3\xA9" : "Glow");
-    EXPECT_EQ(editor_->editsNotified - before, c.applied ? 1 : 0);
+    EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.applied ? 1 : 0);
     EXPECT_FALSE(label->IsEditing());
     if (ctrlEnter) {
       OpenEditor();
@@ -530,12 +530,12 @@ TEST_F(HostPickerTest, OnlyAPickChangesTheColourAndTakesAnUndoStep) {
     auto* picker = new LVColorPicker(area_, {20, 20}, {30, 17}, &color, &mask, editor_.get());
     ChangeCount changes;
     changes.Attach(picker);
-    const int before = editor_->editsNotified;
+    editor_test::RestartHistory(editor_.get());
     host_.RunAsCommand(PF_Cmd_DO_DIALOG, [&] { PressDragRelease(picker, 0, 0); });
     EXPECT_EQ(color, c.after);
     EXPECT_EQ(picker->cancelled, c.cancelled);
     EXPECT_EQ(changes.calls, c.cancelled ? 2 : 1) << "the owner prepares, and undoes on a cancel";
-    EXPECT_EQ(editor_->editsNotified - before, c.notified);
+    EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.notified);
     EXPECT_EQ(script.calls, c.offered ? 1 : 0);
     if (c.offered) {
       EXPECT_EQ(script.title, "Color");

@@ -72,6 +72,18 @@ inline HWND OwnMenuWindow() {
   return found;
 }
 
+// Starts counting finished edits afresh: the undo history keeps only the
+// snapshot it stands at, so each edit that ends (one undo step) moves
+// `historyIndex` by one, far below the history's cap.
+inline void RestartHistory(DadovaInterface* editor) {
+  auto current = std::move(editor->history[size_t(editor->historyIndex)]);
+  editor->history.clear();
+  editor->history.push_back(std::move(current));
+  editor->historyIndex = 0;
+}
+// Undo steps taken since RestartHistory.
+inline int EditsSinceRestart(const DadovaInterface* editor) { return editor->historyIndex; }
+
 // An editor window built as the effect controls build it, over a host
 // window, on `flare`.
 class EditorFixture : public wintk_test::ToolkitTest {

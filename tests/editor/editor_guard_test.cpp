@@ -166,7 +166,7 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
 
   // The next command: the editor opens again and its OK is kept.
-  fxhost::DialogCloser ok(L"Lumivane Options", IDOK, nullptr);
+  fxhost::DialogCloser ok(L"Lumivane Options", L"OK");
   Watchdog watchdog("the next editor", 30);
   EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
   EXPECT_EQ(ok.closed().size(), 1u);

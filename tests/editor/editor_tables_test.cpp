@@ -37,7 +37,7 @@ TEST(EditorShortcuts, KeysFindTheirCommandsInTheActiveTable) {
       {false, kKeyEnter, false, false, -1},
       {false, kKeyEnter, true, true, -1},
       {false, kKeyW, true, false, kCommandCancel},
-      {false, kKeyEscape, false, false, kCommandCancel},
+      {false, kKeyEscape, false, false, -1},  // Escape is no shortcut: Ctrl+W cancels
       {false, kKeyTab, false, false, kCommandNextField},
       {false, kKeyTab, false, true, kCommandPreviousField},
       {false, kKeyTab, true, false, -1},

@@ -87,11 +87,19 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {
-    {"command IDOK", [](HWND w) { PostMessageW(w, WM_COMMAND, IDOK, 0); }, 0},
-    {"command IDCANCEL", [](HWND w) { PostMessageW(w, WM_COMMAND, IDCANCEL, 0); }, 1},
     {"close box", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, 1, true},
-    // Through the modal loop, as the keyboard delivers it.
-    {"Escape", [](HWND w) { PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 1); }, 1, true},
+    // Through the modal loop, as the keyboard delivers it. Escape is no
+    // shortcut of the editor: the window stays until OK.
+    {"Escape, then OK",
+     [](HWND w) {
+       // Both queued: the loop offers the key to the window first.
+       PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 1);
+       if (LVSystemButton* ok = FindButton(w, "OK")) {
+         PostMessageW(ok->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+         PostMessageW(ok->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+       }
+     },
+     0},
     {"Ctrl+Enter",
      [](HWND w) {
        HeldKeys control{VK_CONTROL};
@@ -168,7 +176,7 @@ TEST_F(EditorWindowTest, CancelAnsweredNoKeepsTheEditorOpenAndUsable) {
       [](HWND w) {
         SendMessageW(w, WM_CLOSE, 0, 0);  // returns once the question is answered
         g_openAfterNo = IsWindow(w) && IsWindowEnabled(w);
-        PostMessageW(w, WM_COMMAND, IDOK, 0);
+        ClickButton(w, "OK");
       },
       &editor);
   answerer.Done();

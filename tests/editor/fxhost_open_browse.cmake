@@ -5,13 +5,26 @@ set(work ${WORK_DIR}/fxhost-open-browse)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-foreach(case "save-preset|save_preset_fxhost.png|300|372" "texture|texture_browser_fxhost.png|560|420")
+# The texture browser belongs to an element shaped by a texture: the
+# effect's flare is one such Iris.
+execute_process(COMMAND ${EMULATOR} ${PRESETS} texture-iris texture-iris.lvp
+                WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lv_element_presets could not write the texture-shaped Iris")
+endif()
+
+foreach(case "save-preset|save_preset_fxhost.png|300|372|none" "texture|texture_browser_fxhost.png|560|420|texture-iris.lvp")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 dialog)
   list(GET parts 1 picture)
   list(GET parts 2 least_width)
   list(GET parts 3 least_height)
-  execute_process(COMMAND ${EMULATOR} ${FXHOST} edit --open ${dialog} --screenshot ${picture}
+  list(GET parts 4 preset)
+  set(preset_option)
+  if(NOT preset STREQUAL "none")
+    set(preset_option --preset ${preset})
+  endif()
+  execute_process(COMMAND ${EMULATOR} ${FXHOST} edit --open ${dialog} ${preset_option} --screenshot ${picture}
                   WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                   TIMEOUT 120)
   if(NOT rc EQUAL 0 OR NOT "${out}${err}" MATCHES "editor opened and closed")

@@ -11,6 +11,7 @@
 
 #include "../installer/scratch_folder.h"
 #include "editor/editor_settings.h"
+#include "fxhost/dialog_closer.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_contents.h"
 #include "editor/windows/preferences_file.h"
@@ -139,30 +140,17 @@ TEST_F(PreferencesFileTest, AFileWithoutGeometryLeavesTheWindowWhereItWasBuilt) 
 }
 
 TEST_F(PreferencesFileTest, EveryCloseWritesTheFileWhateverTheAnswer) {
-  for (UINT command : {IDOK, IDCANCEL}) {
-    SCOPED_TRACE(command);
+  for (const wchar_t* button : {L"OK", L"Cancel"}) {
+    const bool ok = std::wstring(button) == L"OK";
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
     std::filesystem::remove(File());
-    static UINT s_command;
-    s_command = command;
-    ThreadTimer timer(
-        60,
-        [](void*) {
-          EnumThreadWindows(
-              GetCurrentThreadId(),
-              [](HWND w, LPARAM) -> BOOL {
-                wchar_t title[32] = L"";
-                GetWindowTextW(w, title, 32);
-                if (wcscmp(title, L"Lumivane Options") == 0) PostMessageW(w, WM_COMMAND, s_command, 0);
-                return TRUE;
-              },
-              0);
-        },
-        nullptr);
+    fxhost::DialogCloser press(L"Lumivane Options", button);
+    fxhost::DialogCloser confirm(L"Confirm", L"YES (CANCEL)");
     Watchdog watchdog("RunFlareEditor", 20);
     EditorSession session;
     session.parent = parent_.get();
     session.document = &flare_;
-    EXPECT_EQ(RunFlareEditor(session), command == IDOK ? 0 : 1);
+    EXPECT_EQ(RunFlareEditor(session), ok ? 0 : 1);
     EXPECT_EQ(std::filesystem::file_size(File()), kPreferencesFileBytes);
   }
 }

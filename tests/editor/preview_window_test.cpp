@@ -36,6 +36,13 @@ using namespace wintk_test;
 using editor_test::DialogAnswerer;
 using editor_test::PointerTo;
 
+// The flare pictures' seam, this program's own: a fault in the GPU attempt
+// when a test asks for one.
+void (*g_gpuFault)(FlareRenderer* renderer) = nullptr;
+void FlareBitmapGpuAttempt(FlareRenderer* renderer) {
+  if (g_gpuFault) g_gpuFault(renderer);
+}
+
 namespace {
 
 struct Pixel {
@@ -128,7 +135,7 @@ class PreviewTest : public editor_test::EditorFixture {
     if (GetCapture()) ReleaseCapture();
     editor_.reset();
     PrefShowAnimation = true;
-    FlareBitmapFaultHook = nullptr;
+    g_gpuFault = nullptr;
     EditorFixture::TearDown();
   }
   // The editor on a document of one Glow, whose brightest pixel is the
@@ -182,7 +189,7 @@ TEST_F(PreviewTest, DraggingMovesTheLightAndTheBrightestPixelFollows) {
   SendMessageW(Display(), WM_LBUTTONUP, 0, MAKELPARAM(250, 150));
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_FALSE(preview_->animationTimer.running);
-  EXPECT_EQ(editor_->editsNotified, 0) << "the light is a preview setting: no undo step";
+  EXPECT_EQ(editor_->historyIndex, 0) << "the light is a preview setting: no undo step";
 
   // Moves without a press do nothing; a drag may take the light outside.
   ASSERT_TRUE(PointerTo(Display(), 20, 20));
@@ -332,7 +339,7 @@ TEST_F(PreviewTest, AGpuFaultDrawsThePictureOnTheCpuAndKeepsTheGpuOff) {
 
   static int faults;
   faults = 0;
-  FlareBitmapFaultHook = [](FlareRenderer* r) {
+  g_gpuFault = [](FlareRenderer* r) {
     if (r->frame.gpuActive) {
       ++faults;
       throw std::runtime_error("the GPU path failed");
@@ -348,10 +355,10 @@ TEST_F(PreviewTest, AGpuFaultDrawsThePictureOnTheCpuAndKeepsTheGpuOff) {
   EXPECT_EQ(faults, 1);
 
   // A retry that fails as well leaves black, and nothing escapes.
-  FlareBitmapFaultHook = [](FlareRenderer*) { throw std::runtime_error("every path failed"); };
+  g_gpuFault = [](FlareRenderer*) { throw std::runtime_error("every path failed"); };
   EXPECT_EQ(Render(300, 200)->Light(), 0);
 
-  FlareBitmapFaultHook = nullptr;
+  g_gpuFault = nullptr;
   editor_.reset();
   ReleaseRenderer(&renderer);
 }

@@ -11,8 +11,14 @@
 #include <windows.h>
 
 #include "editor/controls/system_button.h"
+#include "editor/controls/texture_box.h"
 #include "editor/dialogs/texture_browser.h"
 #include "editor/panels/preset_tiles.h"
+#include "editor/panels/parameter_panel.h"
+#include "editor/panels/stack_window.h"
+#include "editor/windows/dadova_interface.h"
+#include "engine/element_factory.h"
+#include "engine/param_ids.h"
 
 namespace editor_test {
 
@@ -47,6 +53,40 @@ inline void AnswerTextureBrowser(void* context) {
   }
   // Never left open: a missing button closes the window by its frame.
   if (!button) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+inline bool TextureShaped(const FlareElement& element) {
+  const FlareParam* shape = FindParam(&element, pid::kShapeType);
+  return shape && shape->value.index == 2 && FindParam(&element, pid::kTextureImage);
+}
+
+// The first element-texture control under `object` that takes presses.
+inline LVTextureBox* ElementTextureBox(TWObject* object) {
+  if (auto* box = dynamic_cast<LVTextureBox*>(object); box && !box->useLensList && !box->IsGreyed()) return box;
+  for (TWObject* child : object->children)
+    if (LVTextureBox* found = ElementTextureBox(child)) return found;
+  return nullptr;
+}
+
+// Opens the browser as a user reaches it: the first element shaped by a
+// texture is selected (an Iris so shaped is added to the document when
+// there is none) and its "Texture Image" control is pressed.
+inline void OpenElementTextureBrowser(DadovaInterface* editor) {
+  if (!editor || !IsUsableFlare(editor->document) || !editor->stackWindow || !editor->editorWindow) return;
+  FlareElement* element = nullptr;
+  for (const auto& e : editor->document->elements)
+    if (e && TextureShaped(*e)) {
+      element = e.get();
+      break;
+    }
+  if (!element) {
+    element = AddElement(editor->document, kElementIris);
+    if (!element) return;
+    FindParam(element, pid::kShapeType)->value.index = 2;
+    editor->NotifyChanged(true, true);
+  }
+  editor->stackWindow->Select(element, true, true);
+  if (LVTextureBox* box = ElementTextureBox(editor->editorWindow)) box->OnMouse(kTWLeftDown);
 }
 
 }  // namespace editor_test

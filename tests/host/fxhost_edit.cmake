@@ -48,6 +48,9 @@ string(REPEAT "x" 600 too_long)
 run_edit(2 "--presets wants a folder of at most 511 bytes" --presets ${too_long})
 
 run_edit(0 "editor opened and closed" --close-after 100)
+# A dialog that cannot be reached (the default flare has no element shaped
+# by a texture) is given up in the end: the editor still closes.
+run_edit(1 "the editor's dialog for --open texture did not show" --open texture)
 run_edit(2 "--close-after wants milliseconds" --close-after soon)
 run_edit(2 "unknown option '--colour'" --colour red)
 run_edit(0 "editor opened and closed" --color-pick 0.5,0.25,1 --close-after 100)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/editor_api.h"
 #include "editor/editor_settings.h"
 #include "fxhost/sim_host.h"
 #include "gl_context.h"
@@ -62,7 +63,7 @@ TEST_F(GlobalSetupTest, SetUpWritesTheIdentityRegistersAndStartsTheRenderer) {
   // The editor keeps its presets in the data folder until the preferences
   // name another folder.
   ASSERT_FALSE(DataFolder.empty());
-  EXPECT_EQ(std::string(presetsFolder), DataFolder + "/Lumivane Presets");
+  EXPECT_EQ(std::string(presetsFolder), DataFolder + "\\Lumivane Presets");
 
   // A second set-up keeps the renderer it has.
   ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
@@ -151,17 +152,21 @@ TEST_F(GlobalSetupTest, SetDownReleasesTheButtonPictureAndCopesWithNoRenderer) {
 }
 
 TEST(DataFolder, IsTheDocumentsFolderJoinedWithTheProductFolders) {
-  EXPECT_EQ(MakeDataFolder(L"C:\\Users\\u\\Documents"), "C:\\Users\\u\\Documents\\Tarnwell\\Lumivane");
-  EXPECT_EQ(MakeDataFolder(L"C:\\Users\\u\\Documents\\"), "C:\\Users\\u\\Documents\\Tarnwell\\Lumivane");
-  EXPECT_EQ(MakeDataFolder(L"D:\\Dokumente \u00e4"), "D:\\Dokumente \xc3\xa4\\Tarnwell\\Lumivane");
+  EXPECT_EQ(DataFolderIn(L"C:\\Users\\u\\Documents"), "C:\\Users\\u\\Documents\\Tarnwell\\Lumivane");
+  EXPECT_EQ(DataFolderIn(L"C:\\Users\\u\\Documents\\"), "C:\\Users\\u\\Documents\\Tarnwell\\Lumivane");
+  EXPECT_EQ(DataFolderIn(L"D:\\Dokumente \u00e4"), "D:\\Dokumente \xc3\xa4\\Tarnwell\\Lumivane");
   // Without a Documents folder there is no data folder, rather than one
   // relative to whatever the host's current folder is.
-  EXPECT_EQ(MakeDataFolder(L""), "");
+  EXPECT_EQ(DataFolderIn(L""), "");
+  // The default presets folder has one spelling, backslashes throughout,
+  // whether set-up or the preferences window's Reset makes it.
+  EXPECT_EQ(PresetsFolderIn(DataFolderIn(L"C:\\Users\\u\\Documents")),
+            "C:\\Users\\u\\Documents\\Tarnwell\\Lumivane\\Lumivane Presets");
 }
 
 TEST_F(GlobalSetupTest, SetUpUsesTheUsersDocumentsFolder) {
   ASSERT_EQ(host.Call(PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
-  EXPECT_EQ(DataFolder, MakeDataFolder(twsdk::ui::documents_folder()));
+  EXPECT_EQ(DataFolder, DataFolderIn(twsdk::ui::documents_folder()));
   EXPECT_FALSE(DataFolder.empty());
 }
 
