@@ -64,14 +64,9 @@ class SpikeShaderBase {
     const __m128 s = a[2];
     __m128 value = _mm_div_ps(Set(0.5f), _mm_add_ps(_mm_mul_ps(Set(0.3f), s), Set(0.05f)));
     value = NotBelowZero(_mm_mul_ps(_mm_mul_ps(value, _mm_sub_ps(Set(1.0f), s)), Set(brightness_)));
-    if (cut_) {
-      const __m128 theta = AbsAtan2(a[0], a[1]);
-      const __m128 c = Set(completion_);
-      const __m128 fade = NotBelowZero(_mm_sub_ps(
-          Set(1.0f), _mm_div_ps(_mm_sub_ps(theta, c),
-                                Set((2.0f * lvmath::kPi - completion_) * spikes_->completion.softness))));
-      value = _mm_mul_ps(value, Select(_mm_cmpgt_ps(theta, c), fade, Set(1.0f)));
-    }
+    if (cut_)
+      value = _mm_mul_ps(value, CompletionFade(AbsAtan2(a[0], a[1]), completion_,
+                                               (2.0f * lvmath::kPi - completion_) * spikes_->completion.softness));
     if (_mm_movemask_ps(_mm_cmpgt_ps(value, _mm_setzero_ps())) == 0) return;
     __m128 rgb[3];
     spectrum_.Color(a[coordinate], rgb);

@@ -99,6 +99,20 @@ inline __m128 AbsAtan2(__m128 y, __m128 x) {
   return Select(ordered, r, _mm_add_ps(x, y));
 }
 
+// ApproxSqrt: x * rsqrt(x), and 0 where x is not above 0.
+inline __m128 ApproxSqrt(__m128 x) {
+  return _mm_and_ps(_mm_mul_ps(x, _mm_rsqrt_ps(x)), _mm_cmpgt_ps(x, _mm_setzero_ps()));
+}
+
+inline __m128 ApproxLength(__m128 x, __m128 y) { return ApproxSqrt(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y))); }
+
+// The completion sector's fade at |angle| theta: 1 up to the completion c,
+// then down to 0 over `width` = (2 pi - c) x softness; 1 for NaN.
+inline __m128 CompletionFade(__m128 theta, float c, float width) {
+  const __m128 fade = NotBelowZero(_mm_sub_ps(Set(1.0f), _mm_div_ps(_mm_sub_ps(theta, Set(c)), Set(width))));
+  return Select(_mm_cmpgt_ps(theta, Set(c)), fade, Set(1.0f));
+}
+
 // SpectrumColor (element_state.cpp) for four coordinates, its constants
 // taken once per draw.
 class Spectrum {
