@@ -87,11 +87,11 @@ LV_ALWAYS_INLINE void CircleShader::ShadeFour(const __m128* a, float* pixel) con
 
 void CircleShader::ShadeSpan(const RasterSpan& span) const {
   if (plainDisc_)
-    ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) { ShadeFourDisc(x, y, pixel); });
+    ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) LV_INLINE_LAMBDA { ShadeFourDisc(x, y, pixel); });
   else if (partial_)
     ShadeSpanPerPixel(*this, span);
   else
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) { ShadeFour(a, pixel); });
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour(a, pixel); });
 }
 
 }  // namespace Render

@@ -48,10 +48,10 @@ class GlowShader final : public PixelShader {
   // colours are Shade's formulas in four lanes).
   void ShadeSpan(const RasterSpan& span) const {
     if (plain_) {
-      ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) { ShadeFour(x, y, pixel); });
+      ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) LV_INLINE_LAMBDA { ShadeFour(x, y, pixel); });
     } else {
       const lanes::Spectrum spectrum(*glow_);
-      ShadeSpanByFour(*this, span, [&](__m128 x, __m128 y, float* pixel) {
+      ShadeSpanByFour(*this, span, [&](__m128 x, __m128 y, float* pixel) LV_INLINE_LAMBDA {
         __m128 d;
         const __m128 value = ValueFour(x, y, &d);
         if (_mm_movemask_ps(_mm_cmpgt_ps(value, _mm_setzero_ps())) == 0) return;

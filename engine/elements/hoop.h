@@ -40,7 +40,7 @@ class HoopShader : public PixelShader {
 
   // Four pixels at a time, in the element's first colour.
   void ShadeSpan(const RasterSpan& span) const {
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) {
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA {
       const __m128 value = ValueFour(a);
       lanes::AddFour(pixel, value, hoop_->color1);
     });
@@ -86,7 +86,7 @@ class HoopShaderSpectrum final : public HoopShader {
 
   // Four pixels at a time in the spectrum colouring.
   void ShadeSpan(const RasterSpan& span) const {
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) {
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA {
       const __m128 value = ValueFour(a);
       if (_mm_movemask_ps(_mm_cmpgt_ps(value, _mm_setzero_ps())) == 0) return;
       __m128 rgb[3];

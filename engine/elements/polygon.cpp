@@ -30,7 +30,7 @@ void IrisShader::Shade(const float* a, float* pixel) const {
 void IrisShader::ShadeSpan(const RasterSpan& span) const {
   const ShapeState& s = *shape_;
   const lanes::Spectrum spectrum(s);
-  ShadeSpanFour(span, [&](const __m128* a, float* pixel) {
+  ShadeSpanFour(span, [&](const __m128* a, float* pixel) LV_INLINE_LAMBDA {
     using namespace lanes;
     const __m128 centre = a[2];
     __m128 dist = _mm_div_ps(centre, Set(s.edgeSmooth));

@@ -87,7 +87,7 @@ class SpikeShader final : public PixelShader, SpikeShaderBase {
       : SpikeShaderBase(spikes, brightness, completion) {}
   LV_ALWAYS_INLINE void Shade(const float* a, float* pixel) const override { Add(Value(a), a[2], pixel); }
   void ShadeSpan(const RasterSpan& span) const {
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) { ShadeFour<2>(a, pixel); });
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour<2>(a, pixel); });
   }
 };
 
@@ -98,7 +98,7 @@ class GlintShader final : public PixelShader, SpikeShaderBase {
       : SpikeShaderBase(spikes, brightness, completion) {}
   LV_ALWAYS_INLINE void Shade(const float* a, float* pixel) const override { Add(Value(a), a[3], pixel); }
   void ShadeSpan(const RasterSpan& span) const {
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) { ShadeFour<3>(a, pixel); });
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour<3>(a, pixel); });
   }
 };
 

@@ -45,7 +45,7 @@ class SparkleShader final : public PixelShader {
 
   // Shade's formulas four pixels at a time.
   void ShadeSpan(const RasterSpan& span) const {
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) {
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA {
       using namespace lanes;
       const __m128 value = _mm_mul_ps(
           _mm_mul_ps(NotBelowZero(_mm_sub_ps(Set(1.0f), ApproxLength(a[0], a[1]))), Set(brightness_)), a[3]);

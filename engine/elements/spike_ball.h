@@ -65,7 +65,7 @@ class SpikeBallShader final : public PixelShader {
 
   // Shade's formulas four pixels at a time.
   void ShadeSpan(const RasterSpan& span) const {
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) { ShadeFour(a, pixel); });
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour(a, pixel); });
   }
 
  private:

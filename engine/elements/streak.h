@@ -50,7 +50,7 @@ class StreakShader final : public PixelShader {
 
   // Shade's formulas four pixels at a time.
   void ShadeSpan(const RasterSpan& span) const {
-    ShadeSpanFour(span, [this](const __m128* a, float* pixel) {
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA {
       using namespace lanes;
       const __m128 u = a[0], v = a[1];
       const __m128 m =
