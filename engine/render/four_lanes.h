@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/render/element_state.h"
 #include "engine/render/fast_math.h"
@@ -209,9 +208,9 @@ LV_ALWAYS_INLINE void ShadeSpanFour(const RasterSpan& span, ShadeFour shadeFour)
     }
     if (count <= 0) break;
     alignas(16) float rest[16] = {};
-    std::memcpy(rest, pixel, sizeof(float) * 4 * static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) _mm_store_ps(rest + 4 * k, _mm_loadu_ps(pixel + 4 * k));
     shadeFour(a, rest);
-    std::memcpy(pixel, rest, sizeof(float) * 4 * static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) _mm_storeu_ps(pixel + 4 * k, _mm_load_ps(rest + 4 * k));
     break;
   }
 }
