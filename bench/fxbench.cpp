@@ -21,7 +21,10 @@
 // custom objects), then every entry's 178 x 88 thumbnail rendered back to
 // back as the browser renders them.
 //
-//   fxbench [--runs N] [--png file]   (--png: the default flare, 8-bit, On Black)
+// With --cpu it leaves the GPU path out (and the editor's preview, which
+// times both): the quick run while working on the CPU shaders.
+//
+//   fxbench [--runs N] [--png file] [--cpu]   (--png: the default flare, 8-bit, On Black)
 //   fxbench --catalogue DIR
 #include <algorithm>
 #include <chrono>
@@ -267,15 +270,18 @@ int CatalogueCase(const std::string& presetsFolder) {
 int main(int argc, char** argv) {
   int runs = 9;
   std::string png;
+  bool cpuOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       png = argv[++i];
+    } else if (std::strcmp(argv[i], "--cpu") == 0) {
+      cpuOnly = true;
     } else if (std::strcmp(argv[i], "--catalogue") == 0 && i + 1 < argc) {
       return CatalogueCase(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: fxbench [--runs N] [--png file] | fxbench --catalogue DIR\n");
+      std::fprintf(stderr, "usage: fxbench [--runs N] [--png file] [--cpu] | fxbench --catalogue DIR\n");
       return 2;
     }
   }
@@ -305,9 +311,9 @@ int main(int argc, char** argv) {
     AddElement(&cases[2 + i].flare, kBuiltTypes[i]);
   }
 
-  const bool gpu = renderer.gpu.status == kGpuReady;
-  std::printf("GPU: %s (status %d)\n", gpu ? renderer.gpu.glRenderer.c_str() : "not started",
-              static_cast<int>(renderer.gpu.status));
+  const bool gpu = !cpuOnly && renderer.gpu.status == kGpuReady;
+  std::printf("GPU: %s (status %d)%s\n", renderer.gpu.status == kGpuReady ? renderer.gpu.glRenderer.c_str() : "not started",
+              static_cast<int>(renderer.gpu.status), cpuOnly ? ", not timed (--cpu)" : "");
   int failures = 0;
   for (const Size& size : kSizes) {
     std::printf("\n%d x %d, median of %d runs\n", size.width, size.height, runs);
@@ -366,14 +372,14 @@ int main(int argc, char** argv) {
   std::printf("\nocclusion of one light by five foreground layers, window 41 x 41: %.1f us flat, %.1f us in 3D\n",
               OcclusionMicroseconds(false, runs * 10), OcclusionMicroseconds(true, runs * 10));
 
-  if (!TimePreview(&renderer, runs)) {
+  if (!cpuOnly && !TimePreview(&renderer, runs)) {
     std::fprintf(stderr, "fxbench: the editor's preview could not be built\n");
     ++failures;
   }
 
   if (!png.empty()) {
     Output out(kSizes[0], 8);
-    if (RenderOnce(&renderer, &out, &cases[1].flare, renderer.gpu.status == kGpuReady) != 0 ||
+    if (RenderOnce(&renderer, &out, &cases[1].flare, gpu) != 0 ||
         !WritePngArgb8(png, out.bytes.data(), out.width, out.height, out.rowBytes)) {
       std::fprintf(stderr, "fxbench: could not write %s\n", png.c_str());
       ++failures;

@@ -5,6 +5,7 @@
 
 #include "engine/render/element_params.h"
 #include "engine/render/fast_math.h"
+#include "engine/render/four_lanes.h"
 #include "engine/render/gpu_seam.h"
 #include "engine/render/gpu_uniforms.h"
 
@@ -55,11 +56,42 @@ void CircleShader::ShadeFourDisc(__m128 a0, __m128 a1, float* pixel) const {
   }
 }
 
+LV_ALWAYS_INLINE void CircleShader::ShadeFour(const __m128* a, float* pixel) const {
+  using namespace lanes;
+  const ShapeState& s = *shape_;
+  const __m128 zero = _mm_setzero_ps(), one = Set(1.0f);
+  const __m128 r = ApproxLength(a[0], a[1]);
+  const __m128 d = _mm_sub_ps(one, r);
+  __m128 dist = _mm_div_ps(d, Set(s.edgeSmooth));
+  const __m128 inside = _mm_cmpgt_ps(dist, zero);
+  if (_mm_movemask_ps(inside) == 0) return;
+  dist = _mm_min_ps(dist, one);
+  __m128 value = _mm_mul_ps(dist, Set(s.brightness));
+  __m128 spectrum = r;
+  if (s.ringThickness > 0.0f) {
+    spectrum = _mm_sub_ps(one, _mm_div_ps(d, Set(s.ringThickness)));
+    const __m128 inner = _mm_div_ps(_mm_sub_ps(Set(s.ringThickness), d), Set(s.insideSmooth));
+    value = _mm_mul_ps(value, _mm_and_ps(_mm_min_ps(inner, one), _mm_cmpgt_ps(inner, zero)));
+  } else if (outline_) {
+    const __m128 b = _mm_div_ps(_mm_sub_ps(Set(s.borderThickness), d), Set(s.borderThickness));
+    const __m128 edge =
+        _mm_mul_ps(_mm_mul_ps(_mm_min_ps(_mm_div_ps(b, Set(s.borderSmooth)), one), dist), Set(outlineIntensity_));
+    value = _mm_add_ps(value, _mm_and_ps(edge, _mm_cmpge_ps(b, zero)));
+  }
+  value = _mm_and_ps(value, inside);
+  if (_mm_movemask_ps(_mm_cmpgt_ps(value, zero)) == 0) return;
+  __m128 rgb[3];
+  Spectrum(s).Color(spectrum, rgb);
+  AddFour(pixel, value, rgb);
+}
+
 void CircleShader::ShadeSpan(const RasterSpan& span) const {
   if (plainDisc_)
-    ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) { ShadeFourDisc(x, y, pixel); });
-  else
+    ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) LV_INLINE_LAMBDA { ShadeFourDisc(x, y, pixel); });
+  else if (partial_)
     ShadeSpanPerPixel(*this, span);
+  else
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour(a, pixel); });
 }
 
 }  // namespace Render

@@ -28,13 +28,15 @@ class CircleShader final : public PixelShader {
 
   void Shade(const float* attributes, float* pixel) const override;
 
-  // Four pixels at a time for a plain-coloured whole disc without outline
-  // (the common object); the same operations in the same order as Shade,
-  // so the image is the same to the bit.
+  // Four pixels at a time: for a plain-coloured whole disc without outline
+  // (the common object) with the same operations in the same order as
+  // Shade, so the image is the same to the bit; rings, outlines and
+  // spectrum colours with Shade's formulas. A cut disc goes through Shade.
   void ShadeSpan(const RasterSpan& span) const;
 
  private:
   void ShadeFourDisc(__m128 a0, __m128 a1, float* pixel) const;
+  void ShadeFour(const __m128* a, float* pixel) const;
 
   bool outline_;
   bool partial_;

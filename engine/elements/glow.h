@@ -6,6 +6,7 @@
 
 #include "engine/elements/element_registry.h"
 #include "engine/render/element_state.h"
+#include "engine/render/four_lanes.h"
 #include "engine/render/power_table.h"
 #include "engine/render/rasterizer.h"
 
@@ -42,17 +43,41 @@ class GlowShader final : public PixelShader {
     }
   }
 
-  // Four pixels at a time for the plain colour; the same operations in the
-  // same order as Shade, so the image is the same to the bit.
+  // Four pixels at a time; the same operations in the same order as Shade,
+  // so the image is the same to the bit in the plain colour (the spectrum
+  // colours are Shade's formulas in four lanes).
   void ShadeSpan(const RasterSpan& span) const {
-    if (plain_)
-      ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) { ShadeFour(x, y, pixel); });
-    else
-      ShadeSpanPerPixel(*this, span);
+    if (plain_) {
+      ShadeSpanByFour(*this, span, [this](__m128 x, __m128 y, float* pixel) LV_INLINE_LAMBDA { ShadeFour(x, y, pixel); });
+    } else {
+      const lanes::Spectrum spectrum(*glow_);
+      ShadeSpanByFour(*this, span, [&](__m128 x, __m128 y, float* pixel) LV_INLINE_LAMBDA {
+        __m128 d;
+        const __m128 value = ValueFour(x, y, &d);
+        if (_mm_movemask_ps(_mm_cmpgt_ps(value, _mm_setzero_ps())) == 0) return;
+        __m128 rgb[3];
+        spectrum.Color(d, rgb);
+        lanes::AddFour(pixel, value, rgb);
+      });
+    }
   }
 
  private:
   LV_ALWAYS_INLINE void ShadeFour(__m128 a0, __m128 a1, float* pixel) const {
+    __m128 d;
+    const __m128 value = ValueFour(a0, a1, &d);
+    const __m128 color = _mm_setr_ps(color_[0], color_[1], color_[2], 0.0f);
+    alignas(16) float v[4];
+    _mm_store_ps(v, value);
+    for (int k = 0; k < 4; ++k) {
+      float* p = pixel + 4 * k;
+      _mm_storeu_ps(p, _mm_add_ps(_mm_loadu_ps(p), _mm_mul_ps(_mm_set1_ps(v[k]), color)));
+    }
+  }
+
+  // The value of four pixels, 0 where it is not above 0; `distance` gets
+  // their distances from the centre.
+  LV_ALWAYS_INLINE __m128 ValueFour(__m128 a0, __m128 a1, __m128* distance) const {
     const __m128 q = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, a0), _mm_mul_ps(a1, a1)), _mm_set1_ps(1e-10f));
     const __m128 d = _mm_mul_ps(q, _mm_rsqrt_ps(q));
     const __m128 x = _mm_div_ps(_mm_set1_ps(brightness_), _mm_add_ps(d, _mm_set1_ps(0.5f)));
@@ -72,14 +97,8 @@ class GlowShader final : public PixelShader {
     const __m128 power =
         _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(i, _mm_set1_epi32(static_cast<int32_t>(0xFF800000u))), mantissa));
     __m128 value = _mm_sub_ps(power, _mm_set1_ps(0.005f));
-    value = _mm_and_ps(value, _mm_cmpgt_ps(value, _mm_setzero_ps()));  // nothing where not > 0, NaN included
-    const __m128 color = _mm_setr_ps(color_[0], color_[1], color_[2], 0.0f);
-    alignas(16) float v[4];
-    _mm_store_ps(v, value);
-    for (int k = 0; k < 4; ++k) {
-      float* p = pixel + 4 * k;
-      _mm_storeu_ps(p, _mm_add_ps(_mm_loadu_ps(p), _mm_mul_ps(_mm_set1_ps(v[k]), color)));
-    }
+    *distance = d;
+    return _mm_and_ps(value, _mm_cmpgt_ps(value, _mm_setzero_ps()));  // nothing where not > 0, NaN included
   }
 
   const GlowState* glow_;

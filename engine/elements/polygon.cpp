@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/render/fast_math.h"
+#include "engine/render/four_lanes.h"
 #include "engine/render/gpu_seam.h"
 #include "engine/render/gpu_uniforms.h"
 
@@ -24,6 +25,31 @@ void IrisShader::Shade(const float* a, float* pixel) const {
   if (!(value > 0.0f)) return;
   const Float4 color = SpectrumColor(1.0f - centre, s);
   for (int k = 0; k < 3; ++k) pixel[k] += value * color.v[k];
+}
+
+void IrisShader::ShadeSpan(const RasterSpan& span) const {
+  const ShapeState& s = *shape_;
+  const lanes::Spectrum spectrum(s);
+  ShadeSpanFour(span, [&](const __m128* a, float* pixel) LV_INLINE_LAMBDA {
+    using namespace lanes;
+    const __m128 centre = a[2];
+    __m128 dist = _mm_div_ps(centre, Set(s.edgeSmooth));
+    dist = _mm_and_ps(_mm_min_ps(dist, Set(1.0f)), _mm_cmpgt_ps(dist, _mm_setzero_ps()));
+    __m128 value = _mm_mul_ps(dist, Set(s.brightness));
+    if (outline_) {
+      const __m128 b = _mm_div_ps(_mm_sub_ps(Set(s.borderThickness), centre), Set(s.borderThickness));
+      const __m128 edge =
+          _mm_mul_ps(_mm_mul_ps(_mm_min_ps(_mm_div_ps(b, Set(s.borderSmooth)), Set(1.0f)), dist), Set(outlineIntensity_));
+      value = _mm_add_ps(value, _mm_and_ps(edge, _mm_cmpge_ps(b, _mm_setzero_ps())));
+    }
+    if (partial_)
+      value = _mm_mul_ps(value, CompletionFade(AbsAtan2(a[0], a[1]), completion_,
+                                               (6.28318530718f - completion_) * s.completionSoftness));
+    if (_mm_movemask_ps(_mm_cmpgt_ps(value, _mm_setzero_ps())) == 0) return;
+    __m128 rgb[3];
+    spectrum.Color(_mm_sub_ps(Set(1.0f), centre), rgb);
+    AddFour(pixel, value, rgb);
+  });
 }
 
 }  // namespace Render

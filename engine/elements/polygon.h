@@ -23,6 +23,8 @@ class IrisShader final : public PixelShader {
         shape_(shape) {}
 
   void Shade(const float* attributes, float* pixel) const override;
+  // Shade's formulas four pixels at a time.
+  void ShadeSpan(const RasterSpan& span) const;
 
  private:
   bool outline_;

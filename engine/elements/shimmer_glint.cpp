@@ -27,7 +27,8 @@ bool PlaceSpikes(const FlareRenderer* r, SpikeState* s, SpikePlacement* out) {
   return true;
 }
 
-void RasterizeSpikes(FlareRenderer* r, const SpikeState& s, const SpikePlacement& at) {
+// Glint's fan: per spike the side, the tip, the other side and the centre.
+void RasterizeGlint(FlareRenderer* r, const SpikeState& s, const SpikePlacement& at) {
   RasterVertex* v = r->cpu.scratchVertices;
   if (v == nullptr) return;
   const LocalFrame frame{at.position, std::cos(-at.angle), std::sin(-at.angle), s.aspect};
@@ -39,10 +40,6 @@ void RasterizeSpikes(FlareRenderer* r, const SpikeState& s, const SpikePlacement
   PutVertex(&v[n++], at.position, 0, 0, 0, 0);
   for (int32_t k = 0; k < s.count; ++k) {
     const float d = s.spikes[k].angle, length = s.spikes[k].length;
-    if (!s.glint) {
-      PutVertex(&v[n++], place(d, length), std::sin(d + o), std::cos(d + o), 1, 0);
-      continue;
-    }
     // Two thin triangles, centre-side-tip and centre-tip-side, then back to
     // the centre for the next ray.
     const float side = 0.03f * s.thickness * length;
@@ -52,14 +49,106 @@ void RasterizeSpikes(FlareRenderer* r, const SpikeState& s, const SpikePlacement
     }
     PutVertex(&v[n++], at.position, std::sin(d + o), std::cos(d + o), 0, 0);
   }
-  if (s.glint) {
-    Render::GlintShader shader(&s, at.brightness, at.completion);
-    RasterizeTriangles(r, shader, 0, n, kRasterFan);
-  } else {
-    Render::SpikeShader shader(&s, at.brightness, at.completion);
-    RasterizeTriangles(r, shader, 0, n, kRasterFan);
-  }
+  Render::GlintShader shader(&s, at.brightness, at.completion);
+  RasterizeTriangles(r, shader, 0, n, kRasterFan);
 }
+
+// What a Shimmer pass's shader draws with besides the vertices.
+struct ShimmerLook {
+  float brightness, completion, softness;
+  float color1[3], color2[3];
+  float gradientLoops, gradientOffset;
+  int32_t spectrumMode;
+  uint8_t invertGradient;
+
+  ShimmerLook(const SpikeState& s, const SpikePlacement& at)
+      : brightness(at.brightness),
+        completion(at.completion),
+        softness(s.completion.softness),
+        color1{s.color1[0], s.color1[1], s.color1[2]},
+        color2{s.color2[0], s.color2[1], s.color2[2]},
+        gradientLoops(s.gradientLoops),
+        gradientOffset(s.gradientOffset),
+        spectrumMode(s.spectrumMode),
+        invertGradient(s.invertGradient) {}
+
+  bool operator==(const ShimmerLook& o) const {
+    return brightness == o.brightness && completion == o.completion && softness == o.softness &&
+           std::equal(color1, color1 + 3, o.color1) && std::equal(color2, color2 + 3, o.color2) &&
+           gradientLoops == o.gradientLoops && gradientOffset == o.gradientOffset && spectrumMode == o.spectrumMode &&
+           invertGradient == o.invertGradient;
+  }
+};
+
+// The Shimmer's three passes on the CPU. Each pass is a fan around the
+// element's position; the passes are gathered as triangle lists and drawn by
+// one rasterizer call as long as they shade alike, which they do unless a
+// trigger makes them differ. The triangles go to the rasterizer spike by
+// spike, the passes' triangles of one spike together: the three stars lie
+// over one another, and so the rasterizer's batches (filled band by band)
+// add all three into a part of the flare buffer while it is in the cache,
+// instead of streaming the buffer three times. The sums are the same up to
+// the rounding of their order.
+class ShimmerPasses {
+ public:
+  explicit ShimmerPasses(FlareRenderer* r) : r_(r) {}
+  ~ShimmerPasses() { Flush(); }
+
+  void Add(const SpikeState& s, const SpikePlacement& at) {
+    if (r_->cpu.scratchVertices == nullptr) return;
+    const ShimmerLook look(s, at);
+    if (count_ > 0 && (!(look == look_) || count_ + 3 * s.count > kScratchVertexCapacity)) Flush();
+    state_ = s;
+    look_ = look;
+    RasterVertex* v = r_->cpu.scratchVertices + count_;
+    const LocalFrame frame{at.position, std::cos(-at.angle), std::sin(-at.angle), s.aspect};
+    const float o = at.offset;
+    RasterVertex centre, last;
+    PutVertex(&centre, at.position, 0, 0, 0, 0);
+    int32_t n = 0;
+    for (int32_t k = 0; k < s.count; ++k) {
+      const float d = s.spikes[k].angle, length = s.spikes[k].length;
+      RasterVertex tip;
+      PutVertex(&tip, frame.Place(std::sin(d) * s.scaleX * length, std::cos(d) * s.scaleY * length), std::sin(d + o),
+                std::cos(d + o), 1, 0);
+      if (k > 0) {
+        v[n++] = centre;
+        v[n++] = last;
+        v[n++] = tip;
+      }
+      last = tip;
+    }
+    count_ += n;
+    ++passes_;
+  }
+
+  void Flush() {
+    if (count_ == 0) return;
+    // Interleave: triangle k of every pass, then k + 1. The passes' lists
+    // are of one length and lie one after the other; the interleaved copy
+    // goes behind them and then to the front.
+    RasterVertex* v = r_->cpu.scratchVertices;
+    const int32_t perPass = count_ / passes_;
+    if (passes_ > 1 && 2 * count_ <= kScratchVertexCapacity) {
+      RasterVertex* out = v + count_;
+      for (int32_t t = 0; t < perPass; t += 3)
+        for (int32_t p = 0; p < passes_; ++p)
+          for (int32_t k = 0; k < 3; ++k) *out++ = v[p * perPass + t + k];
+      std::copy(v + count_, v + 2 * count_, v);
+    }
+    Render::SpikeShader shader(&state_, look_.brightness, look_.completion);
+    RasterizeTriangles(r_, shader, 0, count_, kRasterList);
+    count_ = 0;
+    passes_ = 0;
+  }
+
+ private:
+  FlareRenderer* r_;
+  int32_t count_ = 0;
+  int32_t passes_ = 0;
+  SpikeState state_{};
+  ShimmerLook look_{SpikeState{}, SpikePlacement{}};
+};
 
 // The programs compute every vertex from its spike's angle and length.
 void DrawSpikesOnGpu(FlareRenderer* r, const SpikeState& s, const SpikePlacement& at) {
@@ -88,13 +177,16 @@ void DrawSpikesOnGpu(FlareRenderer* r, const SpikeState& s, const SpikePlacement
   }
 }
 
-void DrawSpikes(FlareRenderer* r, SpikeState* s, bool gpu) {
+// `passes` gathers the Shimmer's passes on the CPU path (null for Glint).
+void DrawSpikes(FlareRenderer* r, SpikeState* s, bool gpu, ShimmerPasses* passes) {
   SpikePlacement at;
   if (!PlaceSpikes(r, s, &at)) return;
   if (gpu) {
     DrawSpikesOnGpu(r, *s, at);
-  } else {
-    RasterizeSpikes(r, *s, at);
+  } else if (s->glint) {
+    RasterizeGlint(r, *s, at);
+  } else if (passes != nullptr) {
+    passes->Add(*s, at);
   }
 }
 
@@ -137,6 +229,7 @@ int32_t DrawShimmer(FlareRenderer* r, const FlareElement* e, bool gpu) {
   random.Next();
   random.Next();
   const float count = static_cast<float>(s.count);
+  ShimmerPasses passes(r);
   for (int pass = 0; pass < 3; ++pass) {
     s.passAngle = static_cast<float>(pass) * (2.0f * lvmath::kPi / 3.0f) / count + p.baseAngle;
     for (int32_t j = 0; j < s.count; ++j) {
@@ -152,7 +245,7 @@ int32_t DrawShimmer(FlareRenderer* r, const FlareElement* e, bool gpu) {
     std::copy(set.color1, set.color1 + 4, s.color1);
     s.scaleX = set.scaleX;
     s.scaleY = set.scaleY;
-    DrawSpikes(r, &s, gpu);
+    DrawSpikes(r, &s, gpu, &passes);
   }
   return 0;
 }
@@ -187,7 +280,7 @@ int32_t DrawGlint(FlareRenderer* r, const FlareElement* e, bool gpu) {
     spikes[k] = {RandomAngle(r3) * spacing + static_cast<float>(k) * 2.0f * lvmath::kPi / count + p.orientation,
                  (RandomUnit(r4) * K + (1.0f - K)) * length};
   }
-  DrawSpikes(r, &s, gpu);
+  DrawSpikes(r, &s, gpu, nullptr);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/elements/element_motion.h"
 #include "engine/elements/element_registry.h"
 #include "engine/render/element_state.h"
+#include "engine/render/four_lanes.h"
 #include "engine/render/rasterizer.h"
 
 // One ray: its angle (radians, 0 along +y) and its length.
@@ -36,7 +37,11 @@ namespace Render {
 class SpikeShaderBase {
  protected:
   SpikeShaderBase(const SpikeState* spikes, float brightness, float completion)
-      : spikes_(spikes), brightness_(brightness), completion_(completion), cut_(completion < lvmath::kPi) {}
+      : spikes_(spikes),
+        brightness_(brightness),
+        completion_(completion),
+        cut_(completion < lvmath::kPi),
+        spectrum_(*spikes) {}
 
   LV_ALWAYS_INLINE float Value(const float* a) const {
     const float s = a[2];
@@ -51,10 +56,28 @@ class SpikeShaderBase {
     for (int k = 0; k < 3; ++k) pixel[k] += value * color.v[k];
   }
 
+  // Value and Add for four pixels; `coordinate` is the attribute that
+  // colours (a2 for Shimmer, a3 for Glint).
+  template <int coordinate>
+  LV_ALWAYS_INLINE void ShadeFour(const __m128* a, float* pixel) const {
+    using namespace lanes;
+    const __m128 s = a[2];
+    __m128 value = _mm_div_ps(Set(0.5f), _mm_add_ps(_mm_mul_ps(Set(0.3f), s), Set(0.05f)));
+    value = NotBelowZero(_mm_mul_ps(_mm_mul_ps(value, _mm_sub_ps(Set(1.0f), s)), Set(brightness_)));
+    if (cut_)
+      value = _mm_mul_ps(value, CompletionFade(AbsAtan2(a[0], a[1]), completion_,
+                                               (2.0f * lvmath::kPi - completion_) * spikes_->completion.softness));
+    if (_mm_movemask_ps(_mm_cmpgt_ps(value, _mm_setzero_ps())) == 0) return;
+    __m128 rgb[3];
+    spectrum_.Color(a[coordinate], rgb);
+    AddFour(pixel, value, rgb);
+  }
+
   const SpikeState* spikes_;
   float brightness_;
   float completion_;
   bool cut_;
+  lanes::Spectrum spectrum_;
 };
 
 // Shimmer: coloured along the distance.
@@ -63,6 +86,9 @@ class SpikeShader final : public PixelShader, SpikeShaderBase {
   SpikeShader(const SpikeState* spikes, float brightness, float completion)
       : SpikeShaderBase(spikes, brightness, completion) {}
   LV_ALWAYS_INLINE void Shade(const float* a, float* pixel) const override { Add(Value(a), a[2], pixel); }
+  void ShadeSpan(const RasterSpan& span) const {
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour<2>(a, pixel); });
+  }
 };
 
 // Glint: coloured along a3, 1 at the tip and 0 at the centre and the sides.
@@ -71,6 +97,9 @@ class GlintShader final : public PixelShader, SpikeShaderBase {
   GlintShader(const SpikeState* spikes, float brightness, float completion)
       : SpikeShaderBase(spikes, brightness, completion) {}
   LV_ALWAYS_INLINE void Shade(const float* a, float* pixel) const override { Add(Value(a), a[3], pixel); }
+  void ShadeSpan(const RasterSpan& span) const {
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour<3>(a, pixel); });
+  }
 };
 
 }  // namespace Render

@@ -8,6 +8,7 @@
 
 #include "engine/elements/element_registry.h"
 #include "engine/render/element_state.h"
+#include "engine/render/four_lanes.h"
 #include "engine/render/rasterizer.h"
 
 // One spike: its angle (radians, 0 along +y), length, width and brightness.
@@ -42,7 +43,8 @@ namespace Render {
 // edges; a2: the spike's brightness.
 class SpikeBallShader final : public PixelShader {
  public:
-  SpikeBallShader(const SpikeBallState* ball, float brightness) : ball_(ball), brightness_(brightness) {}
+  SpikeBallShader(const SpikeBallState* ball, float brightness)
+      : ball_(ball), brightness_(brightness), spectrum_(*ball) {}
 
   LV_ALWAYS_INLINE void Shade(const float* a, float* pixel) const override {
     const float x = a[0], y = a[1];
@@ -61,9 +63,38 @@ class SpikeBallShader final : public PixelShader {
     for (int k = 0; k < 3; ++k) pixel[k] += value * color.v[k];
   }
 
+  // Shade's formulas four pixels at a time.
+  void ShadeSpan(const RasterSpan& span) const {
+    ShadeSpanFour(span, [this](const __m128* a, float* pixel) LV_INLINE_LAMBDA { ShadeFour(a, pixel); });
+  }
+
  private:
+  LV_ALWAYS_INLINE void ShadeFour(const __m128* a, float* pixel) const {
+    using namespace lanes;
+    const __m128 x = a[0], y = a[1], zero = _mm_setzero_ps();
+    const __m128 xx = _mm_mul_ps(x, x), yy = _mm_mul_ps(y, y);
+    const __m128 q = _mm_add_ps(_mm_add_ps(xx, yy), Set(0.00001f));
+    const __m128 c = _mm_mul_ps(q, _mm_rsqrt_ps(q));
+    const __m128 ay = Abs(y);
+    const __m128 shown = _mm_and_ps(_mm_cmplt_ps(c, Set(1.0f)),
+                                    _mm_or_ps(_mm_cmpeq_ps(y, zero), _mm_cmple_ps(ay, _mm_mul_ps(Set(3.7f), x))));
+    if (_mm_movemask_ps(shown) == 0) return;
+    const __m128 w = _mm_add_ps(_mm_add_ps(_mm_mul_ps(Set(25.0f), xx), _mm_mul_ps(Set(5.0f), yy)), Set(0.00001f));
+    const __m128 v = _mm_mul_ps(w, _mm_rsqrt_ps(w));
+    __m128 value = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(Set(1.0f), c), a[2]), Set(brightness_));
+    value = _mm_div_ps(value, _mm_add_ps(v, Set(0.25f)));
+    const __m128 right = _mm_cmpgt_ps(x, zero);
+    const __m128 angle = _mm_and_ps(right, lanes::AtanOfRatio(_mm_div_ps(ay, Select(right, x, Set(1.0f)))));
+    value = _mm_mul_ps(value, NotBelowZero(_mm_sub_ps(Set(1.0f), _mm_mul_ps(Set(0.77f), angle))));
+    value = _mm_and_ps(value, shown);
+    __m128 rgb[3];
+    spectrum_.Color(x, rgb);
+    AddFour(pixel, value, rgb);
+  }
+
   const SpikeBallState* ball_;
   float brightness_;
+  lanes::Spectrum spectrum_;
 };
 
 }  // namespace Render

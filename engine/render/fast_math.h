@@ -18,8 +18,12 @@
 
 #if defined(__GNUC__)
 #define LV_ALWAYS_INLINE inline __attribute__((always_inline))
+// After a lambda's parameter list: the per-pixel bodies handed to the span
+// loops are inlined into them, not called for every group of pixels.
+#define LV_INLINE_LAMBDA __attribute__((always_inline))
 #else
 #define LV_ALWAYS_INLINE inline
+#define LV_INLINE_LAMBDA
 #endif
 
 namespace lvmath {

@@ -76,63 +76,160 @@ void EmitSpan(Target& t, int32_t row, int32_t i0, int32_t i1, const Edge& base, 
   t.touched.ymax = std::max(t.touched.ymax, row + 1);
 }
 
-// Rows y0..y1-1 between edges a (left in the drawn orientation) and b.
-void SpanFill(Target& t, Edge& a, Edge& b, int32_t y0, int32_t y1) {
-  const int32_t first = std::max(y0, t.clip.ymin);
-  const int32_t end = std::min(y1, t.clip.ymax);
-  if (first >= end) return;
-  a.AdvanceTo(first);
-  b.AdvanceTo(first);
-  for (int32_t row = first; row < end; ++row, a.Step(), b.Step()) {
-    const int32_t xa = RasterCeil(a.x), xb = RasterCeil(b.x);
-    if (xa == xb) continue;
-    float step[4];
-    if (xa < xb) {
-      if (xb < t.clip.xmin || xa >= t.clip.xmax) continue;
-      const float width = b.x - a.x;
-      for (int k = 0; k < 4; ++k) step[k] = (b.a[k] - a.a[k]) / width;
-      EmitSpan(t, row, std::max(xa, t.clip.xmin), std::min(xb, t.clip.xmax), a, step);
-    } else if (t.bothOrientations) {
-      // A reversed run is cut at the clip box like any other, so that what
-      // a shape covers does not depend on the part of the layer drawn.
-      const int32_t i0 = std::max(xb, t.clip.xmin), i1 = std::min(xa, t.clip.xmax);
-      if (i0 >= i1) continue;
-      const float width = a.x - b.x;
-      for (int k = 0; k < 4; ++k) step[k] = (a.a[k] - b.a[k]) / width;
-      EmitSpan(t, row, i0, i1, b, step);
-    }
+// Row `row` between edges a (left in the drawn orientation) and b.
+LV_ALWAYS_INLINE void FillRow(Target& t, const Edge& a, const Edge& b, int32_t row) {
+  const int32_t xa = RasterCeil(a.x), xb = RasterCeil(b.x);
+  if (xa == xb) return;
+  float step[4];
+  if (xa < xb) {
+    if (xb < t.clip.xmin || xa >= t.clip.xmax) return;
+    const float width = b.x - a.x;
+    for (int k = 0; k < 4; ++k) step[k] = (b.a[k] - a.a[k]) / width;
+    EmitSpan(t, row, std::max(xa, t.clip.xmin), std::min(xb, t.clip.xmax), a, step);
+  } else if (t.bothOrientations) {
+    // A reversed run is cut at the clip box like any other, so that what
+    // a shape covers does not depend on the part of the layer drawn.
+    const int32_t i0 = std::max(xb, t.clip.xmin), i1 = std::min(xa, t.clip.xmax);
+    if (i0 >= i1) return;
+    const float width = a.x - b.x;
+    for (int k = 0; k < 4; ++k) step[k] = (a.a[k] - b.a[k]) / width;
+    EmitSpan(t, row, i0, i1, b, step);
   }
 }
 
 bool Finite(const RasterVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-void DrawTriangle(Target& t, const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2) {
-  if (!Finite(v0) || !Finite(v1) || !Finite(v2)) return;
-  const float w = static_cast<float>(t.width);
-  if ((v0.x >= w && v1.x >= w && v2.x >= w) || (v0.x <= 0.0f && v1.x <= 0.0f && v2.x <= 0.0f)) return;
+// One triangle being filled: its two halves (top vertex to the middle row,
+// middle row to the bottom vertex), each limited to the clip box's rows,
+// are walked row by row from top to bottom, and the walk can stop at any
+// row and go on later from there. The edges are set up and stepped exactly
+// as if the whole triangle were filled at once.
+struct TriangleWalk {
+  Edge a, b;
+  const RasterVertex* N;
+  const RasterVertex* P;
+  const RasterVertex* B;
+  int32_t row;   // the next row to fill
+  int32_t end;   // the end of the current half's rows
+  int32_t half;  // 1 or 2; 0 when done
+  int32_t rowB;  // the bottom vertex's row
+  int32_t middle;
+
+  // Starts the second half: the edge that ended is replaced by the one from
+  // its end vertex to the bottom.
+  void StartSecondHalf(const IntRect& clip) {
+    if (N->y < P->y)
+      a.Setup(*N, *B);
+    else
+      b.Setup(*P, *B);
+    half = 2;
+    row = std::max(middle, clip.ymin);
+    end = std::min(rowB, clip.ymax);
+    if (row >= end) {
+      half = 0;
+      return;
+    }
+    a.AdvanceTo(row);
+    b.AdvanceTo(row);
+  }
+
+  // Fills the rows before `limit`.
+  void FillTo(Target& t, int32_t limit) {
+    while (half != 0 && row < limit) {
+      const int32_t stop = std::min(end, limit);
+      for (; row < stop; ++row, a.Step(), b.Step()) FillRow(t, a, b, row);
+      if (row < end) return;
+      if (half == 1)
+        StartSecondHalf(t.clip);
+      else
+        half = 0;
+    }
+  }
+};
+
+// Sets up the walk of a triangle; false when it covers no row of the
+// buffer or of the clip box.
+bool StartTriangle(const Target& t, const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2,
+                   TriangleWalk* w) {
+  if (!Finite(v0) || !Finite(v1) || !Finite(v2)) return false;
+  const float width = static_cast<float>(t.width);
+  if ((v0.x >= width && v1.x >= width && v2.x >= width) || (v0.x <= 0.0f && v1.x <= 0.0f && v2.x <= 0.0f))
+    return false;
   const RasterVertex* v[3] = {&v0, &v1, &v2};
   int top = 0;
   for (int i = 1; i < 3; ++i)
     if (v[i]->y < v[top]->y) top = i;
   const RasterVertex& T = *v[top];
-  const RasterVertex& N = *v[(top + 1) % 3];
-  const RasterVertex& P = *v[(top + 2) % 3];
-  const RasterVertex& B = N.y > P.y ? N : P;
-  const int32_t rowT = RasterCeil(T.y), rowB = RasterCeil(B.y);
-  if (rowB <= 0 || rowT >= t.height || rowT == rowB) return;
+  w->N = v[(top + 1) % 3];
+  w->P = v[(top + 2) % 3];
+  w->B = w->N->y > w->P->y ? w->N : w->P;
+  const int32_t rowT = RasterCeil(T.y);
+  w->rowB = RasterCeil(w->B->y);
+  if (w->rowB <= 0 || rowT >= t.height || rowT == w->rowB) return false;
 
-  Edge a, b;
-  a.Setup(T, N);
-  b.Setup(T, P);
-  const int32_t rowN = RasterCeil(N.y), rowP = RasterCeil(P.y);
-  const int32_t middle = std::min(rowN, rowP);
-  SpanFill(t, a, b, rowT, middle);
-  if (N.y < P.y)
-    a.Setup(N, B);
-  else
-    b.Setup(P, B);
-  SpanFill(t, a, b, middle, rowB);
+  w->a = Edge();
+  w->b = Edge();
+  w->a.Setup(T, *w->N);
+  w->b.Setup(T, *w->P);
+  w->middle = std::min(RasterCeil(w->N->y), RasterCeil(w->P->y));
+  w->half = 1;
+  w->row = std::max(rowT, t.clip.ymin);
+  w->end = std::min(w->middle, t.clip.ymax);
+  if (w->row < w->end) {
+    w->a.AdvanceTo(w->row);
+    w->b.AdvanceTo(w->row);
+  } else {
+    w->StartSecondHalf(t.clip);
+  }
+  return w->half != 0;
 }
+
+// Triangles are filled in batches, and a batch band by band of rows: every
+// triangle of the batch fills its rows of one band before the next band
+// starts. A band of the flare buffer stays in the processor's cache while
+// the batch's triangles add into it, where filling one whole triangle after
+// the other would stream the buffer through the cache once per triangle (a
+// fan of long rays overlaps itself many times). Each pixel still receives
+// its triangles' contributions in the triangles' order, so the picture is
+// the same to the bit.
+class TriangleBatch {
+ public:
+  explicit TriangleBatch(Target& t)
+      // About 256 KB of flare buffer per band.
+      : t_(t), bandRows_(std::max<int32_t>(4, 16384 / std::max<int32_t>(1, t.width))) {}
+  ~TriangleBatch() { Flush(); }
+
+  void Add(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2) {
+    if (!StartTriangle(t_, v0, v1, v2, &walks_[count_])) return;
+    if (++count_ == kBatch) Flush();
+  }
+
+ private:
+  static constexpr int32_t kBatch = 64;
+
+  void Flush() {
+    if (count_ == 0) return;
+    if (count_ == 1) {
+      walks_[0].FillTo(t_, INT32_MAX);
+    } else {
+      int32_t first = INT32_MAX, last = INT32_MIN;
+      for (int32_t i = 0; i < count_; ++i) {
+        first = std::min(first, walks_[i].row);
+        last = std::max(last, std::min(walks_[i].rowB, t_.clip.ymax));
+      }
+      for (int32_t band = first; band < last; band += bandRows_) {
+        const int32_t limit = band + bandRows_;
+        for (int32_t i = 0; i < count_; ++i) walks_[i].FillTo(t_, limit);
+      }
+    }
+    count_ = 0;
+  }
+
+  Target& t_;
+  const int32_t bandRows_;
+  int32_t count_ = 0;
+  TriangleWalk walks_[kBatch];
+};
 
 }  // namespace
 
@@ -156,23 +253,26 @@ void RasterizeSpans(FlareRenderer* r, int32_t count, int32_t mode, SpanShader sh
               shadeSpan,
               shader,
               {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}};
-  switch (mode) {
-    case kRasterFan:
-      for (int32_t i = 1; i + 1 < count; ++i) DrawTriangle(t, v[0], v[i], v[i + 1]);
-      break;
-    case kRasterStrip:
-      for (int32_t i = 1; i + 1 < count; ++i) {
-        if (i % 2 == 0)
-          DrawTriangle(t, v[i - 1], v[i + 1], v[i]);
-        else
-          DrawTriangle(t, v[i - 1], v[i], v[i + 1]);
-      }
-      break;
-    case kRasterList:
-      for (int32_t i = 0; i + 2 < count; i += 3) DrawTriangle(t, v[i], v[i + 1], v[i + 2]);
-      break;
-    default:
-      break;
+  {
+    TriangleBatch batch(t);
+    switch (mode) {
+      case kRasterFan:
+        for (int32_t i = 1; i + 1 < count; ++i) batch.Add(v[0], v[i], v[i + 1]);
+        break;
+      case kRasterStrip:
+        for (int32_t i = 1; i + 1 < count; ++i) {
+          if (i % 2 == 0)
+            batch.Add(v[i - 1], v[i + 1], v[i]);
+          else
+            batch.Add(v[i - 1], v[i], v[i + 1]);
+        }
+        break;
+      case kRasterList:
+        for (int32_t i = 0; i + 2 < count; i += 3) batch.Add(v[i], v[i + 1], v[i + 2]);
+        break;
+      default:
+        break;
+    }
   }
   if (t.touched.xmin >= t.touched.xmax) return;
   IntRect& d = r->cpu.flareDirty;

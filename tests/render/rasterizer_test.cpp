@@ -194,6 +194,62 @@ TEST_P(MeshCoverage, SharedEdgesCoverEveryPixelOnce) {
   ExpectBox(0, 0, kW, kH);
 }
 
+// Adds one per call in red; green and blue depend on the order of the calls.
+class OrderShader final : public Render::PixelShader {
+ public:
+  void Shade(const float* attributes, float* pixel) const override {
+    pixel[0] += 1.0f;
+    pixel[1] = pixel[1] * 0.75f + attributes[0];
+    pixel[2] = pixel[2] * 0.5f + attributes[1];
+  }
+};
+
+// Many overlapping triangles in one call are filled in batches, band of rows
+// by band: the flare buffer and its dirty box come out the same to the bit
+// as when every triangle is drawn by a call of its own.
+TEST_F(RenderTest, OneCallFillsOverlappingTrianglesAsOneCallEachWould) {
+  OutputBuffer out(2048, 44, 8);  // wide rows make bands of a few rows
+  std::vector<RasterVertex> fan;
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> attribute(-1.0f, 1.0f);
+  fan.push_back({0.5f, 0.5f, {0, 0, 0, 0}});
+  // Thin slivers going round three times, reaching past the top and bottom.
+  for (int i = 0; i <= 300; ++i) {
+    const float angle = static_cast<float>(i) * 3.0f * 6.2831853f / 300.0f;
+    fan.push_back({0.5f + 0.6f * std::sin(angle), 0.5f + 0.8f * std::cos(angle), {attribute(random), attribute(random), 0, 0}});
+  }
+  std::vector<float> pictures[2];
+  IntRect dirty[2];
+  for (int way = 0; way < 2; ++way) {
+    ASSERT_EQ(Begin(out), 0);
+    r.cpu.rasterFlags |= kRasterBothOrientations;
+    OrderShader shader;
+    if (way == 0) {
+      std::copy(fan.begin(), fan.end(), r.cpu.scratchVertices);
+      RasterizeTriangles(&r, shader, 0, static_cast<int32_t>(fan.size()), kRasterFan);
+    } else {
+      for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        r.cpu.scratchVertices[0] = fan[0];
+        r.cpu.scratchVertices[1] = fan[i];
+        r.cpu.scratchVertices[2] = fan[i + 1];
+        RasterizeTriangles(&r, shader, 0, 3, kRasterFan);
+      }
+    }
+    pictures[way].assign(r.cpu.flareBuffer, r.cpu.flareBuffer + 4 * out.width * out.height);
+    dirty[way] = r.cpu.flareDirty;
+    r.cpu.rasterFlags &= ~kRasterBothOrientations;
+    ASSERT_EQ(FinishFrame(&r), 0);
+  }
+  float most = 0.0f;
+  for (size_t i = 0; i < pictures[0].size(); i += 4) most = std::max(most, pictures[0][i]);
+  EXPECT_EQ(most, 3.0f) << "the three turns should overlap";
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+  EXPECT_EQ(dirty[0].xmin, dirty[1].xmin);
+  EXPECT_EQ(dirty[0].ymin, dirty[1].ymin);
+  EXPECT_EQ(dirty[0].xmax, dirty[1].xmax);
+  EXPECT_EQ(dirty[0].ymax, dirty[1].ymax);
+}
+
 INSTANTIATE_TEST_SUITE_P(AssemblyModes, MeshCoverage, ::testing::Values(kRasterFan, kRasterStrip, kRasterList));
 
 }  // namespace
