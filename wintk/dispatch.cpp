@@ -78,6 +78,11 @@ LRESULT DispatchMouse(TWObject* object, UINT message) {
 }
 
 LRESULT DispatchPaint(TWObject* object, HWND window) {
+  {
+    // A resize here invalidates the whole window, which this paint covers.
+    TWDpiUnawareScope unaware;
+    object->OnBeforePaint();
+  }
   RECT update{};
   if (!GetUpdateRect(window, &update, TRUE) || IsRectEmpty(&update)) return 0;
   {
