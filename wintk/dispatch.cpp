@@ -287,6 +287,7 @@ int TWWindow::RunModal() {
     }
   }
   result = 0;
+  cancelledByFault = false;
   modal = true;
   t_modalWindows.push_back(this);
   Show(true);
@@ -335,6 +336,7 @@ void TWWindow::CancelModalWindows() {
   for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
     if ((*w)->destroyed) continue;
     (*w)->result = 1;
+    (*w)->cancelledByFault = true;
     (*w)->Close();
   }
   cancelling = false;

@@ -189,6 +189,10 @@ class TWWindow : public TWObject {
 
   bool modal = false;
   int result = 0;
+  // Set when CancelModalWindows ended this window's loop: the result then
+  // reads 1 whatever the window means by 1, and the caller is being
+  // unwound after a fault.
+  bool cancelledByFault = false;
   TWWindow* disabledOwner = nullptr;
 
  private:

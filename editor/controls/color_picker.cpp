@@ -75,10 +75,22 @@ void LVColorPicker::PickWithHost() {
 }
 
 void LVColorPicker::PickWithDialog() {
+  const int32_t first = *color;
   int answer;
+  bool faulted;
   {
     std::unique_ptr<LVColorDialog> dialog = std::make_unique<LVColorDialog>(this, editor, color);
     answer = dialog->RunModal();
+    faulted = dialog->cancelledByFault;
+  }
+  if (faulted) {
+    // A fault ended every modal loop, the editor's too: its 1 is no OK. The
+    // colour goes back and the owner undoes its preparation; the editor,
+    // which is closing, hears nothing.
+    *color = first;
+    cancelled = 1;
+    ReportChange();
+    return;
   }
   if (answer != 0) {
     if (editor) editor->NotifyChanged(true, true);
