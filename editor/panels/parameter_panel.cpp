@@ -325,7 +325,8 @@ void LVObjectControls::Refresh() {
 void LVObjectControls::OnColorSwatch(void* handlerData, int position, LVControl* swatch) {
   auto* controls = static_cast<LVObjectControls*>(handlerData);
   const auto* picker = static_cast<LVColorPicker*>(swatch);
-  ApplySwatchPress(controls->paramOwner, size_t(position), picker->cancelled != 0, &controls->savedColorSource);
+  ApplySwatchPress(controls->paramOwner, size_t(position), picker->cancelled != 0, &controls->savedColorSource,
+                   &controls->savedColorEnabled);
   controls->Refresh();
   RedrawTree(controls);
 }
