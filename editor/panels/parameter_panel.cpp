@@ -13,6 +13,7 @@
 #include "editor/dialogs/popup_dialog.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/docking.h"
+#include "editor/panels/preset_catalogue.h"
 #include "editor/panels/parameter_rows.h"
 #include "editor/panels/stack_window.h"
 #include "editor/windows/dadova_interface.h"
@@ -234,6 +235,11 @@ void LVEditorWindow::SaveCustomObject(FlareElement* element) {
   if (!element) return;
   std::string name;
   if (!AskName(editor, 1, name)) return;
+  const std::string refusal = PresetNameRefusal(name);
+  if (!refusal.empty()) {
+    Tell(editor, "Invalid Name", refusal);
+    return;
+  }
   if (PresetFileExists(presetsFolder, name.c_str(), true, nullptr) &&
       !AskYesNo(editor, "Overwrite?", "Custom object already exists. Overwrite?", false))
     return;
