@@ -78,6 +78,11 @@ LRESULT DispatchMouse(TWObject* object, UINT message) {
 }
 
 LRESULT DispatchPaint(TWObject* object, HWND window) {
+  {
+    // A resize here invalidates the whole window, which this paint covers.
+    TWDpiUnawareScope unaware;
+    object->OnBeforePaint();
+  }
   RECT update{};
   if (!GetUpdateRect(window, &update, TRUE) || IsRectEmpty(&update)) return 0;
   {
@@ -282,6 +287,7 @@ int TWWindow::RunModal() {
     }
   }
   result = 0;
+  cancelledByFault = false;
   modal = true;
   t_modalWindows.push_back(this);
   Show(true);
@@ -330,6 +336,7 @@ void TWWindow::CancelModalWindows() {
   for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
     if ((*w)->destroyed) continue;
     (*w)->result = 1;
+    (*w)->cancelledByFault = true;
     (*w)->Close();
   }
   cancelling = false;

@@ -2,6 +2,12 @@
 
 #include "twsdk/ui/core/text_conversion.h"
 
+namespace {
+
+thread_local int t_openMenus = 0;
+
+}  // namespace
+
 TWMenu::TWMenu(TWObject* menuOwner) : owner(menuOwner), menu(CreatePopupMenu()) {}
 
 TWMenu::~TWMenu() { DestroyMenu(menu); }
@@ -32,5 +38,10 @@ int TWMenu::Track(TWPoint clientPoint) {
   POINT screen{clientPoint.x, clientPoint.y};
   HWND window = owner ? owner->hwnd : nullptr;
   ClientToScreen(window, &screen);
-  return int(TrackPopupMenuEx(menu, TPM_RETURNCMD, screen.x, screen.y, window, nullptr));
+  ++t_openMenus;
+  const int chosen = int(TrackPopupMenuEx(menu, TPM_RETURNCMD, screen.x, screen.y, window, nullptr));
+  --t_openMenus;
+  return chosen;
 }
+
+bool TWMenu::AnyOpen() { return t_openMenus > 0; }

@@ -22,6 +22,10 @@ class TWMenu {
   // Shows the menu at a point of the owner's client area and waits for the
   // choice: the chosen item's id, or 0 when the menu was dismissed.
   int Track(TWPoint clientPoint);
+  // Whether a menu of this thread is being tracked: its loop runs the
+  // thread's timers, so code that would delete windows from a timer waits
+  // while the menu's owner is still on the stack.
+  static bool AnyOpen();
 
   TWObject* owner;
   HMENU menu;

@@ -163,6 +163,10 @@ void TWObject::OnPaint() {
 namespace {
 
 void PaintObjectInto(TWObject* object, TWObject* root, HDC dc) {
+  {
+    TWDpiUnawareScope unaware;
+    object->OnBeforePaint();
+  }
   POINT origin{0, 0};
   ClientToScreen(object->hwnd, &origin);
   ScreenToClient(root->hwnd, &origin);

@@ -37,11 +37,15 @@ void TWTimer::Start(int intervalMilliseconds, bool isOneShot) {
   intervalMs = intervalMilliseconds;
   oneShot = isOneShot;
   {
+    // Each start takes an id no timer had just before: a WM_TIMER of a
+    // stopped timer may still wait in the queue, and must not fire the
+    // timer that took over its id on the same window.
+    static unsigned lastId = 0;
     TWMutexLock lock(TimerRegistryMutex);
-    unsigned free = 1;
-    while (TimerRegistry.count(free)) ++free;
-    timerId = free;
-    TimerRegistry[free] = this;
+    do lastId = lastId >= kLastTimerId ? 1 : lastId + 1;
+    while (TimerRegistry.count(lastId));
+    timerId = lastId;
+    TimerRegistry[lastId] = this;
   }
   SetTimer(owner ? owner->hwnd : nullptr, timerId, UINT(intervalMs), &TimerProc);
   running = true;

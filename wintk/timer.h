@@ -2,9 +2,12 @@
 //
 // A TWTimer is embedded in its owner object and calls the owner's OnTimer
 // with an id of the owner's choosing. Every running timer has a Win32 timer
-// id unique in the process (the smallest free one from 1), so one timer
-// procedure finds it through TimerRegistry. A one-shot timer is stopped
-// before OnTimer runs, so OnTimer may start it again at once.
+// id unique in the process, so one timer procedure finds it through
+// TimerRegistry. Each start takes the next id after the last one handed out
+// (from 1, skipping ids in use, round again after kLastTimerId), so a
+// message left in the queue by a stopped timer names no timer. A one-shot
+// timer is stopped before OnTimer runs, so OnTimer may start it again at
+// once.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +15,8 @@
 #include <unordered_map>
 
 class TWObject;
+
+constexpr unsigned kLastTimerId = 0x7FFFFFFF;
 
 class TWTimer {
  public:
@@ -33,9 +38,8 @@ class TWTimer {
 };
 
 // The Win32 timer procedure of every TWTimer. A WM_TIMER whose id is not
-// registered, or is registered to a timer of another window (the id was
-// stopped and handed to a new timer while the old message waited), is
-// ignored.
+// registered (its timer was stopped while the message waited), or is
+// registered to a timer of another window, is ignored.
 void CALLBACK TimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 // The running timers by Win32 id, and the lock every access to it holds.

@@ -79,6 +79,10 @@ class TWObject {
   virtual void OnSetFocus() {}
   virtual void OnKillFocus() {}
   virtual void OnPaint();
+  // Runs before every paint of the object, on screen and into a bitmap,
+  // with no painter open: an object that sizes itself to what it shows does
+  // it here, so that no paint resizes its own window.
+  virtual void OnBeforePaint() {}
   virtual bool OnChar(int character) { return true; }
   virtual void OnCaptureChanged() {}
   virtual void OnMouse(int code) {}
@@ -185,6 +189,10 @@ class TWWindow : public TWObject {
 
   bool modal = false;
   int result = 0;
+  // Set when CancelModalWindows ended this window's loop: the result then
+  // reads 1 whatever the window means by 1, and the caller is being
+  // unwound after a fault.
+  bool cancelledByFault = false;
   TWWindow* disabledOwner = nullptr;
 
  private:

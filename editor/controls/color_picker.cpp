@@ -74,8 +74,18 @@ void LVColorPicker::PickWithHost() {
 }
 
 void LVColorPicker::PickWithDialog() {
+  const int32_t first = *color;
   // The dialog belongs to a layer above the controls: the window runs it.
   const int answer = editor ? editor->RunColorDialog(this, color) : 0;
+  if (answer == kColorDialogFaulted) {
+    // A fault ended every modal loop, the editor's too: that is no OK. The
+    // colour goes back and the owner undoes its preparation; the editor,
+    // which is closing, hears nothing.
+    *color = first;
+    cancelled = 1;
+    ReportChange();
+    return;
+  }
   if (answer != 0) {
     if (editor) editor->NotifyChanged(true, true);
     return;

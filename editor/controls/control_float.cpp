@@ -137,19 +137,24 @@ void LVControlFloat::OnPaint() {
   const TWColor color = IsGreyed() ? kGreyText : kFieldText;
   SetFieldFont(painter);
   painter.SetTextColor(color);
-  const std::string shown = FormatValue(true);
-  painter.DrawText(shown, 0, 2, 0, 0, 0);
-  const int wholeWidth = painter.MeasureText(shown, {0, 0}).width;
+  painter.DrawText(FormatValue(true), 0, 2, 0, 0, 0);
   // The dotted underline spans the number alone.
   const int numberWidth = painter.MeasureText(FormatValue(false), {0, 0}).width;
   painter.SetFillColor(color);
   for (int x = 0; x < numberWidth; x += 2) painter.FillRect(x, 15, 1, 1);
-  // The field always fits its text.
-  if (size != TWSize{wholeWidth, kFieldSize.height}) {
-    SetClientSize({wholeWidth, kFieldSize.height});
-    Redraw(this);
-    Redraw(parent);
-  }
+}
+
+void LVControlFloat::OnBeforePaint() { FitToText(); }
+
+void LVControlFloat::FitToText() {
+  if (IsEditing()) return;  // the entry's size while typing
+  TWPainter measure(this, TWPainter::MeasureOnly{});
+  SetFieldFont(measure);
+  const TWSize fitted{measure.MeasureText(FormatValue(true), {0, 0}).width, kFieldSize.height};
+  if (GetClientSize() == fitted) return;
+  SetClientSize(fitted);
+  Redraw(this);
+  Redraw(parent);
 }
 
 void LVControlFloat::OnMouse(int code) {

@@ -37,6 +37,9 @@ class LVControlFloat : public LVControl {
   void CommitEdit(bool apply);
 
   void OnPaint() override;
+  // The field always fits its text: sized before each paint, never in it.
+  void OnBeforePaint() override;
+  void FitToText();
   void OnMouse(int code) override;
   void OnDestroy() override;
 

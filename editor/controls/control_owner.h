@@ -29,7 +29,9 @@ class LVControlOwner : public TWWindow {
   // The shortcuts while a text entry is open (`textEntry`), or the usual ones.
   virtual void BuildShortcuts(bool textEntry) = 0;
   // Runs the editor's colour dialog over `over` on `*color`, which it edits
-  // in place; the dialog's answer (0: cancelled, the colour put back).
+  // in place; the dialog's answer (0: cancelled, the colour put back; 1:
+  // accepted), or kColorDialogFaulted when a fault ended every modal loop.
+  static constexpr int kColorDialogFaulted = -1;
   virtual int RunColorDialog(TWObject* over, int32_t* color) = 0;
   // Runs the texture browser over `over` for `*index`: 0 when the user keeps
   // the texture now in *index, 1 when they cancel (see RunTextureBrowser in

@@ -23,6 +23,22 @@ void LVScrollBar::UpdateGeometry() {
   thumbLength = thumb.thumbLength;
 }
 
+void LVScrollBar::KeepContentInRange() {
+  const int h = ViewHeight();
+  const int contentHeight = content->GetClientSize().height;
+  const TWPoint at = content->GetPosition();
+  int y = at.y;
+  if (contentHeight <= h)
+    y = 0;
+  else if (y + contentHeight < h)
+    y = h - contentHeight;
+  if (y == at.y) return;
+  content->SetPosition({0, y});
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void LVScrollBar::OnSize() { KeepContentInRange(); }
+
 void LVScrollBar::ScrollBy(int pixels) {
   pending += pixels;
   if (smoothTimer.running) return;
@@ -115,6 +131,11 @@ void LVScrollBar::OnMouse(int code) {
 }
 
 void LVScrollBar::OnPaint() {
+  PaintBar();
+  KeepContentInRange();
+}
+
+void LVScrollBar::PaintBar() {
   UpdateGeometry();
   TWPainter painter(this);
   const TWSize size = GetClientSize();

@@ -26,10 +26,16 @@ class LVScrollBar : public TWPanel {
   void ScrollTo(int y, bool ensureVisible);
   // The thumb for the current sizes (also kept in the fields at each paint).
   void UpdateGeometry();
+  // Puts the content back in range for the bar's height: at the top when it
+  // fits, else with no gap below it.
+  void KeepContentInRange();
 
   void OnMouse(int code) override;
   void OnTimer(int timerId) override;
   void OnPaint() override;
+  // The viewport was resized (the bar is as tall as it): content scrolled
+  // to its end would otherwise leave an empty band and hide its top.
+  void OnSize() override;
 
   int trackLength = 0;
   int thumbTop = 0;
@@ -47,4 +53,5 @@ class LVScrollBar : public TWPanel {
   void MoveContent(int offset);
   void Redraw();
   void UpdateHover();
+  void PaintBar();
 };

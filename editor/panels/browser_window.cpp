@@ -17,6 +17,7 @@
 #include "editor/panels/preset_tiles.h"
 #include "editor/panels/stack_window.h"
 #include "wintk/dispatch.h"
+#include "wintk/menu.h"
 #include "wintk/painter.h"
 
 PresetStore* PresetStoreOverride = nullptr;
@@ -69,6 +70,18 @@ class BusyScope {
 int g_tileOperations = 0;
 
 }  // namespace
+
+bool LVBrowserWindow::InNestedLoop() {
+  // A menu's or a modal window's loop runs this panel's timers while the
+  // window that opened it (a tile, its menu, a dialog over the editor) is
+  // still on the stack: replacing the tiles or the catalogue then would
+  // return control into freed objects. Every modal loop of the editor
+  // disables the window below it.
+  if (g_tileOperations > 0 || TWMenu::AnyOpen()) return true;
+  if (editor && editor->hwnd && !IsWindowEnabled(editor->hwnd)) return true;
+  HWND top = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  return top && !IsWindowEnabled(top);
+}
 
 LVBrowserWindow::LVBrowserWindow(TWObject* parent, LVPanelOwner* editorWindow)
     : LVContentPanel(parent, {400, 200}, editorWindow),
@@ -128,7 +141,7 @@ void LVBrowserWindow::StartLoader() {
 bool LVBrowserWindow::ScanPending() const { return loader->Pending(); }
 
 std::unique_ptr<PresetCatalogue> LVBrowserWindow::SwapInFinishedScan() {
-  if (g_tileOperations > 0) return nullptr;
+  if (InNestedLoop()) return nullptr;
   std::unique_ptr<PresetCatalogue> fresh = loader->Take();
   if (!fresh) return nullptr;
   const std::vector<std::string> path = FolderPathNames(currentFolder);
@@ -139,7 +152,7 @@ std::unique_ptr<PresetCatalogue> LVBrowserWindow::SwapInFinishedScan() {
 }
 
 bool LVBrowserWindow::AdoptFinishedScan() {
-  if (g_tileOperations > 0 || !loader->Pending() || !loader->Wait(0)) return false;
+  if (InNestedLoop() || !loader->Pending() || !loader->Wait(0)) return false;
   if (category != -1) {
     ShowCategory(category);
     return true;
@@ -217,7 +230,7 @@ void LVBrowserWindow::OnTimer(int timerId) {
     RenderOneThumbnail();
     return;
   }
-  if (g_tileOperations > 0) {
+  if (InNestedLoop()) {
     rebuildTimer.Start(1, true);
     return;
   }

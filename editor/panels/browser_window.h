@@ -102,6 +102,9 @@ class LVBrowserWindow : public LVContentPanel, public LVScroll {
 
  private:
   PresetStore& Store();
+  // Whether a tile operation, a menu or a modal loop over the editor runs:
+  // nothing may replace the catalogue or the tiles then.
+  bool InNestedLoop();
   // Takes over a finished scan's catalogue and shows it; true when it did.
   bool AdoptFinishedScan();
   // The finished scan's catalogue becomes the current one (the shown folder

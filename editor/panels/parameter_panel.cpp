@@ -14,6 +14,7 @@
 #include "editor/editor_settings.h"
 #include "editor/panels/docking.h"
 #include "editor/panels/panel_owner.h"
+#include "editor/panels/preset_catalogue.h"
 #include "editor/panels/parameter_rows.h"
 #include "editor/panels/stack_window.h"
 #include "engine/flare_document.h"
@@ -243,6 +244,11 @@ void LVEditorWindow::SaveCustomObject(FlareElement* element) {
   if (!element) return;
   std::string name;
   if (!AskName(editor, 1, name)) return;
+  const std::string refusal = PresetNameRefusal(name);
+  if (!refusal.empty()) {
+    Tell(editor, "Invalid Name", refusal);
+    return;
+  }
   if (PresetFileExists(presetsFolder, name.c_str(), true, nullptr) &&
       !AskYesNo(editor, "Overwrite?", "Custom object already exists. Overwrite?", false))
     return;
@@ -334,7 +340,8 @@ void LVObjectControls::Refresh() {
 void LVObjectControls::OnColorSwatch(void* handlerData, int position, LVControl* swatch) {
   auto* controls = static_cast<LVObjectControls*>(handlerData);
   const auto* picker = static_cast<LVColorPicker*>(swatch);
-  ApplySwatchPress(controls->paramOwner, size_t(position), picker->cancelled != 0, &controls->savedColorSource);
+  ApplySwatchPress(controls->paramOwner, size_t(position), picker->cancelled != 0, &controls->savedColorSource,
+                   &controls->savedColorEnabled);
   controls->Refresh();
   RedrawTree(controls);
 }

@@ -91,4 +91,5 @@ class LVObjectControls : public TWPanel {
   LVScrollBar* scrollBar = nullptr;
   FlareElement* paramOwner = nullptr;
   int32_t savedColorSource = 0;
+  int32_t savedColorEnabled = 0;  // the pressed colour's on/off word, for the same span
 };

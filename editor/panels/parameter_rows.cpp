@@ -58,7 +58,9 @@ void LVCopyPaste::OnMouse(int code) {
 }
 
 void LVCopyPaste::ShowMenu() {
-  const PasteItem paste = PasteItemFor(paramClipboard.Param(), *param);
+  const int position = Position();
+  const PasteItem paste = position >= 0 && paramOwner ? PasteItemFor(paramClipboard, *paramOwner, size_t(position))
+                                                       : PasteItemFor(paramClipboard.Param(), *param);
   int chosen = 0;
   {
     TWMenu menu(this);
@@ -87,7 +89,7 @@ void LVCopyPaste::RunMenuItem(int item) {
       paramClipboard.Copy(*paramOwner, size_t(position));
       return;
     case kParamMenuPaste:
-      if (!PasteItemFor(paramClipboard.Param(), *param).enabled) return;
+      if (!PasteItemFor(paramClipboard, *paramOwner, size_t(position)).enabled) return;
       PasteRow(paramClipboard, paramOwner, size_t(position));
       break;
     default:

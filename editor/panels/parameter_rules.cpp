@@ -89,9 +89,16 @@ void RefreshDisabledMasks(FlareElement* owner) {
   }
 }
 
-void ApplySwatchPress(FlareElement* owner, size_t position, bool cancelled, int32_t* savedColorSource) {
+void ApplySwatchPress(FlareElement* owner, size_t position, bool cancelled, int32_t* savedColorSource,
+                      int32_t* savedEnabled) {
   if (!owner || position >= owner->params.size()) return;
   FlareParam& swatch = owner->params[position];
+  // A cancel leaves the colour's switch as the press found it ("Color
+  // Shift" stays off when its pick is cancelled).
+  if (cancelled)
+    swatch.value.color.enabled = *savedEnabled;
+  else
+    *savedEnabled = swatch.value.color.enabled;
   const bool second = swatch.id == pid::kColor2;
   FlareParam* source = FindParam(owner, pid::kColorSource);
   if ((swatch.id == pid::kColor || second) && source) {
@@ -104,7 +111,7 @@ void ApplySwatchPress(FlareElement* owner, size_t position, bool cancelled, int3
       if (was == 0 || was == 2 || (was == 1 && second)) source->value.index = second ? 3 : 1;
     }
   }
-  swatch.value.color.enabled |= 1;
+  if (!cancelled) swatch.value.color.enabled |= 1;
 }
 
 PasteItem PasteItemFor(const FlareParam* copied, const FlareParam& target) {
@@ -117,6 +124,19 @@ PasteItem PasteItemFor(const FlareParam* copied, const FlareParam& target) {
   if (copied->kind == kParamChoice || copied->kind == kParamGroup)
     return copied->id == target.id && SameNameNoCase(copied->name, target.name) ? kPaste : kDifferent;
   return kPaste;
+}
+
+PasteItem PasteItemFor(const ParamClipboard& clipboard, const FlareElement& owner, size_t position) {
+  const FlareParam* copied = clipboard.Param();
+  if (position >= owner.params.size()) return {false, "Paste"};
+  const FlareParam& target = owner.params[position];
+  const PasteItem item = PasteItemFor(copied, target);
+  if (!item.enabled) return item;
+  const bool fromGlobal = clipboard.ownerCopy.type == kFlareGlobalType;
+  const bool toGlobal = owner.type == kFlareGlobalType;
+  if (fromGlobal != toGlobal && (copied->kind == kParamGroup || copied->kind == kParamTexture))
+    return {false, "Paste (Different type)"};
+  return item;
 }
 
 void PasteValue(const FlareParam& source, FlareParam* destination) {
@@ -173,7 +193,7 @@ void ParamClipboard::Copy(const FlareElement& owner, size_t at) {
 
 void PasteRow(const ParamClipboard& clipboard, FlareElement* owner, size_t position) {
   const FlareParam* copied = clipboard.Param();
-  if (!owner || position >= owner->params.size() || !PasteItemFor(copied, owner->params[position]).enabled) return;
+  if (!owner || !PasteItemFor(clipboard, *owner, position).enabled) return;
   if (copied->kind != kParamGroup) {
     PasteValue(*copied, &owner->params[position]);
     return;
@@ -181,7 +201,9 @@ void PasteRow(const ParamClipboard& clipboard, FlareElement* owner, size_t posit
   const ParamRange group = RowRange(clipboard.ownerCopy.params, size_t(clipboard.position));
   for (size_t i = group.begin; i < group.end; ++i) {
     const FlareParam& source = clipboard.ownerCopy.params[i];
-    if (FlareParam* destination = FindParam(owner, source.id)) PasteValue(source, destination);
+    FlareParam* destination = FindParam(owner, source.id);
+    if (destination && destination->kind == source.kind && SameNameNoCase(destination->name, source.name))
+      PasteValue(source, destination);
   }
 }
 

@@ -19,9 +19,11 @@ void RefreshDisabledMasks(FlareElement* owner);
 // A colour swatch of `owner`'s list (parameter at `position`) was pressed,
 // or its colour dialog was cancelled. A press on "Color 1" or "Color 2"
 // switches "Color Source" to a source that shows the colour, remembering the
-// old source in `savedColorSource`; the cancel puts it back. Either way the
-// parameter's colour is switched on (bit 0 of its second word).
-void ApplySwatchPress(FlareElement* owner, size_t position, bool cancelled, int32_t* savedColorSource);
+// old source in `savedColorSource`; the cancel puts it back. A press also
+// switches the parameter's colour on (bit 0 of its second word), remembering
+// the word in `savedEnabled`, which the cancel puts back.
+void ApplySwatchPress(FlareElement* owner, size_t position, bool cancelled, int32_t* savedColorSource,
+                      int32_t* savedEnabled);
 
 // The row menu's paste item for `target` with `copied` on the clipboard
 // (none: empty).
@@ -30,6 +32,15 @@ struct PasteItem {
   const char* label;  // "Paste" or "Paste (Different type)"
 };
 PasteItem PasteItemFor(const FlareParam* copied, const FlareParam& target);
+
+struct ParamClipboard;
+// The row menu's paste item for the row at `position` of `owner`'s list: as
+// above, and a group or a texture copied from the flare's global list pastes
+// only into the global list, one copied from an element only into an
+// element. The two lists share those ids but not their meaning: the global
+// "Common Settings" holds other kinds under the same ids, and the lens
+// texture indexes another texture list than an element's.
+PasteItem PasteItemFor(const ParamClipboard& clipboard, const FlareElement& owner, size_t position);
 
 // Copies the value block of `source` onto `destination`, then holds a Float
 // or Point inside the destination's limits (when it has a range).
@@ -63,9 +74,10 @@ struct ParamClipboard {
 };
 
 // Paste of the clipboard on the row at `position`: on a group header every
-// parameter of the copied group that the owner has (matched by id) takes its
-// value, the rest is skipped; on any other row the copied value alone. Does
-// nothing when the menu would not offer the paste.
+// parameter of the copied group that the owner has (matched by id, and of
+// the same kind and name) takes its value, the rest is skipped; on any other
+// row the copied value alone. Does nothing when the menu would not offer the
+// paste.
 void PasteRow(const ParamClipboard& clipboard, FlareElement* owner, size_t position);
 
 // "Paste Settings" may be chosen: a copy exists and is of the target's type.

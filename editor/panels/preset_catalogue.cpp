@@ -193,11 +193,16 @@ std::string RenamedFileName(const PresetEntry& entry, const std::string& newName
   return IsPresetFileName(renamed) ? renamed : newName + ".lvp" + rest;
 }
 
-std::string RenameRefusal(const PresetEntry& entry, const std::string& newName) {
-  if (newName.empty()) return "Please enter a name.";
-  if (!IsValidPresetName(newName.c_str()))
+std::string PresetNameRefusal(const std::string& name) {
+  if (name.empty()) return "Please enter a name.";
+  if (!IsValidPresetName(name.c_str()))
     return "A name cannot begin with a dot or a space, end with a dot or a space, hold any of \\ / : * ? \" < > | "
            "or control characters, or be a device name such as CON.";
+  return std::string();
+}
+
+std::string RenameRefusal(const PresetEntry& entry, const std::string& newName) {
+  if (std::string refusal = PresetNameRefusal(newName); !refusal.empty()) return refusal;
   if (entry.dir.size() + RenamedFileName(entry, newName).size() > kMaxPresetPathBytes)
     return "The name is too long for this folder.";
   return std::string();

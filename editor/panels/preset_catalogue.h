@@ -128,6 +128,10 @@ std::string FolderDiskPath(const PresetCatalogue& catalogue, const PresetFolder*
 // "Y.LVP"); a file whose rest alone would not name a preset any more
 // ("x.lvp.bak" shows as "x.lvp") gets ".lvp" before it ("y.lvp.bak").
 std::string RenamedFileName(const PresetEntry& entry, const std::string& newName);
+// Why `name` cannot name a preset or custom object file, as the message
+// that tells the user; empty when it can (IsValidPresetName: one file name
+// that means the same everywhere, no device name such as CON).
+std::string PresetNameRefusal(const std::string& name);
 // Why `newName` cannot rename the file of `entry`, as the message that
 // tells the user; empty when it can. The name must be one file name that
 // means the same everywhere (IsValidPresetName) and the new path must fit

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/panels/preset_catalogue.h"
+#include "engine/texture_names.h"
 #include "wintk/thread.h"
 #include "wintk/timer.h"
 
@@ -28,7 +29,10 @@ struct PresetLoaderState {
   HANDLE finished;  // manual reset: set when the thread is done with the scan
   std::string presetsFolder;
   PresetStore* store = nullptr;
-  const TextureNameLists* textures = nullptr;
+  // The texture names as they were when the scan started: the thread never
+  // reads the renderer's lists, which may be gone before a slow scan ends.
+  SimpleTextureNameLists textureNames;
+  const TextureNameLists* textures = nullptr;  // &textureNames, or none
   std::unique_ptr<PresetCatalogue> result;  // written by the thread before `finished`
 };
 
@@ -69,7 +73,10 @@ std::vector<std::shared_ptr<PresetLoaderState>>& Stopping() {
 
 PresetLoader::PresetLoader() = default;
 
-PresetLoader::~PresetLoader() { Stop(kLoaderStopWaitMs); }
+// The owner has waited with Stop where it wanted to; a second wait here
+// would only double the time a hanging scan holds the editor's closing. A
+// scan still running holds nothing of the owner's and ends on its own.
+PresetLoader::~PresetLoader() { Abandon(); }
 
 void PresetLoader::Abandon() {
   if (!state_) return;
@@ -83,7 +90,16 @@ bool PresetLoader::Start(const std::string& presetsFolder, PresetStore& store, c
   if (!state->finished) return false;
   state->presetsFolder = presetsFolder;
   state->store = &store;
-  state->textures = textures;
+  if (textures) {
+    std::vector<std::string> lists[2];
+    for (bool lens : {false, true})
+      for (int32_t i = 0, n = textures->Count(lens); i < n; ++i) {
+        const char* name = textures->Name(lens, i);
+        lists[lens].push_back(name ? name : "");
+      }
+    state->textureNames = SimpleTextureNameLists(std::move(lists[0]), std::move(lists[1]));
+    state->textures = &state->textureNames;
+  }
   // A thread that cannot start leaves nothing pending: nobody waits for it.
   if (!TWThread::Start(new PresetLoaderThread(state))) return false;
   state_ = std::move(state);

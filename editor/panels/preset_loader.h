@@ -15,13 +15,14 @@ struct PresetLoaderState;
 class PresetLoader {
  public:
   PresetLoader();
-  // Stop(kLoaderStopWaitMs).
+  // Tells a running scan to stop, without waiting (Stop waits).
   ~PresetLoader();
   PresetLoader(const PresetLoader&) = delete;
   PresetLoader& operator=(const PresetLoader&) = delete;
 
   // Tells a running scan to stop (its result is dropped) and starts a new
-  // one. False when no thread could be started: nothing is then pending.
+  // one, on a copy of the texture names. False when no thread could be
+  // started: nothing is then pending.
   bool Start(const std::string& presetsFolder, PresetStore& store, const TextureNameLists* textures);
   // The finished catalogue, once; null while the scan runs or none was
   // started.

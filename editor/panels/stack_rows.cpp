@@ -141,6 +141,8 @@ void LVObjectStack::SyncRows(bool fullRebuild) {
   const int width = content->GetClientSize().width;
   std::vector<LVStackObject*> before = content->Rows();
   if (fullRebuild) {
+    // Every row goes, the dragged one too (an undo during a drag).
+    EndDrag();
     for (LVStackObject* row : before) delete row;
     before.clear();
     content->SetClientSize({width, 0});
@@ -209,10 +211,16 @@ void LVObjectStack::OnTimer(int) {
   RedrawNow(content);
 }
 
-void LVObjectStack::Drop(FlareElement* element, int y) {
+void LVObjectStack::EndDrag() {
   autoScrollTimer.Stop();
+  if (!insertionLine) return;
   delete insertionLine;
   insertionLine = nullptr;
+  RedrawNow(content);
+}
+
+void LVObjectStack::Drop(FlareElement* element, int y) {
+  EndDrag();
   const int32_t count = int32_t(flare->elements.size());
   const int32_t slot = DropSlot(y, content->GetClientSize().height, count);
   const int32_t to = DropDestination(StackPosition(flare, element), slot);
@@ -321,6 +329,9 @@ void LVStackObject::ShowFlagButtons() {
 
 void LVStackObject::Orphan() {
   if (GetCapture() == hwnd) ReleaseCapture();
+  // Its element went while the row was pressed or dragged (Delete): the
+  // drag ends with it.
+  if (dragArmed && stackWindow && stackWindow->rowList) stackWindow->rowList->EndDrag();
   dragArmed = false;
   element = nullptr;
   thumbnailTimer.Stop();

@@ -61,6 +61,9 @@ class LVObjectStack : public TWPanel {
   void DragOver(int y);
   // A row is released at content y: its element moves to the nearest slot.
   void Drop(FlareElement* element, int y);
+  // A drag ends without a drop (its row went): the insertion line goes and
+  // the auto-scroll stops.
+  void EndDrag();
   // The live row showing `element`, or null.
   LVStackObject* RowOf(const FlareElement* element);
 

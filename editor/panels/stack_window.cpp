@@ -12,6 +12,7 @@
 #include "editor/panels/panel_contents.h"
 #include "editor/panels/panel_owner.h"
 #include "editor/panels/parameter_panel.h"
+#include "editor/panels/preset_catalogue.h"
 #include "editor/panels/stack_rows.h"
 #include "editor/panels/stack_rules.h"
 #include "editor/windows/edit_history.h"
@@ -105,10 +106,18 @@ LVStackWindow::LVStackWindow(TWObject* parent, LVPanelOwner* editorWindow, LVPre
   rowList->OnSize();
   OnSize();
   SetBlendButtons(BlendModeOf(flare));
-  RenderFlareBitmap(previewWindow, &headerThumbnail, flare, true);
+  RenderHeaderThumbnail();
 }
 
 LVStackWindow::~LVStackWindow() = default;
+
+void LVStackWindow::RenderHeaderThumbnail() {
+  // The document as the preview shows it (its Brightness and Scale, hidden
+  // elements left out), not as a flare of its own: a flare given
+  // explicitly is drawn at full strength, and a single element of it as its
+  // row's thumbnail shows it, brighter and even when hidden.
+  RenderFlareBitmap(previewWindow, &headerThumbnail, nullptr, true);
+}
 
 // --- selection
 
@@ -145,7 +154,7 @@ void LVStackWindow::RefreshStack(bool fullRebuild) {
     selectedElement = nullptr;
     Select(nullptr, false, true);
   }
-  RenderFlareBitmap(previewWindow, &headerThumbnail, flare, true);
+  RenderHeaderThumbnail();
   rowList->SyncRows(fullRebuild);
   for (LVStackObject* row : rowList->content->Rows()) row->RenderThumbnail();
   InvalidateRect(hwnd, nullptr, FALSE);
@@ -256,6 +265,12 @@ void LVStackWindow::SavePreset() {
   std::string folder;
   std::string name;
   if (editor->ChoosePresetFolder(&folder, &name) != 0) return;
+  // A name no file can have ("CON", "a:b") is no disk failure: the user is
+  // told the name is not allowed.
+  if (const std::string refusal = PresetNameRefusal(name); !refusal.empty()) {
+    Tell(editor, "Invalid Name", refusal);
+    return;
+  }
   if (PresetFileExists(presetsFolder, name.c_str(), false, folder.c_str()) &&
       !AskYesNo(editor, "Overwrite?", "Preset already exists. Overwrite?", false))
     return;

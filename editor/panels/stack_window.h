@@ -35,6 +35,8 @@ class LVStackWindow : public TWPanel, public LVParent, public LVScroll {
   void ApplyFlare(const Flare* source, bool replace);
   // The header thumbnail, the rows and their thumbnails follow the document.
   void RefreshStack(bool fullRebuild);
+  // Renders the header's thumbnail of the whole document.
+  void RenderHeaderThumbnail();
   // Shows the blend mode (0 Add, 1 Screen) on the two buttons and stores it
   // in the global "Blend Mode".
   void SetBlendButtons(int value);

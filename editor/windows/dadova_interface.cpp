@@ -557,7 +557,8 @@ void DadovaInterface::OnPaint() {
 
 int DadovaInterface::RunColorDialog(TWObject* over, int32_t* color) {
   std::unique_ptr<LVColorDialog> dialog = std::make_unique<LVColorDialog>(over, this, color);
-  return dialog->RunModal();
+  const int answer = dialog->RunModal();
+  return dialog->cancelledByFault ? kColorDialogFaulted : answer;
 }
 
 int DadovaInterface::RunTextureBrowser(TWObject* over, int32_t* index) { return ::RunTextureBrowser(over, this, index); }

@@ -27,6 +27,7 @@
 #include "editor_fixture.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "engine/texture_names.h"
 #include "golden_picture.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "wintk/painter.h"
@@ -70,7 +71,8 @@ void Click(TWObject* object, int x = 20, int y = 20, bool twice = false) {
 class SlowStore : public PresetStore {
  public:
   ~SlowStore() override {
-    if (gate) CloseHandle(gate);
+    for (HANDLE event : {gate, readGate, reading})
+      if (event) CloseHandle(event);
   }
   void CloseGate() { gate = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
   void OpenGate() { SetEvent(gate); }
@@ -83,8 +85,19 @@ class SlowStore : public PresetStore {
     return NativePresetStore().List(folder, items);
   }
   PresetReadResult Read(const std::string& p, uint64_t max, std::vector<uint8_t>* bytes) override {
+    if (readGate) {
+      SetEvent(reading);
+      WaitForSingleObject(readGate, 10000);
+    }
     return NativePresetStore().Read(p, max, bytes);
   }
+  // Holds every file read until OpenReadGate; `reading` is set when one
+  // waits there.
+  void CloseReadGate() {
+    readGate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    reading = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  }
+  void OpenReadGate() { SetEvent(readGate); }
   bool RemoveFile(const std::string& p) override { return NativePresetStore().RemoveFile(p); }
   bool RenameFile(const std::string& a, const std::string& b) override { return NativePresetStore().RenameFile(a, b); }
   bool RemoveEmptyFolder(const std::string& p) override { return NativePresetStore().RemoveEmptyFolder(p); }
@@ -92,7 +105,36 @@ class SlowStore : public PresetStore {
   bool FileExists(const std::string& p) override { return NativePresetStore().FileExists(p); }
   std::atomic<int> lists{0};
   HANDLE gate = nullptr;
+  HANDLE readGate = nullptr;
+  HANDLE reading = nullptr;
 };
+
+// Texture names that count the reads made after the test declared them
+// gone, as the renderer's are after global set-down.
+class WatchedTextureNames : public TextureNameLists {
+ public:
+  int32_t Count(bool lens) const override {
+    Touch();
+    return inner.Count(lens);
+  }
+  const char* Name(bool lens, int32_t index) const override {
+    Touch();
+    return inner.Name(lens, index);
+  }
+  void Touch() const {
+    if (gone) ++readsAfterGone;
+  }
+  SimpleTextureNameLists inner{{"None", "Hexagon"}, {"None", "Dust"}};
+  std::atomic<bool> gone{false};
+  mutable std::atomic<int> readsAfterGone{0};
+};
+
+std::vector<LVPresetObject*> PresetTilesOf(LVBrowserWindow* browser) {
+  std::vector<LVPresetObject*> tiles;
+  for (TWObject* child : browser->content->children)
+    if (auto* tile = dynamic_cast<LVPresetObject*>(child)) tiles.push_back(tile);
+  return tiles;
+}
 
 class BrowserTest : public EditorFixture {
  protected:
@@ -154,12 +196,7 @@ class BrowserTest : public EditorFixture {
     return editor_->browserWindow;
   }
 
-  static std::vector<LVPresetObject*> PresetTiles(LVBrowserWindow* browser) {
-    std::vector<LVPresetObject*> tiles;
-    for (TWObject* child : browser->content->children)
-      if (auto* tile = dynamic_cast<LVPresetObject*>(child)) tiles.push_back(tile);
-    return tiles;
-  }
+  static std::vector<LVPresetObject*> PresetTiles(LVBrowserWindow* browser) { return PresetTilesOf(browser); }
   static std::vector<LVFolderObject*> FolderTiles(LVBrowserWindow* browser) {
     std::vector<LVFolderObject*> tiles;
     for (TWObject* child : browser->content->children)
@@ -539,6 +576,117 @@ TEST_F(BrowserTest, ClosingTheEditorMidScanLeavesNoWorker) {
   EXPECT_LT(GetTickCount() - start, DWORD(kLoaderStopWaitMs));
   EXPECT_EQ(LiveLoaderThreads(), 0);
   EXPECT_LT(slow.lists.load(), 200) << "the scan stopped early";
+}
+
+// A scan that finishes while a tile's menu is open must not replace the
+// tiles under the menu: the tile that opened it is still on the stack, and
+// its choice acts on its own entry.
+struct MenuDuringScan {
+  SlowStore* store = nullptr;
+  LVBrowserWindow* browser = nullptr;
+  std::vector<LVPresetObject*> tilesBefore;
+  PresetCatalogue* catalogueBefore = nullptr;
+  int ticks = 0;
+  bool scanEnded = false;
+  bool tilesKept = false;
+  bool catalogueKept = false;
+  bool answered = false;
+};
+MenuDuringScan* g_menuDuringScan = nullptr;
+
+void CALLBACK MenuDuringScanTick(HWND, UINT, UINT_PTR timer, DWORD) {
+  MenuDuringScan& s = *g_menuDuringScan;
+  HWND menuWindow = OwnMenuWindow();
+  if (!menuWindow || s.answered) return;
+  if (++s.ticks == 1) {
+    // The menu is open: let the scan run to its end, then leave the menu
+    // open long enough for the browser's timers to tick many times.
+    s.store->OpenGate();
+    const DWORD deadline = GetTickCount() + 10000;
+    while (LiveLoaderThreads() > 0 && GetTickCount() < deadline) Sleep(5);
+    s.scanEnded = LiveLoaderThreads() == 0;
+    return;
+  }
+  if (s.ticks < 8) return;
+  s.answered = true;
+  KillTimer(nullptr, timer);
+  s.tilesKept = std::vector<LVPresetObject*>(PresetTilesOf(s.browser)) == s.tilesBefore;
+  s.catalogueKept = s.browser->catalogue.get() == s.catalogueBefore;
+  // "Add to Current" is the first item; with the tiles gone the menu is
+  // only dismissed, so the test fails without touching freed tiles.
+  if (s.tilesKept) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menuWindow, WM_KEYDOWN, s.tilesKept ? VK_RETURN : VK_ESCAPE, 0);
+}
+
+TEST_F(BrowserTest, AScanEndingWhileATilesMenuIsOpenIsTakenOverOnlyAfterTheMenu) {
+  Watchdog watchdog("menu during scan", 60);
+  Write(Lens("solo.lvp"), FlareImage({kElementGlow}));
+  SlowStore slow;
+  PresetStoreOverride = &slow;
+  LVBrowserWindow* browser = EditorBrowser();
+  browser->ShowCategory(0);
+  ASSERT_TRUE(browser->FinishPendingScan(10000));
+  LVPresetObject* tile = TileNamed(browser, "solo");
+  ASSERT_NE(tile, nullptr);
+  const size_t elementsBefore = editor_->document->elements.size();
+
+  slow.CloseGate();
+  browser->StartLoader();
+  ASSERT_TRUE(browser->ScanPending());
+  MenuDuringScan state;
+  state.store = &slow;
+  state.browser = browser;
+  state.tilesBefore = PresetTiles(browser);
+  state.catalogueBefore = browser->catalogue.get();
+  g_menuDuringScan = &state;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MenuDuringScanTick);
+  PointAt(tile->hwnd, 40, 40);
+  SendMessageW(tile->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+  SendMessageW(tile->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+  KillTimer(nullptr, timer);
+  g_menuDuringScan = nullptr;
+  ASSERT_TRUE(state.answered) << "no menu opened";
+  EXPECT_TRUE(state.scanEnded);
+  EXPECT_TRUE(state.tilesKept) << "the tiles were replaced under the open menu";
+  EXPECT_TRUE(state.catalogueKept);
+  // The choice added the tile's own flare.
+  ASSERT_EQ(editor_->document->elements.size(), elementsBefore + (state.tilesKept ? 1 : 0));
+  if (state.tilesKept) EXPECT_EQ(editor_->document->elements.back()->type, kElementGlow);
+
+  // Once the menu is closed, the finished scan arrives with a timer tick.
+  const DWORD deadline = GetTickCount() + 10000;
+  while (browser->ScanPending() && GetTickCount() < deadline) Pump(50);
+  EXPECT_FALSE(browser->ScanPending());
+  EXPECT_NE(TileNamed(browser, "solo"), nullptr);
+}
+
+TEST_F(BrowserTest, ClosingWhileAScanHangsWaitsOnceAndTheScanNeverReadsTheEditorsTextureNames) {
+  Watchdog watchdog("close while a scan hangs", 60);
+  Write(Lens("held.lvp"), FlareImage({kElementGlow}));
+  WatchedTextureNames names;
+  SlowStore slow;
+  slow.CloseReadGate();
+  PresetStoreOverride = &slow;
+  EditorSession session;
+  session.parent = parent_.get();
+  session.document = &flare_;
+  session.textures = &names;
+  editor_ = std::make_unique<DadovaInterface>(session);
+  ASSERT_TRUE(editor_->browserWindow->ScanPending());
+  ASSERT_EQ(WaitForSingleObject(slow.reading, 10000), WAIT_OBJECT_0) << "the scan reached the file";
+
+  const DWORD start = GetTickCount();
+  editor_.reset();
+  const DWORD closing = GetTickCount() - start;
+  EXPECT_LT(closing, DWORD(kLoaderStopWaitMs + kLoaderStopWaitMs / 2)) << "one bounded wait, not two";
+
+  // The renderer's names go with global set-down; the scan then ends.
+  names.gone = true;
+  slow.OpenReadGate();
+  const DWORD deadline = GetTickCount() + 10000;
+  while (LiveLoaderThreads() > 0 && GetTickCount() < deadline) Sleep(10);
+  EXPECT_EQ(LiveLoaderThreads(), 0);
+  EXPECT_EQ(names.readsAfterGone.load(), 0) << "the worker read the editor's texture names after it was gone";
 }
 
 TEST_F(BrowserTest, ARestartDropsTheRunningScanAndShowsTheNewFolder) {

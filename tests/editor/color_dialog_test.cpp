@@ -20,6 +20,7 @@
 #include "editor/editor_api.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/stack_window.h"
+#include "editor/windows/edit_history.h"
 #include "editor_fixture.h"
 #include "golden_picture.h"
 #include "twsdk/ui/core/text_conversion.h"
@@ -354,6 +355,43 @@ TEST_F(ColorSwatchTest, TheGlobalSwatchOpensTheDialogAndOnlyOkTakesAnUndoStep) {
     EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.notified);
     EXPECT_TRUE(IsWindowEnabled(editor_->hwnd));
   }
+}
+
+// A fault inside a handler ends every modal loop of the thread as
+// cancelled (the toolkit's guard calls CancelModalWindows), which hands the
+// colour dialog a 1: that is no OK. The colour goes back, the swatch reads
+// cancelled, and the editor records nothing.
+TEST_F(ColorSwatchTest, ADialogEndedByAFaultIsACancelAndTheEditorHearsNothing) {
+  LVColorPicker* swatch = editor_->stackWindow->colorPicker;
+  ASSERT_NE(swatch, nullptr);
+  ASSERT_NE(swatch->color, nullptr);
+  PrefUseHostColorPicker = false;
+  *swatch->color = 0x102030;
+  const int steps = UndoSteps(editor_->historyIndex);
+  const size_t historySize = editor_->history.size();
+  bool seen = false;
+  int32_t whileOpen = -1;
+  Act step{[&] {
+    HWND dialog = OwnWindowTitled(L"Color");
+    seen = dialog != nullptr;
+    if (!seen) return;
+    auto* colorDialog = dynamic_cast<LVColorDialog*>(TWObject::FromWindow(dialog));
+    ASSERT_NE(colorDialog, nullptr);
+    Type(*colorDialog, "00FF00");
+    Ticks();
+    whileOpen = *swatch->color;
+    TWWindow::CancelModalWindows();
+  }};
+  ThreadTimer timer(50, &Act::Run, &step);
+  Watchdog watchdog("a colour dialog ended by a fault", 10);
+  SendMessageW(swatch->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(swatch->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ASSERT_TRUE(seen) << "no window titled Color";
+  EXPECT_EQ(whileOpen, 0x00FF00);
+  EXPECT_EQ(*swatch->color, 0x102030) << "the first colour is back";
+  EXPECT_EQ(swatch->cancelled, 1);
+  EXPECT_EQ(UndoSteps(editor_->historyIndex), steps);
+  EXPECT_EQ(editor_->history.size(), historySize) << "no undo step for an editor that is closing";
 }
 
 }  // namespace

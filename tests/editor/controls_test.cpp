@@ -180,6 +180,44 @@ TEST_F(ControlsTest, AnEntryOpenWhenTheFieldIsGreyedIsAppliedByTheNextMouseMessa
   EXPECT_FLOAT_EQ(value, 7);
 }
 
+// A field that notes whether a paint of its own changed its size.
+class PaintWatchedField : public LVControlFloat {
+ public:
+  using LVControlFloat::LVControlFloat;
+  void OnPaint() override {
+    const TWSize before = GetClientSize();
+    ++paints;
+    LVControlFloat::OnPaint();
+    resizedInPaint |= GetClientSize() != before;
+  }
+  int paints = 0;
+  bool resizedInPaint = false;
+};
+
+TEST_F(ControlsTest, AFieldIsSizedToItsTextBeforeItsPaintNotInIt) {
+  Watchdog watchdog("field sizing");
+  float value = 12345.5f;
+  auto* field = new PaintWatchedField(area_, editor_.get(), nullptr, false, {20, 20}, &value, 0, 0, kUnitPercent,
+                                      nullptr, 0xFF);
+  ShowWindow(field->hwnd, SW_SHOW);
+  // On screen: the value changed from outside, then one paint.
+  InvalidateRect(field->hwnd, nullptr, TRUE);
+  UpdateWindow(field->hwnd);
+  ASSERT_GT(field->paints, 0);
+  const int wide = field->GetClientSize().width;
+  value = 1;
+  InvalidateRect(field->hwnd, nullptr, TRUE);
+  UpdateWindow(field->hwnd);
+  EXPECT_LT(field->GetClientSize().width, wide);
+  // Into a picture as well.
+  value = 12345.5f;
+  TWBitmap shot;
+  RenderWindowBitmap(area_, shot);
+  EXPECT_EQ(field->GetClientSize().width, wide);
+  EXPECT_FALSE(field->resizedInPaint) << "the field resized itself inside its own paint";
+  delete field;
+}
+
 TEST_F(ControlsTest, FieldsFitTheirTextAndPointsPlaceTheirPartsAfterIt) {
   float value = 12345.5f, x = 1000.5f, y = 2.0f;
   int32_t linked = 1;

@@ -16,11 +16,13 @@
 #include "editor/controls/color_picker.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/picture_button.h"
+#include "editor/controls/scroll_bar.h"
 #include "editor/controls/text_entry.h"
 #include "editor/controls/texture_box.h"
 #include "editor/editor_settings.h"
 #include "editor/panels/parameter_panel.h"
 #include "editor/panels/parameter_rows.h"
+#include "editor/panels/preset_catalogue.h"
 #include "editor/panels/stack_window.h"
 #include "editor_fixture.h"
 #include "engine/element_factory.h"
@@ -314,6 +316,62 @@ TEST_F(ParameterSwatchTest, PickingAColourSwitchesColorSourceToOneThatShowsItAnd
   }
 }
 
+TEST_F(ParameterSwatchTest, ACancelledColorShiftPickLeavesTheFlareAsItWasAndAnAcceptedOneIsOneUndoStep) {
+  struct Case {
+    int32_t switched;  // "Color Shift" on or off before the press
+    PF_Err answer;
+    int32_t after;
+    int32_t color;  // the colour afterwards
+    int steps;
+  } cases[] = {
+      {0, PF_Interrupt_CANCEL, 0, 0xFFFFFF, 0},
+      {0, PF_Err_NONE, 1, 0x996633, 1},
+      {1, PF_Interrupt_CANCEL, 1, 0x996633, 0},
+  };
+  Select(glow_);
+  FlareParam* shift = FindParam(glow_, pid::kColorShift);
+  ASSERT_NE(shift, nullptr);
+  shift->value.color.color = 0xFFFFFF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "switched " << c.switched << " answer " << c.answer);
+    Watchdog watchdog("color shift", 10);
+    auto& script = host_.suite_state().color_picker;
+    script = {};
+    script.result = c.answer;
+    script.picked = {1.0f, 0.2f, 0.4f, 0.6f};
+    shift->value.color.enabled = c.switched;
+    Panel()->RefreshControls();
+    auto* swatch = ControlIn<LVColorPicker>(Row("Color Shift"));
+    ASSERT_NE(swatch, nullptr);
+    const int steps = UndoStepCount();
+    host_.RunAsCommand(PF_Cmd_DO_DIALOG, [&] { Click(swatch); });
+    shift = FindParam(glow_, pid::kColorShift);
+    EXPECT_EQ(shift->value.color.enabled, c.after);
+    EXPECT_EQ(shift->value.color.color, c.color);
+    EXPECT_EQ(UndoStepCount(), steps + c.steps);
+  }
+}
+
+TEST_F(ParameterPanelTest, EnlargingThePanelWhileScrolledToTheEndKeepsTheRowsInRange) {
+  Select(glow_);
+  LVScrollBar* bar = Panel()->scrollBar;
+  TWObject* content = Panel()->controls;
+  const TWSize size = Panel()->GetClientSize();
+  const int rowsHeight = content->GetClientSize().height;
+  ASSERT_GT(rowsHeight, bar->GetClientSize().height + 100);
+  bar->ScrollTo(100000, false);  // the thumb dragged to the end
+  const int scrolled = content->GetPosition().y;
+  ASSERT_LE(scrolled + rowsHeight, bar->GetClientSize().height + 1);
+  // Taller, still shorter than the rows: the rows come down, with no empty
+  // band below them.
+  Panel()->SetClientSize({size.width, size.height + 100});
+  EXPECT_GT(content->GetPosition().y, scrolled);
+  EXPECT_GE(content->GetPosition().y + rowsHeight, Panel()->viewport->GetClientSize().height)
+      << "no empty band below the rows";
+  Panel()->SetClientSize({size.width, rowsHeight + 300});
+  EXPECT_EQ(content->GetPosition().y, 0) << "the top rows are shown";
+}
+
 TEST_F(ParameterPanelTest, TheRowMenuCopiesAndPastesWithinTheDestinationsLimits) {
   Select(glow_);
   FindParam(glow_, pid::kBrightness)->value.f = 800;
@@ -594,13 +652,15 @@ TEST_F(CustomObjectTest, SavingAsksANameAndBeforeOverwritingAndTellsOfAFailure) 
     GetFileAttributesExW(File(L"Rim").c_str(), GetFileExInfoStandard, &data);
     EXPECT_GT(data.nFileSizeLow, 0u);
   }
-  {
-    // An empty name cannot be saved: the failure is told.
-    DialogAnswerer answerer({{"Custom object name", 0, ""}, {"Failed to save", 0}});
+  // An empty name, or one that no file can have, is refused: the user is
+  // told the name is not allowed, and nothing is written.
+  for (const char* bad : {"", "a:b", "CON"}) {
+    SCOPED_TRACE(bad);
+    DialogAnswerer answerer({{"Custom object name", 0, bad}, {"Invalid Name", 0}});
     Panel()->SaveCustomObject(glow_);
     answerer.Done();
     ASSERT_EQ(answerer.Seen().size(), 2u);
-    EXPECT_EQ(answerer.Seen()[1].message.rfind("Failed to save custom object.", 0), 0u);
+    EXPECT_EQ(answerer.Seen()[1].message, PresetNameRefusal(bad));
   }
   {
     // Cancelled: nothing is written.

@@ -185,30 +185,37 @@ TEST(ParameterRules, PressingASwatchSwitchesColorSourceAndACancelSwitchesItBack)
     FlareElement* glow = AddElement(&flare, kElementGlow);
     SetChoice(glow, pid::kColorSource, c.source);
     const size_t at = size_t(FindParam(glow, c.swatch) - glow->params.data());
-    int32_t saved = -7;
-    ApplySwatchPress(glow, at, false, &saved);
+    int32_t saved = -7, enabled = -7;
+    ApplySwatchPress(glow, at, false, &saved, &enabled);
     EXPECT_EQ(saved, c.source);
     EXPECT_EQ(Param(glow, pid::kColorSource).value.index, c.pressed);
     RefreshDisabledMasks(glow);
     EXPECT_EQ(Param(glow, c.swatch).disabledMask, 0) << "the pressed colour is in use";
-    ApplySwatchPress(glow, at, true, &saved);
+    ApplySwatchPress(glow, at, true, &saved, &enabled);
     EXPECT_EQ(Param(glow, pid::kColorSource).value.index, c.source);
   }
-  // Any swatch switches its colour on; one of a list without "Color Source"
-  // touches nothing else.
+  // Any swatch switches its colour on and a cancel switches it back as it
+  // was; one of a list without "Color Source" touches nothing else.
   Flare flare;
   FlareElement* glow = AddElement(&flare, kElementGlow);
   const size_t shift = PositionOf(*glow, "Color Shift");
-  glow->params[shift].value.color.enabled = 0;
-  int32_t saved = 9;
-  ApplySwatchPress(glow, shift, false, &saved);
-  EXPECT_EQ(glow->params[shift].value.color.enabled, 1);
-  EXPECT_EQ(saved, 9);
+  for (int32_t was : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "Color Shift switched " << was);
+    glow->params[shift].value.color.enabled = was;
+    int32_t saved = 9, enabled = -1;
+    ApplySwatchPress(glow, shift, false, &saved, &enabled);
+    EXPECT_EQ(glow->params[shift].value.color.enabled, 1);
+    EXPECT_EQ(saved, 9);
+    ApplySwatchPress(glow, shift, true, &saved, &enabled);
+    EXPECT_EQ(glow->params[shift].value.color.enabled, was) << "a cancelled pick leaves the switch alone";
+    EXPECT_EQ(saved, 9);
+  }
+  int32_t saved = 9, enabled = -1;
   const size_t color = PositionOf(flare, "Color");
-  ApplySwatchPress(&flare, color, false, &saved);
+  ApplySwatchPress(&flare, color, false, &saved, &enabled);
   EXPECT_EQ(saved, 9);
   EXPECT_EQ(flare.params[color].value.color.enabled, 1);
-  ApplySwatchPress(&flare, flare.params.size(), false, &saved);  // outside the list: nothing
+  ApplySwatchPress(&flare, flare.params.size(), false, &saved, &enabled);  // outside the list: nothing
 }
 
 TEST(ParameterRules, ThePasteItemOffersOnlyWhatCanBePasted) {
@@ -362,6 +369,75 @@ TEST(ParameterRules, AGroupPasteTakesTheCopiedGroupsValuesWhereTheTargetHasTheir
   clipboard.Clear();
   EXPECT_EQ(clipboard.Param(), nullptr);
   PasteRow(clipboard, glow, 0);  // empty: nothing
+}
+
+// The global list and an element's share ids ("Common Settings", "Scale",
+// "Texture Image") but not their meaning: a group or a texture copied in
+// one list is refused in the other and changes nothing there; within the
+// same kind of list it pastes, and a group paste skips members whose kind
+// or name differs.
+TEST(ParameterRules, GroupsAndTexturesPasteOnlyBetweenListsOfTheSameKind) {
+  Flare flare;
+  FlareElement* glow = AddElement(&flare, kElementGlow);
+  FlareElement* iris = AddElement(&flare, kElementMultiIris);
+  FlareElement* otherIris = AddElement(&flare, kElementMultiIris);
+  ASSERT_TRUE(glow && iris && otherIris);
+  Param(glow, pid::kScale).value.f = 250;
+  Param(glow, pid::kBrightness).value.f = 42;
+  Param(&flare, pid::kTextureImage).value.texture.index = 2;
+  Param(iris, pid::kTextureImage).value.texture.index = 40;
+  std::strcpy(Param(iris, pid::kTextureImage).value.texture.name, "Far");
+
+  struct Case {
+    const char* what;
+    FlareElement* from;
+    const char* copiedRow;
+    FlareElement* to;
+    const char* targetRow;
+    bool enabled;
+  } cases[] = {
+      {"an element's group onto the global one", glow, "Common Settings", &flare, "Common Settings", false},
+      {"the global group onto an element's", &flare, "Common Settings", glow, "Common Settings", false},
+      {"an element's texture onto the lens texture", iris, "Texture Image", &flare, "Texture Image", false},
+      {"the lens texture onto an element's texture", &flare, "Texture Image", otherIris, "Texture Image", false},
+      {"an element's group onto another element's", glow, "Common Settings", otherIris, "Common Settings", true},
+      {"an element's texture onto another element's", iris, "Texture Image", otherIris, "Texture Image", true},
+      {"a Float of an element onto a global Float", glow, "Brightness", &flare, "Brightness", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParamClipboard clipboard;
+    clipboard.Copy(*c.from, PositionOf(*c.from, c.copiedRow));
+    const size_t at = PositionOf(*c.to, c.targetRow);
+    const PasteItem item = PasteItemFor(clipboard, *c.to, at);
+    EXPECT_EQ(item.enabled, c.enabled);
+    EXPECT_EQ(std::string(item.label), c.enabled ? "Paste" : "Paste (Different type)");
+    const FlareElement before = *c.to;
+    PasteRow(clipboard, c.to, at);
+    bool changed = false;
+    for (size_t i = 0; i < before.params.size(); ++i)
+      changed |= std::memcmp(before.params[i].value.bytes, c.to->params[i].value.bytes, 32) != 0;
+    EXPECT_EQ(changed, c.enabled);
+  }
+  EXPECT_EQ(Param(otherIris, pid::kTextureImage).value.texture.index, 40);
+  EXPECT_STREQ(Param(otherIris, pid::kTextureImage).value.texture.name, "Far");
+  EXPECT_FLOAT_EQ(Param(otherIris, pid::kScale).value.f, 250);
+
+  // A group member found by id but of another kind or name keeps its value.
+  FlareElement changedKinds;
+  AssignElement(&changedKinds, glow);
+  FlareParam& scale = Param(&changedKinds, pid::kScale);
+  scale.kind = kParamPoint;
+  scale.value.point = {100, 100, 1};
+  Param(&changedKinds, pid::kBrightness).name = "Glare";
+  Param(&changedKinds, pid::kBrightness).value.f = 7;
+  ParamClipboard clipboard;
+  clipboard.Copy(*glow, PositionOf(*glow, "Common Settings"));
+  PasteRow(clipboard, &changedKinds, PositionOf(changedKinds, "Common Settings"));
+  EXPECT_FLOAT_EQ(scale.value.point.x, 100);
+  EXPECT_FLOAT_EQ(scale.value.point.y, 100);
+  EXPECT_EQ(scale.value.point.linked, 1);
+  EXPECT_FLOAT_EQ(Param(&changedKinds, pid::kBrightness).value.f, 7);
 }
 
 TEST(ParameterRules, PasteSettingsNeedsACopyOfTheTargetsType) {

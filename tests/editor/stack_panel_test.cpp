@@ -16,7 +16,10 @@
 #include "dialog_answerer.h"
 #include "editor/controls/control_float.h"
 #include "editor/controls/picture_button.h"
+#include "editor/controls/scroll_bar.h"
 #include "editor/editor_settings.h"
+#include "editor/panels/preset_catalogue.h"
+#include "editor/panels/preview_window.h"
 #include "editor/panels/stack_rows.h"
 #include "editor/panels/stack_rules.h"
 #include "editor/panels/stack_window.h"
@@ -248,6 +251,102 @@ TEST_F(StackPanelTest, DraggingARowWithThePointerReordersAndAClickOnlySelects) {
   EXPECT_NE(GetCapture(), row);
   Settle();
   ExpectRowsInPlace();
+}
+
+// A key that replaces or removes the dragged row's element ends the drag:
+// no insertion line stays on screen and the auto-scroll stops.
+TEST_F(StackPanelTest, AnUndoOrDeleteDuringADragEndsTheDrag) {
+  struct Case {
+    const char* what;
+    int key;
+    bool control;
+  } cases[] = {{"Ctrl+Z", 'Z', true}, {"Delete", VK_DELETE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor_.reset();
+    flare_.elements.clear();
+    Open({kElementGlow, kElementRing, kElementStreak});
+    Press(RowOf(1)->hideButton);  // a step for the undo to take back
+    ASSERT_EQ(Steps(), 1);
+    const HWND row = RowOf(0)->hwnd;
+    // Pressed, then dragged to the top edge: the list scrolls up meanwhile.
+    ASSERT_TRUE(PointerTo(row, 30, 30));
+    SendMessageW(row, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    ASSERT_TRUE(PointerTo(row, 30, 2));
+    SendMessageW(row, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 2));
+    ASSERT_NE(stack_->rowList->insertionLine, nullptr);
+    ASSERT_TRUE(stack_->rowList->autoScrollTimer.running);
+    {
+      editor_test::HeldKeys held = c.control ? editor_test::HeldKeys{VK_CONTROL} : editor_test::HeldKeys{};
+      Watchdog watchdog("key", 5);
+      SendMessageW(editor_->hwnd, WM_KEYDOWN, WPARAM(c.key), 0);
+    }
+    EXPECT_EQ(stack_->rowList->insertionLine, nullptr);
+    EXPECT_FALSE(stack_->rowList->autoScrollTimer.running);
+    EXPECT_NE(GetCapture(), row);
+  }
+}
+
+TEST_F(StackPanelTest, EnlargingThePanelWhileScrolledToTheEndKeepsTheRowsInRange) {
+  Open({kElementGlow, kElementRing, kElementStreak, kElementHoop, kElementGlow, kElementRing, kElementStreak,
+        kElementHoop, kElementGlow, kElementRing, kElementStreak, kElementHoop});
+  LVScrollBar* bar = stack_->scrollBar;
+  LVObjectPanel* content = stack_->rowList->content;
+  const TWSize size = stack_->GetClientSize();
+  const int rowsHeight = content->GetClientSize().height;
+  ASSERT_GT(rowsHeight, bar->GetClientSize().height + 100);
+  bar->ScrollTo(100000, false);  // the thumb dragged to the end
+  const int scrolled = content->GetPosition().y;
+  ASSERT_LE(scrolled + rowsHeight, bar->GetClientSize().height + 1);
+  // Taller, still shorter than the rows: the rows come down, with no empty
+  // band below them.
+  stack_->SetClientSize({size.width, size.height + 100});
+  EXPECT_GT(content->GetPosition().y, scrolled);
+  EXPECT_GE(content->GetPosition().y + rowsHeight, stack_->rowList->GetClientSize().height)
+      << "no empty band below the rows";
+  // Taller than the rows: they start at the top.
+  stack_->SetClientSize({size.width, rowsHeight + 300});
+  EXPECT_EQ(content->GetPosition().y, 0) << "the top rows are shown";
+}
+
+// The lit pixels of the header's thumbnail.
+int LitPixels(TWBitmap& picture) {
+  int lit = 0;
+  for (UINT y = 0; y < picture->GetHeight(); ++y)
+    for (UINT x = 0; x < picture->GetWidth(); ++x) {
+      Gdiplus::Color c;
+      picture->GetPixel(INT(x), INT(y), &c);
+      if (c.GetR() > 8 || c.GetG() > 8 || c.GetB() > 8) ++lit;
+    }
+  return lit;
+}
+
+// The header shows the document as the preview does: its Brightness and
+// Scale count, and a hidden element is not drawn, even when it is the only
+// one.
+TEST_F(StackPanelTest, TheHeaderThumbnailShowsTheDocumentWithThePreviewsSettings) {
+  Open({kElementRing});
+  LVPreviewWindow* preview = editor_->previewWindow;
+  stack_->RefreshStack(false);
+  const int shown = LitPixels(stack_->headerThumbnail);
+  ASSERT_GT(shown, 0) << "the element is drawn";
+
+  Element(0)->hidden = 1;
+  stack_->RefreshStack(false);
+  EXPECT_EQ(LitPixels(stack_->headerThumbnail), 0) << "a hidden single element";
+  Element(0)->hidden = 0;
+
+  preview->brightness = 0;
+  stack_->RefreshStack(false);
+  EXPECT_EQ(LitPixels(stack_->headerThumbnail), 0) << "Preview Brightness 0";
+  preview->brightness = 100;
+
+  preview->scale = 30;
+  stack_->RefreshStack(false);
+  EXPECT_LT(LitPixels(stack_->headerThumbnail), shown) << "Preview Scale 30 draws the ring smaller";
+  preview->scale = 100;
+  stack_->RefreshStack(false);
+  EXPECT_EQ(LitPixels(stack_->headerThumbnail), shown);
 }
 
 TEST_F(StackPanelTest, HideAndSoloButtonsToggleTheFlagsOneStepEach) {
@@ -527,14 +626,18 @@ TEST_F(StackPresetTest, SavePresetWritesTheDocumentAndAsksBeforeOverwriting) {
   }
   EXPECT_EQ(FileBytes(), Flattened(flare_));
 
-  // A name that cannot be a file name cannot be saved: the user is told.
-  {
-    DialogAnswerer answerer({{"Save Preset", 0, "a:b"}, {"Failed to save", 0}});
+  // A name that no file can have is not saved: the user is told the name
+  // is not allowed.
+  for (const char* bad : {"a:b", "CON"}) {
+    SCOPED_TRACE(bad);
+    DialogAnswerer answerer({{"Save Preset", 0, bad}, {"Invalid Name", 0}});
     stack_->SavePreset();
     answerer.Done();
     ASSERT_EQ(answerer.Seen().size(), 2u);
-    EXPECT_NE(answerer.Seen()[1].message.find("Failed to save preset."), std::string::npos);
+    EXPECT_EQ(answerer.Seen()[1].message, PresetNameRefusal(bad));
+    EXPECT_NE(answerer.Seen()[1].message.find("device name such as CON"), std::string::npos);
   }
+  EXPECT_EQ(FileBytes(), Flattened(flare_)) << "the saved preset is untouched";
   // Cancelling the dialog asks nothing more.
   {
     DialogAnswerer answerer({{"Save Preset", 1}});

@@ -1,6 +1,6 @@
-// Timers: process-wide unique ids, reuse of the smallest free id, one-shot
+// Timers: process-wide unique ids not handed out again at once, one-shot
 // timers, and timer messages that arrive for a timer that no longer exists
-// or whose id went to a timer of another window.
+// or whose id belongs to a timer of another window.
 #include <functional>
 
 #include "wintk/timer.h"
@@ -37,21 +37,29 @@ class TimerTest : public ToolkitTest {
   TWWindow window{nullptr, {-2000, -2000}, {100, 100}, "timers", kTWPopup};
 };
 
-TEST_F(TimerTest, IdsAreUniqueAcrossOwnersAndTheSmallestFreeOneIsReused) {
+TEST_F(TimerTest, IdsAreUniqueAcrossOwnersAndAStoppedTimersIdIsNotHandedOutAgainAtOnce) {
   auto* a = new TimerPanel(&window);
   auto* b = new TimerPanel(&window);
   a->first.Start(10000, false);
   b->first.Start(10000, false);
   a->second.Start(10000, false);
-  EXPECT_EQ(a->first.timerId, 1u);
-  EXPECT_EQ(b->first.timerId, 2u);
-  EXPECT_EQ(a->second.timerId, 3u);
+  const unsigned ids[] = {a->first.timerId, b->first.timerId, a->second.timerId};
+  EXPECT_NE(ids[0], 0u);
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_NE(ids[1], ids[2]);
+  EXPECT_NE(ids[0], ids[2]);
   EXPECT_EQ(TimerRegistry.size(), 3u);
   b->first.Stop();
   EXPECT_FALSE(b->first.running);
   b->second.Start(10000, false);
-  EXPECT_EQ(b->second.timerId, 2u);
-  EXPECT_EQ(TimerRegistry.at(2), &b->second);
+  for (unsigned id : ids) EXPECT_NE(b->second.timerId, id) << "the stopped timer's id waits";
+  EXPECT_EQ(TimerRegistry.at(b->second.timerId), &b->second);
+  EXPECT_EQ(TimerRegistry.count(ids[1]), 0u);
+  // Restarting the same timer also takes a new id.
+  b->second.Stop();
+  const unsigned before = b->second.timerId;
+  b->second.Start(10000, false);
+  EXPECT_NE(b->second.timerId, before);
   // A running timer keeps its interval.
   a->first.Start(5, true);
   EXPECT_EQ(a->first.intervalMs, 10000);
@@ -101,15 +109,23 @@ TEST_F(TimerTest, StaleTimerMessagesAreIgnored) {
   Pump(30);
   EXPECT_TRUE(oldOwner->fired.empty());
 
-  // The id now belongs to a timer of another window: the old window's
-  // message does not fire it, its own window's message does.
-  newOwner->second.Start(10000, false);
-  ASSERT_EQ(newOwner->second.timerId, id);
+  // A timer started on the same window while the old timer's message
+  // waits: the stale message does not fire it.
   PostMessageW(oldOwner->hwnd, WM_TIMER, id, procedure);
+  oldOwner->second.Start(10000, false);
+  Pump(30);
+  EXPECT_TRUE(oldOwner->fired.empty()) << "the old message fired the new timer";
+  oldOwner->second.Stop();
+
+  // An id registered to a timer of another window: that window's message
+  // fires it, another window's does not.
+  newOwner->second.Start(10000, false);
+  const WPARAM running = newOwner->second.timerId;
+  PostMessageW(oldOwner->hwnd, WM_TIMER, running, procedure);
   Pump(30);
   EXPECT_TRUE(newOwner->fired.empty());
   EXPECT_TRUE(oldOwner->fired.empty());
-  PostMessageW(newOwner->hwnd, WM_TIMER, id, procedure);
+  PostMessageW(newOwner->hwnd, WM_TIMER, running, procedure);
   Pump(30);
   EXPECT_EQ(newOwner->fired, std::vector<int>{2});
   newOwner->second.Stop();
