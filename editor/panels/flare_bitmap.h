@@ -34,6 +34,6 @@ constexpr int32_t kGpuEditorRenderException = 1002;
 void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* flare, bool followPreviewLight);
 
 // Called inside each render attempt after the frame began, with the
-// renderer; null in the product. Tests make it throw to stand for a fault
-// of the GPU path.
+// renderer; null in the product. Tests make it throw, or raise an access
+// violation, to stand for a fault of the GPU path.
 extern void (*FlareBitmapFaultHook)(FlareRenderer* renderer);
