@@ -21,6 +21,7 @@
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 #include "dialog_answerer.h"
+#include "editor_fixture.h"
 #include "failing_memory.h"
 #include "wintk/dispatch.h"
 #include "wintk_fixture.h"
@@ -31,6 +32,26 @@ using editor_test::DialogStep;
 using editor_test::FailingAllocations;
 
 namespace {
+
+// A window of this thread with this title, shown or not; null when none.
+HWND ThreadWindowTitled(const wchar_t* title) {
+  struct Search {
+    const wchar_t* title;
+    HWND found;
+  } search{title, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        wchar_t text[64] = L"";
+        GetWindowTextW(window, text, 64);
+        if (wcscmp(text, s->title) != 0) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 std::vector<uint8_t> Flattened(const Flare& flare) {
   std::vector<uint8_t> bytes(FlareFlatSize(&flare));
@@ -101,6 +122,7 @@ class UndoTest : public ToolkitTest {
     PostMessageW(editor_->hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
     LVMenuBar* bar = editor_->menuBar;
     const BarItem& at = bar->items[size_t(menu)];
+    ASSERT_TRUE(editor_test::PointerTo(bar->hwnd, at.position.x + 10, at.position.y + 10));
     const LPARAM point = MAKELPARAM(at.position.x + 10, at.position.y + 10);
     SendMessageW(bar->hwnd, WM_MOUSEMOVE, 0, point);
     SendMessageW(bar->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
@@ -349,7 +371,7 @@ class CloseWhenShown {
   static void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
     CloseWhenShown* self = current();
     if (!self || self->id_ != id) return;
-    HWND window = FindWindowW(nullptr, self->title_);
+    HWND window = ThreadWindowTitled(self->title_);
     if (!window || !IsWindowVisible(window) || !IsWindowEnabled(window)) return;
     KillTimer(nullptr, id);
     self->id_ = 0;
@@ -400,7 +422,7 @@ TEST_F(UndoTest, EveryButtonAndMenuCommandActsOnTheFlareAndTheHistory) {
     };
   };
   const Row rows[] = {
-      {"", nullptr, 0, 1, 0},
+      {"as opened", nullptr, 0, 1, -1},
       {"Duplicate button", selectFirst(button(kButtonDuplicate)), 1, 2, -1},
       {"Undo button", button(kButtonUndo), 0, 2, 0},
       {"Redo button", button(kButtonRedo), 1, 2, 1},
@@ -409,10 +431,14 @@ TEST_F(UndoTest, EveryButtonAndMenuCommandActsOnTheFlareAndTheHistory) {
       {"Edit > Redo", menu(kEdit, 1), 2, 3, 4},
       {"Undo button again", button(kButtonUndo), 1, 3, 1},
       {"Edit > Duplicate", selectFirst(menu(kEdit, 2)), 2, 3, -1},
-      {"Edit > Clear All", confirmed(menu(kEdit, 3)), 3, 4, -1},
+      {"Edit > Clear All", confirmed(menu(kEdit, 3)), 3, 4, 4},  // as cleared before
       {"File > Save Preset", opensAndCloses(L"Save Preset", menu(kFile, 0)), 3, 4, 9},
       {"File > Preferences", opensAndCloses(L"Preferences", menu(kFile, 1)), 3, 4, 9},
   };
+  // Shown as RunModal shows it: menus and dialogs open over it.
+  ShowWindow(editor_->hwnd, SW_SHOW);
+  SetForegroundWindow(editor_->hwnd);
+  Pump(30);
   std::vector<std::vector<uint8_t>> states;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -503,7 +529,7 @@ TEST_F(ToolkitTest, AnEditorWithoutMemoryForItsFirstSnapshotDoesNotOpen) {
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(Flattened(flare), before);
   EXPECT_EQ(KeyHookWindows.size(), hooks);
-  EXPECT_EQ(FindWindowW(nullptr, L"Lumivane Options"), nullptr);
+  EXPECT_EQ(ThreadWindowTitled(L"Lumivane Options"), nullptr);
   EXPECT_TRUE(IsWindowEnabled(hostWindow));
   parent.reset();
   DestroyWindow(hostWindow);
