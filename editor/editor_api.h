@@ -58,7 +58,8 @@ struct EditorSession {
 // Builds the editor window over `session.parent`, runs it modally and returns
 // 0 when the user accepts, 1 when they cancel. The preferences are written
 // after the window has closed, whatever the answer; the window is deleted
-// before returning.
+// before returning. A window that faults (or runs out of memory) while it is
+// being built is deleted again at once and the answer is 1, nothing written.
 int RunFlareEditor(const EditorSession& session);
 
 // Global set-up's reading of the preferences file "LumivanePref.dat" in

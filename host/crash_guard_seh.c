@@ -9,8 +9,9 @@ typedef int (*LvGuardedBody)(void* context);
 
 int LvCrashFilter(EXCEPTION_POINTERS* pointers);
 
-/* Runs one clean-up step after a fault; a fault inside it is swallowed (the
-   first fault's dump already tells the story). 1 when it faulted. */
+/* Runs one step whose fault is swallowed: a clean-up step after a fault (the
+   first fault's dump already tells the story), or work with a remedy of its
+   own (the toolkit's quiet guard). 1 when it faulted. */
 int LvRunSehQuiet(void (*step)(void*), void* arg) {
   __try {
     step(arg);

@@ -146,6 +146,9 @@ void UnloadLensPictures(FlareRenderer* renderer) {
 void DestroyFlareOf(void* flare) {
   DestroyFlare(static_cast<Flare*>(flare));
 }
+// The wrapper of the host's window, which a fault would otherwise leak.
+void DeleteOwnerWrapper(void* owner) { delete static_cast<TWWindow*>(owner); }
+
 // A fault inside the editor's modal loop must not leave the host's window
 // disabled.
 void EnableHostWindow(void*) {
@@ -209,6 +212,7 @@ PF_Err EditAndWriteBack(const EditRequest& r) {
       r.in_data->utils->get_platform_data(r.in_data->effect_ref, PF_PlatData_MAIN_WND, &main_window) == PF_Err_NONE)
     HostMainWindow = main_window;
   TWWindow* owner = TWWindow::WrapNative(HostMainWindow);
+  CleanupEntry delete_owner(&DeleteOwnerWrapper, owner);
   CleanupEntry enable_host(&EnableHostWindow, nullptr);
 
   EditorSession session;
@@ -228,6 +232,7 @@ PF_Err EditAndWriteBack(const EditRequest& r) {
   if (HostMainWindow) SetFocus(HostMainWindow);
 
   TurnOffPreviewTriggers(document);
+  delete_owner.Dismiss();
   delete owner;
   PF_Err result = accepted ? CopyFlare(document, &edited) : PF_Err_NONE;
   memory.Unlock(handle);

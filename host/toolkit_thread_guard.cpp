@@ -3,6 +3,8 @@
 #include "host/crash_guard.h"
 #include "wintk/guard.h"
 
+extern "C" int LvRunSehQuiet(void (*step)(void*), void* arg);
+
 namespace {
 
 struct ThreadBody {
@@ -23,6 +25,32 @@ bool GuardedThreadCall(void (*body)(void*), void* context) {
   return faulted;
 }
 
+// A language exception is caught before it reaches the structured guard,
+// whose filter would otherwise take it for a processor fault mid-unwind.
+struct QuietCall {
+  void (*body)(void*);
+  void* context;
+  bool threw;
+};
+
+void CatchingStep(void* p) {
+  QuietCall& call = *static_cast<QuietCall*>(p);
+  try {
+    call.body(call.context);
+  } catch (...) {
+    call.threw = true;
+  }
+}
+
+bool QuietGuardedCall(void (*body)(void*), void* context) {
+  QuietCall call{body, context, false};
+  const bool faulted = LvRunSehQuiet(&CatchingStep, &call) != 0;
+  return faulted || call.threw;
+}
+
 }  // namespace
 
-void InstallToolkitThreadGuard() { SetToolkitGuard(&GuardedThreadCall); }
+void InstallToolkitThreadGuard() {
+  SetToolkitGuard(&GuardedThreadCall);
+  SetToolkitQuietGuard(&QuietGuardedCall);
+}

@@ -18,12 +18,17 @@ bool PlainCall(void (*body)(void*), void* context) {
 }
 
 std::atomic<TWGuardedCall> g_guard{&PlainCall};
+std::atomic<TWGuardedCall> g_quiet_guard{&PlainCall};
 
 }  // namespace
 
 void SetToolkitGuard(TWGuardedCall guard) { g_guard = guard ? guard : &PlainCall; }
 
 bool RunToolkitGuarded(void (*body)(void*), void* context) { return g_guard.load()(body, context); }
+
+void SetToolkitQuietGuard(TWGuardedCall guard) { g_quiet_guard = guard ? guard : &PlainCall; }
+
+bool RunQuietGuarded(void (*body)(void*), void* context) { return g_quiet_guard.load()(body, context); }
 
 bool RunHandlerGuarded(void (*body)(void*), void* context) {
   if (!RunToolkitGuarded(body, context)) return false;

@@ -24,6 +24,15 @@ void SetToolkitGuard(TWGuardedCall guard);
 // body(context) in the installed guard; true when it faulted.
 bool RunToolkitGuarded(void (*body)(void* context), void* context);
 
+// A quiet guard for work whose fault has a remedy of its own (a picture
+// drawn through a driver that may fault, retried another way): body(context)
+// runs, and a processor fault or language exception inside it ends the call
+// with true, without a dump, a message or cancelled windows. Processor
+// faults are caught once the host installed its quiet guard
+// (SetToolkitQuietGuard); until then only language exceptions are.
+void SetToolkitQuietGuard(TWGuardedCall guard);
+bool RunQuietGuarded(void (*body)(void* context), void* context);
+
 // A handler of a message or a timer: a fault in it ends the modal toolkit
 // windows of this thread as cancelled (CancelModalWindows). True when it
 // faulted.

@@ -17,6 +17,7 @@
 #include "engine/render/gpu_seam.h"
 #include "engine/render/renderer.h"
 #include "sdk/host_api.h"
+#include "wintk/guard.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ struct PictureJob {
   const FlareElement* previewElement = nullptr;
 };
 
-// One attempt: may throw from anywhere inside the renderer.
+// One attempt: may throw, or fault, from anywhere inside the renderer.
 void RenderAttempt(FlareRenderer* renderer, const PictureJob& job) {
   std::memset(job.argb, 0, size_t(job.width) * size_t(job.height) * 4);
   FrameRequest request;
@@ -91,23 +92,32 @@ void RenderAttempt(FlareRenderer* renderer, const PictureJob& job) {
   FinishFrame(renderer);
 }
 
-// The picture into `job.argb`: a render that throws releases the GPU and is
-// tried again on the CPU; a second failure leaves black. Nothing is thrown
-// to the window procedure that asked.
+struct Attempt {
+  FlareRenderer* renderer;
+  const PictureJob* job;
+};
+
+void RunAttempt(void* p) {
+  const Attempt& attempt = *static_cast<const Attempt*>(p);
+  RenderAttempt(attempt.renderer, *attempt.job);
+}
+
+// The picture into `job.argb`: a render that faults (a language exception,
+// or a processor fault such as an access violation inside the GL driver)
+// releases the GPU and is tried again on the CPU; a second failure leaves
+// black. The fault ends in the quiet guard: no dump, no message, and the
+// editor stays open with the user's edits.
 void RenderWithRetry(FlareRenderer* renderer, const PictureJob& job) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      RenderAttempt(renderer, job);
-      renderer->previewElement = nullptr;
-      return;
-    } catch (...) {
-      renderer->previewElement = nullptr;
-      if (renderer->frame.open || renderer->cpu.locked) ReleaseFrameBuffers(renderer);
-      if (attempt == 0) {
-        ReleaseGpu(renderer);
-        // A status the GPU already had (switched off, failed) says more.
-        if (renderer->gpu.status == kGpuReady) renderer->gpu.status = kGpuEditorRenderException;
-      }
+    Attempt call{renderer, &job};
+    const bool faulted = RunQuietGuarded(&RunAttempt, &call);
+    renderer->previewElement = nullptr;
+    if (!faulted) return;
+    if (renderer->frame.open || renderer->cpu.locked) ReleaseFrameBuffers(renderer);
+    if (attempt == 0) {
+      ReleaseGpu(renderer);
+      // A status the GPU already had (switched off, failed) says more.
+      if (renderer->gpu.status == kGpuReady) renderer->gpu.status = kGpuEditorRenderException;
     }
   }
   std::memset(job.argb, 0, size_t(job.width) * size_t(job.height) * 4);

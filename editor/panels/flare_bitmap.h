@@ -36,5 +36,6 @@ void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* 
 // Called inside each render attempt after the frame began, with the
 // renderer. A link-time seam: the product links the one that does nothing
 // (flare_bitmap_seam.cpp, library lv_editor_seams); a test program defines
-// its own, which may throw to stand for a fault of the GPU path.
+// its own, which may throw, or raise an access violation, to stand for a
+// fault of the GPU path.
 void FlareBitmapGpuAttempt(FlareRenderer* renderer);

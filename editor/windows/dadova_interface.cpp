@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "editor/controls/color_picker.h"
 #include "editor/controls/control_base.h"
@@ -29,6 +30,7 @@
 #include "engine/render/renderer.h"
 #include "twsdk/ui/core/file_system.h"
 #include "wintk/dispatch.h"
+#include "wintk/guard.h"
 #include "wintk/menu.h"
 #include "wintk/painter.h"
 #include "wintk/sizer.h"
@@ -50,9 +52,20 @@ int ScreenDpi(int axis) {
 
 bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
+// What the guarded building of an editor window is given and answers.
+struct EditorBuilding {
+  DadovaInterface* editor;
+  const EditorSession* session;
+  bool built;
+};
+
 }  // namespace
 
-DadovaInterface::DadovaInterface(const EditorSession& session)
+DadovaInterface::DadovaInterface(const EditorSession& session) : DadovaInterface(session, WindowOnly{}) {
+  if (!BuildContents(session)) throw std::bad_alloc();
+}
+
+DadovaInterface::DadovaInterface(const EditorSession& session, WindowOnly)
     : LVPanelOwner(session.parent, {0, 0}, kClientSize, "Lumivane Options", kTWResizable),
       dpiX(ScreenDpi(LOGPIXELSX)),
       dpiY(ScreenDpi(LOGPIXELSY)) {
@@ -65,9 +78,30 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
   KeyHookWindows.push_back(this);
   // Every opening of the editor starts with an empty parameter clipboard.
   paramClipboard.Clear();
+}
 
-  history.push_back(std::make_unique<Flare>());
-  CopyFlare(history.back().get(), document);
+std::unique_ptr<DadovaInterface> DadovaInterface::Open(const EditorSession& session) {
+  std::unique_ptr<DadovaInterface> editor(new DadovaInterface(session, WindowOnly{}));
+  EditorBuilding building{editor.get(), &session, false};
+  const bool faulted = RunToolkitGuarded(&BuildGuarded, &building);
+  if (!faulted && building.built) return editor;
+  // A fault skipped the destructors of the frames it left, but every object
+  // built so far hangs in this window's tree: deleting the window takes
+  // them, the native windows and the key hook with it. A fault while doing
+  // so leaves what remains rather than ending the host.
+  RunQuietGuarded([](void* p) { static_cast<std::unique_ptr<DadovaInterface>*>(p)->reset(); }, &editor);
+  return nullptr;
+}
+
+void DadovaInterface::BuildGuarded(void* context) {
+  auto& building = *static_cast<EditorBuilding*>(context);
+  building.built = building.editor->BuildContents(*building.session);
+}
+
+bool DadovaInterface::BuildContents(const EditorSession& session) {
+  // The first snapshot is the base every undo returns to: without a whole
+  // copy of the document there is no editor to open.
+  if (RecordSnapshot(&history, &historyIndex, document) != kFlareOk) return false;
 
   // The file is read before the panels exist, so the browser's first scan
   // already sees the presets folder it names; what belongs to the window is
@@ -97,6 +131,7 @@ DadovaInterface::DadovaInterface(const EditorSession& session)
   UpdateWindow(hwnd);
   browserWindow->ShowCategory(browserCategory);
   geometryTimer.Start(kGeometryTickMs, false);
+  return true;
 }
 
 DadovaInterface::~DadovaInterface() {
@@ -446,13 +481,28 @@ void DadovaInterface::NotifyChanged(bool refreshAll, bool pushUndo) {
 
 void DadovaInterface::StepHistory(bool redo) {
   if (redo ? RedoSteps(history, historyIndex) <= 0 : UndoSteps(historyIndex) <= 0) return;
+  // The snapshot is copied whole before anything changes: a copy that runs
+  // out of memory leaves the document, the stack and the history as they
+  // were, instead of an emptied or half-restored flare.
+  std::unique_ptr<Flare> restored;
+  try {
+    restored = std::make_unique<Flare>();
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  if (CopyFlare(restored.get(), history[size_t(historyIndex + (redo ? 1 : -1))].get()) != kFlareOk) return;
   historyIndex += redo ? 1 : -1;
   const int position = StackPosition(document, stackWindow->selectedElement);
   SuspendRedraw();
   stackWindow->Select(nullptr, true, false);
   ClearElements(document);
   stackWindow->RefreshStack(true);
-  CopyFlare(document, history[size_t(historyIndex)].get());
+  // The restored elements move over; the global values are copied, which
+  // takes no memory once the stack to copy is empty.
+  std::vector<std::unique_ptr<FlareElement>> elements;
+  elements.swap(restored->elements);
+  CopyFlare(document, restored.get());
+  document->elements.swap(elements);
   stackWindow->RefreshStack(false);
   // The selection stays at its place in the stack, or on the last element
   // when the stack got shorter, or on the global parameters.

@@ -39,9 +39,15 @@ class DadovaInterface : public LVPanelOwner {
  public:
   // The editor window over `session.parent`, editing `session.document`
   // (the caller's, which outlives the window); the rest of the session goes
-  // to the preview unchanged. Built hidden; RunModal shows it.
+  // to the preview unchanged. Built hidden; RunModal shows it. Throws
+  // std::bad_alloc when the first undo snapshot cannot be made.
   explicit DadovaInterface(const EditorSession& session);
   ~DadovaInterface() override;
+  // The same window built as the effect controls open it: the building runs
+  // in the toolkit's guard, and a fault or failure on the way (no memory for
+  // the first undo snapshot) deletes whatever was built, the native window
+  // and its key hook included. Null then: the caller answers as a cancel.
+  static std::unique_ptr<DadovaInterface> Open(const EditorSession& session);
 
   void OnPaint() override;
   void OnTimer(int userId) override;
@@ -110,6 +116,13 @@ class DadovaInterface : public LVPanelOwner {
   int dpiY = 96;
 
  private:
+  struct WindowOnly {};
+  // The native window alone (step one of building); BuildContents does the
+  // rest, so that a fault there leaves a whole object to delete.
+  DadovaInterface(const EditorSession& session, WindowOnly);
+  // False, with nothing built, when the first undo snapshot cannot be made.
+  bool BuildContents(const EditorSession& session);
+  static void BuildGuarded(void* context);
   void BuildPanels(const EditorSession& session);
   // The records of a window: geometry, the panels' sizes, shown flags and
   // tree, and the browser's category; a window placed off every screen is

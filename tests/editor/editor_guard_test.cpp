@@ -10,16 +10,25 @@
 #include <string>
 
 #include "dump_folder.h"
+#include "editor/controls/picture_button.h"
+#include "editor/panels/browser_window.h"
+#include "editor/panels/flare_bitmap.h"
 #include "editor/panels/panel_contents.h"
+#include "editor/panels/preset_store.h"
+#include "editor/panels/preview_window.h"
 #include "editor/panels/parameter_panel.h"
 #include "editor/panels/stack_window.h"
 #include "editor/windows/dadova_interface.h"
+#include "engine/element_factory.h"
+#include "engine/heap_memory.h"
+#include "engine/render/renderer.h"
 #include "fxhost/dialog_closer.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_ui_services.h"
 #include "host/effect_params.h"
 #include "host/toolkit_thread_guard.h"
 #include "options_flare.h"
+#include "wintk/dispatch.h"
 #include "wintk/timer.h"
 #include "wintk_fixture.h"
 
@@ -27,6 +36,13 @@ extern "C" PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out
                                  PF_LayerDef* output, void* extra);
 
 using namespace wintk_test;
+
+// The flare pictures' seam, this program's own: a fault in the GPU attempt
+// when a test asks for one.
+void (*g_gpuAttempt)(FlareRenderer* renderer) = nullptr;
+void FlareBitmapGpuAttempt(FlareRenderer* renderer) {
+  if (g_gpuAttempt) g_gpuAttempt(renderer);
+}
 
 namespace {
 
@@ -181,5 +197,133 @@ std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
 INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
                          ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize),
                          &HandlerName);
+
+// The presets folder's disk, whose folder making faults: the browser makes
+// its folders while the editor window is being built.
+class FaultingStore : public PresetStore {
+ public:
+  bool List(const std::string& folder, std::vector<PresetFolderItem>* items) override {
+    return NativePresetStore().List(folder, items);
+  }
+  PresetReadResult Read(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>* bytes) override {
+    return NativePresetStore().Read(path, maxBytes, bytes);
+  }
+  bool RemoveFile(const std::string&) override { return false; }
+  bool RenameFile(const std::string&, const std::string&) override { return false; }
+  bool RemoveEmptyFolder(const std::string&) override { return false; }
+  bool MakeFolder(const std::string&) override {
+    ++calls;
+    *g_nowhere = 1;
+    return false;
+  }
+  bool FileExists(const std::string&) override { return false; }
+  int calls = 0;
+};
+
+class EditorBuildGuardTest : public EditorGuardTest {};
+
+// A fault while the editor window is being built (its window made and
+// hooked, its panels half built): one dump and the message, then the window
+// and everything built in it are gone and the dialog ends as a cancel.
+TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsBuiltTearsItDownAsACancel) {
+  auto dumps = std::make_unique<DumpFolder>();
+  const size_t elements = OptionsElementCount(Options());
+  const size_t undoBefore = host.ui_services().undo.size();
+  const size_t hooks = KeyHookWindows.size();
+  FaultingStore store;
+  PresetStoreOverride = &store;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("an editor faulting while built", 240);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE) << "ended as a cancel, not as a failed command";
+    EXPECT_EQ(closer.closed().size(), 1u) << "one crash message";
+  }
+  PresetStoreOverride = nullptr;
+  EXPECT_EQ(store.calls, 1);
+  EXPECT_EQ(dumps->Dumps().size(), 1u);
+  EXPECT_EQ(FindEditor(), nullptr) << "no half-built window left";
+  EXPECT_EQ(KeyHookWindows.size(), hooks);
+  EXPECT_TRUE(IsWindowEnabled(host.main_window()));
+  EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 1) << "written back as after Cancel";
+  EXPECT_EQ(OptionsElementCount(Options()), elements);
+  for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
+}
+
+// The sum of a bitmap's red, green and blue.
+int64_t LightOf(Gdiplus::Bitmap& bitmap) {
+  const int width = int(bitmap.GetWidth()), height = int(bitmap.GetHeight());
+  Gdiplus::BitmapData data{};
+  Gdiplus::Rect all(0, 0, width, height);
+  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return -1;
+  int64_t sum = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto* p = static_cast<const uint8_t*>(data.Scan0) + ptrdiff_t(y) * data.Stride + x * 4;
+      sum += p[0] + p[1] + p[2];
+    }
+  bitmap.UnlockBits(&data);
+  return sum;
+}
+
+int g_gpuFaults = 0;
+
+// An access violation inside the GPU draw of the preview (the driver
+// faulting), set off by a press on the preview as a user makes it: the
+// picture is drawn again on the CPU, the GPU stays off (status 1002), and no
+// dump, no message, no cancel: the editor stays open with the user's edits.
+TEST(EditorPictureGuardTest, AnAccessViolationInTheGpuDrawRetriesOnTheCpu) {
+  InstallToolkitThreadGuard();
+  HeapMemory memory;
+  FlareRenderer renderer;
+  InitRenderer(&renderer, &memory, "");
+  if (renderer.gpu.status != kGpuReady) {
+    ReleaseRenderer(&renderer);
+    GTEST_SKIP() << "no GPU context here (status " << renderer.gpu.status << ")";
+  }
+  HWND hostWindow = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  std::unique_ptr<TWWindow> parent(TWWindow::WrapNative(hostWindow));
+  Flare flare;
+  ASSERT_NE(AddElement(&flare, kElementGlow), nullptr);
+  EditorSession session;
+  session.parent = parent.get();
+  session.document = &flare;
+  session.renderer = &renderer;
+  session.gpu = true;
+  auto editor = std::make_unique<DadovaInterface>(session);
+  LVPreviewWindow* preview = editor->previewWindow;
+  ASSERT_TRUE(preview->bitmap);
+  const int64_t expected = LightOf(*preview->bitmap);
+  ASSERT_GT(expected, 0);
+  ASSERT_EQ(renderer.gpu.status, kGpuReady);
+
+  auto dumps = std::make_unique<DumpFolder>();
+  g_gpuFaults = 0;
+  g_gpuAttempt = [](FlareRenderer* r) {
+    if (!r->frame.gpuActive) return;
+    ++g_gpuFaults;
+    *g_nowhere = 1;
+  };
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("a GPU fault in the preview", 120);
+    HWND display = preview->display->hwnd;
+    SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(closer.closed().empty()) << "no crash message";
+  }
+  g_gpuAttempt = nullptr;
+  EXPECT_EQ(g_gpuFaults, 1);
+  EXPECT_EQ(renderer.gpu.status, kGpuEditorRenderException);
+  EXPECT_FALSE(renderer.gpu.contextOpen);
+  EXPECT_TRUE(dumps->Dumps().empty());
+  EXPECT_TRUE(IsWindow(editor->hwnd)) << "the editor stays open";
+  EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the CPU";
+
+  editor.reset();
+  ReleaseRenderer(&renderer);
+  parent.reset();
+  DestroyWindow(hostWindow);
+}
 
 }  // namespace

@@ -43,6 +43,12 @@ void Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   SendMessageW(window, message, wParam, lParam);
 }
 
+std::vector<uint8_t> Flattened(const Flare& flare) {
+  std::vector<uint8_t> bytes(FlareFlatSize(&flare));
+  EXPECT_EQ(FlattenFlare(&flare, bytes.data(), bytes.size()), 0);
+  return bytes;
+}
+
 void Click(TWObject* object, int x = 5, int y = 5) {
   PointAt(object->hwnd, x, y);
   Send(object->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
@@ -370,6 +376,123 @@ TEST_F(ParameterPanelTest, EnlargingThePanelWhileScrolledToTheEndKeepsTheRowsInR
       << "no empty band below the rows";
   Panel()->SetClientSize({size.width, rowsHeight + 300});
   EXPECT_EQ(content->GetPosition().y, 0) << "the top rows are shown";
+}
+
+// Each kind of control edit in the Editor panel, made as a user makes it,
+// is exactly one step of the history itself: the index moves by one, the
+// newest snapshot is the flare, and undo and redo give back the flare before
+// and after it byte for byte.
+TEST_F(ParameterSwatchTest, EachKindOfControlEditIsOneUndoStep) {
+  struct Case {
+    const char* what;
+    int selection;  // the stack position shown; -1 the global parameters
+    const char* row;  // null: the element's name in the panel's header
+    std::function<void(LVCopyPaste*)> edit;
+  };
+  const auto drag = [](TWObject* control) {
+    PointAt(control->hwnd, 3, 5);
+    Send(control->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 5));
+    Send(control->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
+    PointAt(control->hwnd, 13, 5);
+    Send(control->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(13, 5));
+    Send(control->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(13, 5));
+  };
+  const auto typeInto = [](LVTextControl* entry, const wchar_t* text) {
+    ASSERT_NE(entry, nullptr);
+    SetWindowTextW(entry->hwnd, text);
+    Send(entry->hwnd, WM_CHAR, 13, 1);
+  };
+  const Case cases[] = {
+      {"value field dragged", 0, "Brightness",
+       [this, drag](LVCopyPaste* row) { drag(ControlIn<LVControlFloat>(row)); }},
+      {"value field typed", 0, "Gamma",
+       [this, typeInto](LVCopyPaste* row) {
+         LVControlFloat* field = ControlIn<LVControlFloat>(row);
+         Click(field);
+         ASSERT_TRUE(field->IsEditing()) << "a click opens typing";
+         typeInto(field->entry, L"2.5");
+       }},
+      {"point dragged", 0, "Distance",
+       [this, drag](LVCopyPaste* row) { drag(ControlIn<LVControlFloat2>(row)->xField); }},
+      // First: the lens texture ungreys the global point below.
+      {"lens texture chosen", -1, "Texture Image",
+       [this](LVCopyPaste* row) {
+         MenuAnswer answer(L"Dust");
+         WithMenu(&answer, [&] { Click(ControlIn<LVTextureBox>(row)); });
+       }},
+      {"point link switched", -1, nullptr,
+       [this](LVCopyPaste*) {
+         // The global point with a link switch ("Scale"), scrolled into
+         // view with the wheel first.
+         LVControlFloat2* point = nullptr;
+         for (TWObject* child : Panel()->controls->children)
+           if (auto* row = dynamic_cast<LVCopyPaste*>(child))
+             if (auto* p = ControlIn<LVControlFloat2>(row); p && p->linkBox && !point) point = p;
+         ASSERT_NE(point, nullptr);
+         RECT shown{}, box{};
+         GetWindowRect(Panel()->hwnd, &shown);
+         PointAt(Panel()->hwnd, 30, 60);
+         for (int notch = 0; notch < 20; ++notch) {
+           GetWindowRect(point->linkBox->hwnd, &box);
+           if (box.bottom <= shown.bottom) break;
+           Send(Panel()->controls->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+           Pump(150);
+         }
+         ASSERT_LE(box.bottom, shown.bottom) << "the wheel did not bring the point into view";
+         Click(point->linkBox);
+       }},
+      {"popup chosen", 0, "Translation",
+       [this](LVCopyPaste* row) {
+         MenuAnswer answer(L"Custom");
+         WithMenu(&answer, [&] { Click(ControlIn<LVComboBox>(row)); });
+       }},
+      {"check box", -1, nullptr, nullptr},  // the first check box of the global parameters
+      {"colour picked", 0, "Color 1",
+       [this](LVCopyPaste* row) {
+         auto& script = host_.suite_state().color_picker;
+         script = {};
+         script.result = PF_Err_NONE;
+         script.picked = {1.0f, 0.2f, 0.4f, 0.6f};
+         host_.RunAsCommand(PF_Cmd_DO_DIALOG, [&] { Click(ControlIn<LVColorPicker>(row)); });
+       }},
+      {"element renamed", 2, nullptr,
+       [this, typeInto](LVCopyPaste*) {
+         LVText* title = Panel()->titleLabel;
+         Click(title);
+         ASSERT_TRUE(title->IsEditing());
+         typeInto(title->entry, L"Renamed ring");
+       }},
+  };
+  FindParam(&flare_, pid::kTextureImage)->value.texture.index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Watchdog watchdog(c.what, 20);
+    Select(c.selection < 0 ? nullptr : flare_.elements[size_t(c.selection)].get());
+    LVCopyPaste* row = nullptr;
+    if (c.row) {
+      row = Row(c.row);
+    } else if (!c.edit) {
+      for (TWObject* child : Panel()->controls->children)
+        if (auto* r = dynamic_cast<LVCopyPaste*>(child); r && r->param->kind == kParamCheckbox && !row) row = r;
+    }
+    ASSERT_TRUE(row || c.edit) << "no row to edit";
+    const int index = editor_->historyIndex;
+    const std::vector<uint8_t> before = Flattened(flare_);
+    if (c.edit)
+      c.edit(row);
+    else
+      Click(ControlIn<LVCheckBox>(row));
+    Pump(10);
+    const std::vector<uint8_t> after = Flattened(flare_);
+    ASSERT_NE(after, before) << "the edit changed nothing";
+    EXPECT_EQ(editor_->historyIndex, index + 1) << "one undo step";
+    EXPECT_EQ(editor_->history.size(), size_t(editor_->historyIndex) + 1) << "no redo step left";
+    EXPECT_EQ(Flattened(*editor_->history.back()), after) << "the newest snapshot is the flare";
+    editor_->StepHistory(false);
+    EXPECT_EQ(Flattened(flare_), before);
+    editor_->StepHistory(true);
+    EXPECT_EQ(Flattened(flare_), after);
+  }
 }
 
 TEST_F(ParameterPanelTest, TheRowMenuCopiesAndPastesWithinTheDestinationsLimits) {

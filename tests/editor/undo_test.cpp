@@ -16,14 +16,42 @@
 #include "editor/panels/panel_contents.h"
 #include "editor/panels/parameter_panel.h"
 #include "editor/panels/stack_window.h"
+#include "editor/panels/bars.h"
 #include "editor/windows/dadova_interface.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
+#include "dialog_answerer.h"
+#include "editor_fixture.h"
+#include "failing_memory.h"
+#include "wintk/dispatch.h"
 #include "wintk_fixture.h"
 
 using namespace wintk_test;
+using editor_test::DialogAnswerer;
+using editor_test::DialogStep;
+using editor_test::FailingAllocations;
 
 namespace {
+
+// A window of this thread with this title, shown or not; null when none.
+HWND ThreadWindowTitled(const wchar_t* title) {
+  struct Search {
+    const wchar_t* title;
+    HWND found;
+  } search{title, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        wchar_t text[64] = L"";
+        GetWindowTextW(window, text, 64);
+        if (wcscmp(text, s->title) != 0) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 std::vector<uint8_t> Flattened(const Flare& flare) {
   std::vector<uint8_t> bytes(FlareFlatSize(&flare));
@@ -66,6 +94,40 @@ class UndoTest : public ToolkitTest {
   FlareElement* Selection() { return editor_->stackWindow->selectedElement; }
   void Select(FlareElement* element) { editor_->stackWindow->Select(element, false, false); }
   std::string Labels() { return editor_->undoButton->label + " " + editor_->redoButton->label; }
+  // A button of the editor's button row.
+  LVSystemButton* Button(int id) {
+    for (TWObject* child : editor_->children)
+      if (auto* button = dynamic_cast<LVSystemButton*>(child); button && button->id == id) return button;
+    ADD_FAILURE() << "no button " << id;
+    return nullptr;
+  }
+  // A click on a button of the row, as the mouse sends it.
+  void Press(int id) {
+    Watchdog watchdog("a button of the row", 20);
+    HWND button = Button(id)->hwnd;
+    SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  }
+  // Item `item` (counted without separators) of menu `menu` on the menu
+  // bar: the keys that walk to it wait in the queue, which the menu's loop
+  // reads once the click on the bar item opened it.
+  void ChooseMenuItem(int menu, int item) {
+    Watchdog watchdog("a menu of the bar", 20);
+    for (int i = 0; i <= item; ++i) {
+      PostMessageW(editor_->hwnd, WM_KEYDOWN, VK_DOWN, 1);
+      PostMessageW(editor_->hwnd, WM_KEYUP, VK_DOWN, 0xC0000001);
+    }
+    PostMessageW(editor_->hwnd, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(editor_->hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+    LVMenuBar* bar = editor_->menuBar;
+    const BarItem& at = bar->items[size_t(menu)];
+    ASSERT_TRUE(editor_test::PointerTo(bar->hwnd, at.position.x + 10, at.position.y + 10));
+    const LPARAM point = MAKELPARAM(at.position.x + 10, at.position.y + 10);
+    SendMessageW(bar->hwnd, WM_MOUSEMOVE, 0, point);
+    SendMessageW(bar->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(bar->hwnd, WM_LBUTTONUP, 0, point);
+  }
   void Key(int key) {
     Watchdog watchdog("key", 5);
     SendMessageW(editor_->hwnd, WM_KEYDOWN, WPARAM(key), 0);
@@ -287,4 +349,188 @@ TEST_F(UndoTest, UpDownAndDeleteMoveAndDeleteTheSelection) {
   EXPECT_EQ(Selection(), nullptr) << "an empty stack";
 }
 
+// Closes the toolkit window titled `title` once this thread shows it (a
+// modal window's loop runs this thread's timers), through its close box.
+class CloseWhenShown {
+ public:
+  explicit CloseWhenShown(const wchar_t* title) : title_(title) {
+    current() = this;
+    id_ = SetTimer(nullptr, 0, 30, &Poll);
+  }
+  ~CloseWhenShown() {
+    if (id_) KillTimer(nullptr, id_);
+    current() = nullptr;
+  }
+  bool closed() const { return closed_; }
+
+ private:
+  static CloseWhenShown*& current() {
+    static CloseWhenShown* poll = nullptr;
+    return poll;
+  }
+  static void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
+    CloseWhenShown* self = current();
+    if (!self || self->id_ != id) return;
+    HWND window = ThreadWindowTitled(self->title_);
+    if (!window || !IsWindowVisible(window) || !IsWindowEnabled(window)) return;
+    KillTimer(nullptr, id);
+    self->id_ = 0;
+    self->closed_ = true;
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  const wchar_t* title_;
+  UINT_PTR id_ = 0;
+  bool closed_ = false;
+};
+
+// Every command of the button row and of the Edit menu, and File's "Save
+// Preset" and "Preferences", pressed as a user presses them, in one run
+// over the default flare: each row says where the history stands after it
+// and which earlier state the flare equals (-1: a new one).
+TEST_F(UndoTest, EveryButtonAndMenuCommandActsOnTheFlareAndTheHistory) {
+  enum { kFile = 0, kEdit = 1 };
+  struct Row {
+    const char* what;
+    std::function<void(UndoTest*)> press;
+    int historyIndex;
+    size_t historySize;
+    int sameAsRow;  // -1 new state; 0 the flare as opened; n the state after row n
+  };
+  const auto button = [](int id) { return [id](UndoTest* t) { t->Press(id); }; };
+  const auto menu = [](int bar, int item) { return [bar, item](UndoTest* t) { t->ChooseMenuItem(bar, item); }; };
+  const auto confirmed = [](std::function<void(UndoTest*)> press) {
+    return [press](UndoTest* t) {
+      DialogAnswerer answerer({{"Confirm", 0}});
+      press(t);
+      answerer.Done();
+      const auto seen = answerer.Seen();
+      ASSERT_EQ(seen.size(), 1u);
+      EXPECT_EQ(seen[0].message, "Are you sure you want to clear all?");
+    };
+  };
+  const auto opensAndCloses = [](const wchar_t* title, std::function<void(UndoTest*)> press) {
+    return [title, press](UndoTest* t) {
+      CloseWhenShown closer(title);
+      press(t);
+      EXPECT_TRUE(closer.closed()) << "the window did not open";
+    };
+  };
+  const auto selectFirst = [](std::function<void(UndoTest*)> press) {
+    return [press](UndoTest* t) {
+      t->Select(t->Element(0));
+      press(t);
+    };
+  };
+  const Row rows[] = {
+      {"as opened", nullptr, 0, 1, -1},
+      {"Duplicate button", selectFirst(button(kButtonDuplicate)), 1, 2, -1},
+      {"Undo button", button(kButtonUndo), 0, 2, 0},
+      {"Redo button", button(kButtonRedo), 1, 2, 1},
+      {"Clear All button", confirmed(button(kButtonClearAll)), 2, 3, -1},
+      {"Edit > Undo", menu(kEdit, 0), 1, 3, 1},
+      {"Edit > Redo", menu(kEdit, 1), 2, 3, 4},
+      {"Undo button again", button(kButtonUndo), 1, 3, 1},
+      {"Edit > Duplicate", selectFirst(menu(kEdit, 2)), 2, 3, -1},
+      {"Edit > Clear All", confirmed(menu(kEdit, 3)), 3, 4, 4},  // as cleared before
+      {"File > Save Preset", opensAndCloses(L"Save Preset", menu(kFile, 0)), 3, 4, 9},
+      {"File > Preferences", opensAndCloses(L"Preferences", menu(kFile, 1)), 3, 4, 9},
+  };
+  // Shown as RunModal shows it: menus and dialogs open over it.
+  ShowWindow(editor_->hwnd, SW_SHOW);
+  SetForegroundWindow(editor_->hwnd);
+  Pump(30);
+  std::vector<std::vector<uint8_t>> states;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.press) row.press(this);
+    const std::vector<uint8_t> now = Flattened(flare_);
+    EXPECT_EQ(editor_->historyIndex, row.historyIndex);
+    EXPECT_EQ(editor_->history.size(), row.historySize);
+    if (row.sameAsRow >= 0) {
+      EXPECT_EQ(now, states[size_t(row.sameAsRow)]);
+    } else {
+      for (const std::vector<uint8_t>& earlier : states) EXPECT_NE(now, earlier) << "the command changed nothing";
+    }
+    ASSERT_LT(size_t(editor_->historyIndex), editor_->history.size());
+    EXPECT_EQ(Flattened(*editor_->history[size_t(editor_->historyIndex)]), now) << "the history holds the flare";
+    states.push_back(now);
+  }
+  EXPECT_EQ(flare_.elements.size(), 0u);
+}
+
+// A step whose snapshot cannot be copied (the heap refuses the copies of
+// the elements) changes nothing: neither the live flare, which must not be
+// left emptied or half restored, nor the history; with memory back the
+// same step works. Undo after Clear All, and undo onto a stack of elements.
+TEST_F(UndoTest, AStepThatRunsOutOfMemoryLeavesTheFlareAndTheHistory) {
+  const std::vector<uint8_t> original = Flattened(flare_);
+  ASSERT_FALSE(flare_.elements.empty());
+  Edit([](Flare* f) { std::snprintf(f->elements[0]->name, kNameBytes, "Renamed"); });
+  const std::vector<uint8_t> renamed = Flattened(flare_);
+  {
+    DialogAnswerer answerer({{"Confirm", 0}});
+    Press(kButtonClearAll);
+    answerer.Done();
+  }
+  ASSERT_TRUE(flare_.elements.empty());
+  const std::vector<uint8_t> cleared = Flattened(flare_);
+  ASSERT_EQ(Labels(), "Undo (2) Redo (0)");
+
+  const auto pressUndo = [this] { Press(kButtonUndo); };
+  {
+    FailingAllocations failing(sizeof(FlareElement));
+    pressUndo();
+    EXPECT_GT(failing.Refused(), 0);
+  }
+  EXPECT_EQ(Flattened(flare_), cleared);
+  EXPECT_EQ(Labels(), "Undo (2) Redo (0)");
+  pressUndo();
+  EXPECT_EQ(Flattened(flare_), renamed) << "the stack comes back once there is memory";
+  EXPECT_EQ(Labels(), "Undo (1) Redo (1)");
+
+  Select(Element(1));
+  {
+    FailingAllocations failing(sizeof(FlareElement));
+    pressUndo();
+    EXPECT_GT(failing.Refused(), 0);
+  }
+  EXPECT_EQ(Flattened(flare_), renamed) << "the live flare is not emptied";
+  EXPECT_EQ(Labels(), "Undo (1) Redo (1)");
+  EXPECT_EQ(Selection(), Element(1));
+  pressUndo();
+  EXPECT_EQ(Flattened(flare_), original);
+  EXPECT_EQ(Labels(), "Undo (0) Redo (2)");
+}
+
 }  // namespace
+
+// The editor opened as the effect controls open it, when the heap refuses
+// the copies of the elements: the first undo snapshot cannot be whole, so
+// no editor opens (a half copy would become the flare every undo returns
+// to); the answer is a cancel and nothing of the window is left.
+TEST_F(ToolkitTest, AnEditorWithoutMemoryForItsFirstSnapshotDoesNotOpen) {
+  HWND hostWindow = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  std::unique_ptr<TWWindow> parent(TWWindow::WrapNative(hostWindow));
+  Flare flare;
+  ASSERT_EQ(BuildDefaultFlare(&flare), 0);
+  const std::vector<uint8_t> before = Flattened(flare);
+  const size_t hooks = KeyHookWindows.size();
+  EditorSession session;
+  session.parent = parent.get();
+  session.document = &flare;
+  int answer = -1;
+  {
+    Watchdog watchdog("an editor without memory", 30);
+    FailingAllocations failing(sizeof(FlareElement));
+    answer = RunFlareEditor(session);
+    EXPECT_GT(failing.Refused(), 0);
+  }
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(Flattened(flare), before);
+  EXPECT_EQ(KeyHookWindows.size(), hooks);
+  EXPECT_EQ(ThreadWindowTitled(L"Lumivane Options"), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(hostWindow));
+  parent.reset();
+  DestroyWindow(hostWindow);
+}
