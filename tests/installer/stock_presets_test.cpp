@@ -160,6 +160,23 @@ TEST_F(StockPresets, TextureNamesResolveAgainstTheLibrary) {
   ReleaseRenderer(&renderer);
 }
 
+// A preset as the generator wrote it is the document users get: read as
+// the host reads it and written again, it gives the same bytes (every
+// picture's index is the place its name has in the lists).
+TEST_F(StockPresets, FilesWriteBackUnchangedAfterReading) {
+  HeapMemory memory;
+  FlareRenderer renderer;
+  renderer.gpu.disabled = 1;
+  ASSERT_EQ(InitRenderer(&renderer, &memory, kData.u8string().c_str()), 0);
+  for (const StockPreset& p : *presets_) {
+    const std::unique_ptr<Flare> flare = AsUsersRead(p, renderer);
+    std::vector<std::uint8_t> again(FlareFlatSize(flare.get()));
+    ASSERT_EQ(FlattenFlare(flare.get(), again.data(), again.size()), 0) << p.path;
+    EXPECT_TRUE(again == p.bytes) << p.path << " changes when read and written again";
+  }
+  ReleaseRenderer(&renderer);
+}
+
 // Each preset drawn small on the CPU path, the light off-centre as the
 // browser's tiles show it: no two pictures may be alike.
 TEST_F(StockPresets, ThumbnailsArePairwiseDistinct) {
