@@ -16,6 +16,7 @@
 #include "engine/flare_format.h"
 #include "engine/heap_memory.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
 #include "common/png_io.h"
 #include "tools/preset_light.h"
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lv_preset_survey: the renderer could not start\n");
     return 1;
   }
+  // Pictures are found by their stored names, as the host reads a preset.
+  const TextureListNames textures(&renderer);
   std::vector<double> means, corners;
   constexpr int32_t kColumns = 8;
   const int32_t rows = int32_t((files.size() + kColumns - 1) / kColumns);
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
     const std::string name = file.stem().u8string();
     std::vector<uint8_t> picture;
     const size_t at = tile++;
-    if (UnflattenFlare(&flare, bytes.data(), bytes.size(), nullptr) != 0 ||
+    if (UnflattenFlare(&flare, bytes.data(), bytes.size(), &textures) != 0 ||
         !MeasurePresetLight(&renderer, flare, light, &picture)) {
       std::printf("%6s %6s %4s  %s\n", "-", "-", "", fs::relative(file, presets).generic_u8string().c_str());
       ++failures;

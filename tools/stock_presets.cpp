@@ -12,6 +12,7 @@
 #include "engine/param_ids.h"
 #include "engine/heap_memory.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
 #include "tools/preset_light.h"
 
 namespace fs = std::filesystem;
@@ -120,7 +121,8 @@ struct StrengthRange {
 };
 StrengthRange RangeOf(Strength s) {
   switch (s) {
-    case Strength::subtle: return {0.026, 0.038, 0.6f, 0};
+    // Below 0.035, well apart from the medium presets (0.04 and up).
+    case Strength::subtle: return {0.027, 0.0345, 0.6f, 0};
     case Strength::medium: return {0.04, 0.058, 0.85f, 1};
     case Strength::bold: return {0.065, 0.10, 1.3f, 2};
     case Strength::haze: return {0.14, 0.24, 1.2f, 2};
@@ -349,13 +351,17 @@ void DesignPreset(Flare* flare, const Theme& theme, const Look& look, int serial
   }
 }
 
-// Measures the preset as its file reads back (reading resolves what the
-// file keeps, such as its pictures, as every user of the preset will).
+// Measures the preset as its file reads back. A file keeps a picture by its
+// name: the reader finds its place again in the texture lists it is given,
+// so the copy is read against the renderer's lists, as the host and the
+// preset browser read it (read without lists, every picture would fall back
+// to the first entry of its list and the lens pass would draw none).
 bool MeasureAsWritten(FlareRenderer* renderer, const Flare& flare, PresetLight& light) {
   std::vector<uint8_t> bytes(FlareFlatSize(&flare));
   Flare copy;
+  const TextureListNames textures(renderer);
   return !bytes.empty() && FlattenFlare(&flare, bytes.data(), bytes.size()) == 0 &&
-         UnflattenFlare(&copy, bytes.data(), bytes.size(), nullptr) == 0 && MeasurePresetLight(renderer, copy, light);
+         UnflattenFlare(&copy, bytes.data(), bytes.size(), &textures) == 0 && MeasurePresetLight(renderer, copy, light);
 }
 
 // Brings a designed preset's light into its strength's range, measured as

@@ -32,7 +32,17 @@ const fs::path kPresets = kData / "Lumivane Presets";
 struct StockPreset {
   std::string path;  // below "Lens Dadova"
   std::unique_ptr<Flare> flare;
+  std::vector<std::uint8_t> bytes;  // the file
 };
+
+// The preset as the host and the preset browser read it: its pictures
+// found again by name in the renderer's texture lists.
+std::unique_ptr<Flare> AsUsersRead(const StockPreset& preset, const FlareRenderer& renderer) {
+  auto flare = std::make_unique<Flare>();
+  const TextureListNames names(&renderer);
+  EXPECT_EQ(UnflattenFlare(flare.get(), preset.bytes.data(), preset.bytes.size(), &names), 0) << preset.path;
+  return flare;
+}
 
 // Every preset under "Lens Dadova", read without texture lists so that the
 // stored texture names stay as they were written.
@@ -40,9 +50,9 @@ std::vector<StockPreset> ReadPresets(const fs::path& folder) {
   std::vector<StockPreset> presets;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".lvp") continue;
-    const std::vector<std::uint8_t> bytes = lv_test::read_bytes(entry.path());
-    StockPreset preset{fs::relative(entry.path(), folder).generic_u8string(), std::make_unique<Flare>()};
-    EXPECT_EQ(UnflattenFlare(preset.flare.get(), bytes.data(), bytes.size(), nullptr), 0) << preset.path;
+    StockPreset preset{fs::relative(entry.path(), folder).generic_u8string(), std::make_unique<Flare>(),
+                       lv_test::read_bytes(entry.path())};
+    EXPECT_EQ(UnflattenFlare(preset.flare.get(), preset.bytes.data(), preset.bytes.size(), nullptr), 0) << preset.path;
     presets.push_back(std::move(preset));
   }
   return presets;
@@ -150,6 +160,23 @@ TEST_F(StockPresets, TextureNamesResolveAgainstTheLibrary) {
   ReleaseRenderer(&renderer);
 }
 
+// A preset as the generator wrote it is the document users get: read as
+// the host reads it and written again, it gives the same bytes (every
+// picture's index is the place its name has in the lists).
+TEST_F(StockPresets, FilesWriteBackUnchangedAfterReading) {
+  HeapMemory memory;
+  FlareRenderer renderer;
+  renderer.gpu.disabled = 1;
+  ASSERT_EQ(InitRenderer(&renderer, &memory, kData.u8string().c_str()), 0);
+  for (const StockPreset& p : *presets_) {
+    const std::unique_ptr<Flare> flare = AsUsersRead(p, renderer);
+    std::vector<std::uint8_t> again(FlareFlatSize(flare.get()));
+    ASSERT_EQ(FlattenFlare(flare.get(), again.data(), again.size()), 0) << p.path;
+    EXPECT_TRUE(again == p.bytes) << p.path << " changes when read and written again";
+  }
+  ReleaseRenderer(&renderer);
+}
+
 // Each preset drawn small on the CPU path, the light off-centre as the
 // browser's tiles show it: no two pictures may be alike.
 TEST_F(StockPresets, ThumbnailsArePairwiseDistinct) {
@@ -173,7 +200,8 @@ TEST_F(StockPresets, ThumbnailsArePairwiseDistinct) {
     ASSERT_EQ(BeginFrame(&renderer, request), 0) << p.path;
     PlacedFlare placed;
     placed.lightPosition = {0.3f, 0.3f};
-    RenderFlare(&renderer, p.flare.get(), placed);
+    const std::unique_ptr<Flare> flare = AsUsersRead(p, renderer);
+    RenderFlare(&renderer, flare.get(), placed);
     FinishFrame(&renderer);
     double sum = 0;
     for (size_t i = 0; i < argb.size(); i += 4) sum += argb[i + 1] + argb[i + 2] + argb[i + 3];
@@ -201,7 +229,7 @@ TEST_F(StockPresets, NoPresetWashesTheFrameUnlessItsNameAsksForHaze) {
   int hazes = 0, subtle = 0, bold = 0;
   for (const StockPreset& p : *presets_) {
     PresetLight light;
-    ASSERT_TRUE(MeasurePresetLight(&renderer, *p.flare, light)) << p.path;
+    ASSERT_TRUE(MeasurePresetLight(&renderer, *AsUsersRead(p, renderer), light)) << p.path;
     const std::string name = fs::u8path(p.path).stem().u8string();
     if (NameAsksForHaze(name)) {
       ++hazes;
