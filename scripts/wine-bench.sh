@@ -51,6 +51,12 @@ case "${1:-start}" in
     # keep one wineserver alive for the whole run, and start Wine's service
     # processes now, detached from any caller's output
     wineserver -p >/dev/null 2>&1 || true
+    # A program that faults must end at once, with the debugger's backtrace
+    # on its standard error: Wine's crash dialog on the bench's display
+    # would wait for a click that never comes, and the test (or benchmark)
+    # would hang until ctest's timeout or for ever. Set at every start so
+    # that a prefix made before this line gets it too.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
     wineboot </dev/null >/dev/null 2>&1 || true
     ;;
   stop)

@@ -77,7 +77,7 @@ void LVColorPicker::PickWithDialog() {
   const int32_t first = *color;
   // The dialog belongs to a layer above the controls: the window runs it.
   const int answer = editor ? editor->RunColorDialog(this, color) : 0;
-  if (answer == kColorDialogFaulted) {
+  if (answer == LVControlOwner::kColorDialogFaulted) {
     // A fault ended every modal loop, the editor's too: that is no OK. The
     // colour goes back and the owner undoes its preparation; the editor,
     // which is closing, hears nothing.
