@@ -31,7 +31,7 @@ struct ShapeState : ElementState {
   float roundness, notching, distortion;
   // Texture: the entry's GL texture and its locked pixels (alpha, red,
   // green, blue bytes, rows of 4 x width bytes); on the CPU the entry's
-  // mip chain for shrunk pictures.
+  // mip chain for shrunk pictures (null when memory refused it).
   uint32_t glTexture;
   const uint8_t* pixels;
   int32_t rowBytes, width, height;

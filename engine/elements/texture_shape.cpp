@@ -133,10 +133,9 @@ int32_t PrepareTexturePicture(FlareRenderer* r, const FlareElement* e, ShapeStat
     s->glTexture = GpuEntryTexture(r, &entry, s->pixels);
     if (s->glTexture == 0) return 0;
   } else {
-    // Shrunk pictures are filtered through the same levels as the GPU's.
-    if (entry.cpuMips.levels.empty())
-      BuildPictureMips(PictureView{s->pixels, s->rowBytes, s->width, s->height}, &entry.cpuMips);
-    s->mips = &entry.cpuMips;
+    // Shrunk pictures are filtered through the same levels as the GPU's;
+    // without memory for them, bilinear in the picture.
+    s->mips = LockEntryMips(r, &entry);
   }
   *usable = true;
   return 0;

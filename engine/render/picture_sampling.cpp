@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/render/texture_reading.h"
 
@@ -32,35 +31,34 @@ SampledPixel SampleSubpixel(const PictureView& p, int32_t x, int32_t y) {
   return {c[0], c[1], c[2], c[3]};
 }
 
-void BuildPictureMips(const PictureView& p, PictureMips* mips) {
-  mips->levels.clear();
-  mips->bytes.clear();
-  const int32_t count = p.pixels != nullptr ? MipmapLevelCount(p.width, p.height) : 0;
-  if (count == 0) return;
+size_t PlanPictureMips(int32_t width, int32_t height, PictureMips* mips) {
+  *mips = PictureMips{};
+  const int32_t count = std::min(MipmapLevelCount(width, height), PictureMips::kMaxLevels);
   size_t total = 0;
-  for (int32_t k = 1, w = p.width, h = p.height; k <= count; ++k) {
+  for (int32_t k = 0, w = width, h = height; k < count; ++k) {
     w /= 2;
     h /= 2;
-    mips->levels.push_back({total, w, h});
+    mips->levels[k] = {total, w, h};
     total += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
-  mips->bytes.resize(total);
-  // Level 0 with a gap after its rows goes through one packed copy first.
-  std::vector<uint8_t> packed;
+  mips->count = count;
+  return total;
+}
+
+void BuildPictureMips(const PictureView& p, const PictureMips& mips, uint8_t* bytes) {
+  if (p.pixels == nullptr || mips.count == 0) return;
+  // Level 1 reads the picture's rows where they lie; each later level reads
+  // the packed level before it.
   const uint8_t* from = p.pixels;
-  if (p.rowBytes != p.width * 4) {
-    packed.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
-    for (int32_t j = 0; j < p.height; ++j)
-      std::memcpy(&packed[static_cast<size_t>(j) * p.width * 4], p.pixels + static_cast<size_t>(j) * p.rowBytes,
-                  static_cast<size_t>(p.width) * 4);
-    from = packed.data();
-  }
+  size_t rowBytes = static_cast<size_t>(p.rowBytes);
   int32_t w = p.width, h = p.height;
-  for (const PictureMips::Level& level : mips->levels) {
-    HalvePixels(from, w, h, mips->bytes.data() + level.offset);
-    from = mips->bytes.data() + level.offset;
+  for (int32_t k = 0; k < mips.count; ++k) {
+    const PictureMips::Level& level = mips.levels[k];
+    HalvePixels(from, rowBytes, w, h, bytes + level.offset);
+    from = bytes + level.offset;
     w = level.width;
     h = level.height;
+    rowBytes = static_cast<size_t>(w) * 4;
   }
 }
 
@@ -70,7 +68,7 @@ namespace {
 SampledPixel SampleLevel(const PictureView& p, const PictureMips& mips, size_t k, int32_t x, int32_t y) {
   if (k == 0) return SampleSubpixel(p, x, y);
   const PictureMips::Level& level = mips.levels[k - 1];
-  const PictureView view{mips.bytes.data() + level.offset, level.width * 4, level.width, level.height};
+  const PictureView view{mips.bytes + level.offset, level.width * 4, level.width, level.height};
   const int64_t lx = static_cast<int64_t>(x) * level.width / p.width;
   const int64_t ly = static_cast<int64_t>(y) * level.height / p.height;
   return SampleSubpixel(view, static_cast<int32_t>(lx), static_cast<int32_t>(ly));
@@ -82,12 +80,13 @@ SampledPixel SampleMipmapped(const PictureView& p, const PictureMips& mips, int3
                              int32_t radiusY) {
   if (p.pixels == nullptr || p.width <= 0 || p.height <= 0) return {0, 0, 0, 0};
   const float box = 2.0f * static_cast<float>(std::max(std::max(radiusX, radiusY), 0)) * kFixed;
-  if (!(box > 1.0f) || mips.levels.empty()) return SampleSubpixel(p, x, y);
-  const float lod = std::min(std::log2(box), static_cast<float>(mips.levels.size()));
+  if (!(box > 1.0f) || mips.count == 0 || mips.bytes == nullptr) return SampleSubpixel(p, x, y);
+  const size_t count = static_cast<size_t>(mips.count);
+  const float lod = std::min(std::log2(box), static_cast<float>(count));
   const size_t k = static_cast<size_t>(lod);
   const float t = lod - static_cast<float>(k);
   const SampledPixel a = SampleLevel(p, mips, k, x, y);
-  if (k >= mips.levels.size() || !(t > 0.0f)) return a;
+  if (k >= count || !(t > 0.0f)) return a;
   const SampledPixel b = SampleLevel(p, mips, k + 1, x, y);
   return {a.a + (b.a - a.a) * t, a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }

@@ -6,7 +6,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 struct PictureView {
   const uint8_t* pixels;  // rows of rowBytes, width x 4 bytes used
@@ -25,22 +24,31 @@ SampledPixel SampleSubpixel(const PictureView& picture, int32_t x, int32_t y);
 // texture's levels (texture_reading.h, HalvePixels): each level halves the
 // one before by 2 x 2 means, an odd last row or column dropped, down to
 // MipmapLevelCount levels. Level 0 is the picture itself, given at each
-// sample (its pixels may move between frames).
+// sample (its pixels may move between frames). The chain's bytes belong to
+// its owner (a handle of the renderer's memory), so nothing here allocates.
 struct PictureMips {
+  static constexpr int32_t kMaxLevels = 31;  // sides below 2^31
   struct Level {
     size_t offset;  // into bytes
     int32_t width, height;
   };
-  std::vector<Level> levels;  // level k + 1 at index k
-  std::vector<uint8_t> bytes;
+  Level levels[kMaxLevels] = {};  // level k + 1 at index k
+  int32_t count = 0;
+  const uint8_t* bytes = nullptr;  // null while the owner's bytes are not at hand
 };
 
-// Makes the chain of `picture` (empty when a side is below 2).
-void BuildPictureMips(const PictureView& picture, PictureMips* mips);
+// Lays out the chain of a width x height picture in `mips` (no levels when
+// a side is below 2) and returns the bytes its levels take.
+size_t PlanPictureMips(int32_t width, int32_t height, PictureMips* mips);
+
+// Fills `bytes` (as many as PlanPictureMips returned for the picture's
+// size) with the levels of `picture` as `mips` lays them out.
+void BuildPictureMips(const PictureView& picture, const PictureMips& mips, uint8_t* bytes);
 
 // The area sample of a shrunk picture, filtered as the GPU filters a
 // mipmapped texture: bilinear in the two levels whose texels come nearest
 // to the box's width (2 x the larger radius, in level-0 pixels) and linear
-// between them; at or below one pixel, bilinear in the picture.
+// between them; at or below one pixel, or without the chain's bytes,
+// bilinear in the picture.
 SampledPixel SampleMipmapped(const PictureView& picture, const PictureMips& mips, int32_t x, int32_t y,
                              int32_t radiusX, int32_t radiusY);

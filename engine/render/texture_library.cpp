@@ -30,6 +30,14 @@ MemoryHandle StorePixels(HandleMemory* memory, const std::vector<uint8_t>& argb)
   return handle;
 }
 
+// Gives back the entry's mip chain (unlocked first when a frame holds it).
+void ReleaseEntryMips(HandleMemory* memory, TextureEntry* entry) {
+  if (entry->cpuMips.bytes != nullptr) memory->UnlockHandle(entry->mipBytes);
+  memory->DisposeHandle(entry->mipBytes);
+  entry->mipBytes = nullptr;
+  entry->cpuMips = PictureMips{};
+}
+
 }  // namespace
 
 int32_t LoadTextureLibrary(FlareRenderer* renderer, const char* dataFolder) {
@@ -100,7 +108,7 @@ int32_t SetCustomLayerTextures(FlareRenderer* renderer, const LayerPixels* const
     if (slot.lockedPixels != nullptr) memory->UnlockHandle(slot.pixels);
     memory->DisposeHandle(slot.pixels);
     DeleteEntryTexture(renderer, &slot);
-    slot.cpuMips = PictureMips{};
+    ReleaseEntryMips(memory, &slot);
     slot.lockedPixels = nullptr;
     slot.pixels = nullptr;
     slot.width = slot.height = 0;
@@ -153,8 +161,38 @@ bool LoadLensPicture(FlareRenderer* renderer, TextureEntry* entry) {
   return true;
 }
 
+const PictureMips* LockEntryMips(FlareRenderer* renderer, TextureEntry* entry) {
+  HandleMemory* memory = renderer->memory;
+  if (memory == nullptr || entry->lockedPixels == nullptr) return nullptr;
+  if (entry->cpuMips.bytes != nullptr) return &entry->cpuMips;
+  const PictureView picture{static_cast<const uint8_t*>(entry->lockedPixels), 4 * entry->width, entry->width,
+                            entry->height};
+  if (entry->mipBytes == nullptr) {
+    PictureMips plan;
+    const size_t bytes = PlanPictureMips(entry->width, entry->height, &plan);
+    if (bytes == 0) return nullptr;  // too thin for levels: sampled as it is
+    MemoryHandle handle = memory->NewHandle(bytes);
+    auto* levels = static_cast<uint8_t*>(memory->LockHandle(handle));
+    if (levels == nullptr) {
+      memory->DisposeHandle(handle);
+      return nullptr;
+    }
+    BuildPictureMips(picture, plan, levels);
+    entry->mipBytes = handle;
+    entry->cpuMips = plan;
+    entry->cpuMips.bytes = levels;
+    return &entry->cpuMips;
+  }
+  entry->cpuMips.bytes = static_cast<const uint8_t*>(memory->LockHandle(entry->mipBytes));
+  return entry->cpuMips.bytes != nullptr ? &entry->cpuMips : nullptr;
+}
+
 void UnlockFrameTextures(FlareRenderer* renderer) {
   for (TextureEntry& entry : renderer->elementTextures) {
+    if (entry.cpuMips.bytes != nullptr) {
+      renderer->memory->UnlockHandle(entry.mipBytes);
+      entry.cpuMips.bytes = nullptr;
+    }
     if (entry.lockedPixels == nullptr) continue;
     renderer->memory->UnlockHandle(entry.pixels);
     entry.lockedPixels = nullptr;
@@ -168,6 +206,7 @@ void ReleaseTextureLists(FlareRenderer* renderer) {
       if (memory == nullptr) continue;
       if (entry.lockedPixels != nullptr) memory->UnlockHandle(entry.pixels);
       memory->DisposeHandle(entry.pixels);
+      ReleaseEntryMips(memory, &entry);
     }
     list->clear();
   }

@@ -18,8 +18,10 @@ struct TextureEntry {
   MemoryHandle pixels = nullptr;    // width x height pixels, 8-bit alpha, red, green, blue
   void* lockedPixels = nullptr;  // set while a CPU shader holds the pixels during a frame
   uint32_t glTexture = 0;
-  // The CPU path's mip chain of the pixels, made when a CPU frame first
-  // draws the picture shrunk; goes with the pixels.
+  // The CPU path's mip chain of the pixels, in a handle of the same memory,
+  // made when a CPU frame first draws the picture; goes with the pixels.
+  // Its bytes are locked, and cpuMips.bytes set, while the pixels are.
+  MemoryHandle mipBytes = nullptr;
   PictureMips cpuMips;
 };
 
@@ -69,6 +71,13 @@ TextureEntry* LensPassEntry(FlareRenderer* renderer, int32_t index);
 // holds pixels afterwards. A file that is missing or does not decode leaves
 // the entry empty, so the next frame tries again.
 bool LoadLensPicture(FlareRenderer* renderer, TextureEntry* entry);
+
+// The CPU mip chain of an element entry whose pixels are locked for the
+// frame: made on first use in a handle of the renderer's memory, then
+// locked until the frame's end. Null when the memory refuses the handle or
+// its lock; the picture is then sampled without levels, and the next frame
+// asks again.
+const PictureMips* LockEntryMips(FlareRenderer* renderer, TextureEntry* entry);
 
 // Unlocks every element texture that a CPU shader locked during the frame.
 void UnlockFrameTextures(FlareRenderer* renderer);

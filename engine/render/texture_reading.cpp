@@ -96,9 +96,8 @@ int32_t MipmapLevelCount(int32_t width, int32_t height) {
   return levels;
 }
 
-void HalvePixels(const uint8_t* from, int32_t width, int32_t height, uint8_t* to) {
+void HalvePixels(const uint8_t* from, size_t stride, int32_t width, int32_t height, uint8_t* to) {
   const int32_t w = width / 2, h = height / 2;
-  const size_t stride = static_cast<size_t>(width) * 4;
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* top = from + static_cast<size_t>(2 * y) * stride;
     const uint8_t* bottom = top + stride;

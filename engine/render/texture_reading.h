@@ -3,6 +3,7 @@
 // pixels, and the mipmap arithmetic. The library (texture_library.cpp) and
 // the GPU upload put these together.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,5 +39,9 @@ int32_t MipmapLevelCount(int32_t width, int32_t height);
 
 // One mipmap step: `to` gets (width/2) x (height/2) pixels, each the
 // rounded average of a 2 x 2 block of `from` (an odd last row or column is
-// dropped). `to` may be `from` (the levels are computed in place).
-void HalvePixels(const uint8_t* from, int32_t width, int32_t height, uint8_t* to);
+// dropped). `to` may be `from` (the levels are computed in place). The rows
+// of `from` lie `fromRowBytes` apart (at least 4 x width), by default packed.
+void HalvePixels(const uint8_t* from, size_t fromRowBytes, int32_t width, int32_t height, uint8_t* to);
+inline void HalvePixels(const uint8_t* from, int32_t width, int32_t height, uint8_t* to) {
+  HalvePixels(from, static_cast<size_t>(width) * 4, width, height, to);
+}

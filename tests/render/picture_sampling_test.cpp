@@ -30,8 +30,10 @@ TEST(PictureSampling, TheMipChainIsTheGpusLevels) {
   for (int32_t gap : {0, 12}) {
     const Picture picture(24, 12, gap);
     PictureMips mips;
-    BuildPictureMips(picture.View(gap), &mips);
-    ASSERT_EQ(mips.levels.size(), 3u);  // 12 x 6, 6 x 3, 3 x 1
+    std::vector<uint8_t> bytes(PlanPictureMips(24, 12, &mips));
+    EXPECT_EQ(bytes.size(), (12u * 6 + 6 * 3 + 3 * 1) * 4);
+    BuildPictureMips(picture.View(gap), mips, bytes.data());
+    ASSERT_EQ(mips.count, 3);  // 12 x 6, 6 x 3, 3 x 1
     EXPECT_EQ(mips.levels[2].width, 3);
     EXPECT_EQ(mips.levels[2].height, 1);
     std::vector<uint8_t> packed;
@@ -39,11 +41,14 @@ TEST(PictureSampling, TheMipChainIsTheGpusLevels) {
       packed.insert(packed.end(), picture.bytes.begin() + y * (96 + gap), picture.bytes.begin() + y * (96 + gap) + 96);
     std::vector<uint8_t> level(12 * 6 * 4);
     HalvePixels(packed.data(), 24, 12, level.data());
-    EXPECT_TRUE(std::equal(level.begin(), level.end(), mips.bytes.begin() + mips.levels[0].offset)) << gap;
+    EXPECT_TRUE(std::equal(level.begin(), level.end(), bytes.begin() + mips.levels[0].offset)) << gap;
+    std::vector<uint8_t> next(6 * 3 * 4);
+    HalvePixels(level.data(), 12, 6, next.data());
+    EXPECT_TRUE(std::equal(next.begin(), next.end(), bytes.begin() + mips.levels[1].offset)) << gap;
   }
   PictureMips none;
-  BuildPictureMips(Picture(1, 64).View(), &none);
-  EXPECT_TRUE(none.levels.empty());
+  EXPECT_EQ(PlanPictureMips(1, 64, &none), 0u);
+  EXPECT_EQ(none.count, 0);
 }
 
 // A box of one pixel or less reads the picture bilinearly; a box of two
@@ -53,11 +58,13 @@ TEST(PictureSampling, TheBoxChoosesTheLevels) {
   const Picture picture(64, 32);
   const PictureView view = picture.View();
   PictureMips mips;
-  BuildPictureMips(view, &mips);
-  ASSERT_EQ(mips.levels.size(), 5u);
+  std::vector<uint8_t> bytes(PlanPictureMips(64, 32, &mips));
+  BuildPictureMips(view, mips, bytes.data());
+  mips.bytes = bytes.data();
+  ASSERT_EQ(mips.count, 5);
   const auto level = [&](size_t k) {
     const PictureMips::Level& l = mips.levels[k - 1];
-    return PictureView{mips.bytes.data() + l.offset, l.width * 4, l.width, l.height};
+    return PictureView{mips.bytes + l.offset, l.width * 4, l.width, l.height};
   };
   const int32_t x = 21 * kOne + 12345, y = 9 * kOne + 40000;
   const auto same = [](SampledPixel a, SampledPixel b) {
@@ -74,6 +81,10 @@ TEST(PictureSampling, TheBoxChoosesTheLevels) {
   EXPECT_NEAR(half.g, 0.5f * (one.g + two.g), 0.05f);
   const SampledPixel last = SampleSubpixel(level(5), x / 32, y / 32);
   EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, 1000 * kOne, 1000 * kOne), last));
-  // Without a chain (a picture too thin for one) it stays bilinear.
+  // Without a chain (a picture too thin for one), or without its bytes, it
+  // stays bilinear.
   EXPECT_TRUE(same(SampleMipmapped(view, PictureMips{}, x, y, 8 * kOne, 8 * kOne), SampleSubpixel(view, x, y)));
+  PictureMips absent = mips;
+  absent.bytes = nullptr;
+  EXPECT_TRUE(same(SampleMipmapped(view, absent, x, y, 8 * kOne, 8 * kOne), SampleSubpixel(view, x, y)));
 }

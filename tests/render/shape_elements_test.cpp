@@ -312,6 +312,49 @@ TEST_F(ShapeTest, TextureWithoutUsablePicturesDrawsNothing) {
   }
 }
 
+// A picture drawn shrunk reads its mip chain, which lives in a handle of
+// the renderer's memory. When the memory refuses that handle the shape
+// still draws, bilinear in the picture, the frame succeeds, nothing stays
+// locked or alive (the fixture's tear-down counts the handles), and the
+// next frame makes the chain.
+TEST_F(ShapeTest, ShrunkTextureDrawsWhenTheMemoryRefusesItsMipChain) {
+  Flare flare;
+  FlareElement* iris = shape_flares::Add(&flare, kElementIris, kTexture);
+  SetFloat(iris, pid::kScale, 15.0f);  // the 24 x 12 picture over about 5 x 3 pixels
+  const auto draw = [&](bool refuse, bool* chained) {
+    OutputBuffer out(64, 64, 32);
+    EXPECT_EQ(Begin(out), 0);
+    shape_flares::InstallPicture(&r);
+    const int allocations = host.allocations();
+    if (refuse) host.FailAllocation(1);
+    Render(flare);
+    host.FailAllocation(0);
+    const TextureEntry& entry = r.elementTextures[0];
+    *chained = entry.mipBytes != nullptr && entry.cpuMips.bytes != nullptr;
+    EXPECT_EQ(host.allocations() - allocations, refuse ? 0 : 1);
+    std::vector<float> image = Image();
+    EXPECT_EQ(FinishFrame(&r), 0);
+    EXPECT_EQ(host.locked_handles(), 0);
+    return image;
+  };
+  bool chained = false;
+  const std::vector<float> mipmapped = draw(false, &chained);
+  EXPECT_TRUE(chained);
+  const std::vector<float> bilinear = draw(true, &chained);
+  EXPECT_FALSE(chained);
+  EXPECT_EQ(r.elementTextures[0].mipBytes, nullptr);
+  double lit = 0, mipLit = 0;
+  for (size_t k = 0; k < bilinear.size(); ++k) {
+    ASSERT_TRUE(std::isfinite(bilinear[k])) << k;
+    lit += bilinear[k];
+    mipLit += mipmapped[k];
+  }
+  EXPECT_GT(lit, 0.5 * mipLit) << "the shape draws without its levels";
+  EXPECT_NE(bilinear, mipmapped) << "shrunk this far, the levels change the picture";
+  EXPECT_EQ(draw(false, &chained), mipmapped);
+  EXPECT_TRUE(chained);
+}
+
 // One picture per element from a hand-set parameter table, 8-bit On Black.
 // Set LV_UPDATE_GOLDEN=1 to write them anew after an intended change.
 TEST_F(ShapeTest, ElementsMatchTheirGoldenImages) {
