@@ -49,7 +49,13 @@ function(lv_add_test)
     add_test(NAME ${T_NAME}
              COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${T_NAME}>
                      ${CMAKE_BINARY_DIR}/test-results/${T_NAME}.txt)
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 1800 ${T_PROPERTIES})
+    # Programs that hold a lock run one after another: they start first, so
+    # the others fill the remaining slots beside them instead of after them.
+    set(cost 1)
+    if("RESOURCE_LOCK" IN_LIST T_PROPERTIES)
+      set(cost 100)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 1800 COST ${cost} ${T_PROPERTIES})
   else()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
