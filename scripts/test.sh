@@ -13,9 +13,10 @@ bash "$ROOT/scripts/build.sh"
 echo "== native tests"
 ctest --test-dir "$BUILD/native" -j"$JOBS" --output-on-failure
 
-# The fuzz targets run side by side, each for FUZZ_SECONDS of wall time, at
-# the lowest priority: they take the processor time the Windows tests leave
-# (those wait on Wine and the display much of the time).
+# The fuzz targets run side by side, each for FUZZ_SECONDS of wall time, as
+# idle-class processes: they take only the processor time the Windows tests
+# leave (those wait on Wine and the display much of the time), so the
+# tests' pointer and window timing sees no more load than without them.
 echo "== fuzzing (${FUZZ_SECONDS}s per target, beside the Windows tests)"
 shopt -s nullglob
 fuzz_names=()
@@ -25,7 +26,7 @@ for fz in "$BUILD"/native/fuzz/fuzz_*; do
   name="$(basename "$fz")"; name="${name#fuzz_}"
   work="$BUILD/fuzz-work/$name"; rm -rf "$work"; mkdir -p "$work/corpus"
   cp -r "$ROOT/fuzz/corpus/$name/." "$work/corpus/" 2>/dev/null || true
-  ( cd "$work" && exec nice -n 19 "$fz" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+  ( cd "$work" && exec chrt --idle 0 nice -n 19 "$fz" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=0 corpus >fuzz.log 2>&1 ) &
   fuzz_names+=("$name")
   fuzz_pids+=("$!")
