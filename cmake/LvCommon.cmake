@@ -29,18 +29,37 @@ if(EXISTS /usr/src/googletest/googletest/CMakeLists.txt)
 endif()
 include(GoogleTest)
 
-# lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable; its cases are registered with ctest one by one
-# (under Wine in the Windows tree, through the cross-compiling emulator).
-# PROPERTIES adds ctest properties to every case (for example a
+# lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ISOLATED])
+# One GoogleTest executable. PROPERTIES adds ctest properties (for example a
 # RESOURCE_LOCK for tests that share the display's pointer).
+# Native tree: its cases are registered with ctest one by one.
+# Windows tree: a process start under Wine costs a second or more, so the
+# program is one ctest that runs all its cases in one process
+# (scripts/run-gtest.sh), prints each case's result, and writes them to
+# test-results/NAME.txt; a case that ends the process is reported and the
+# rest go on in a fresh one. ISOLATED keeps one process per case, for
+# programs whose cases each need a fresh process (process-wide state that
+# a case cannot put back).
 function(lv_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "ISOLATED" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
+  if(LV_WINDOWS AND NOT T_ISOLATED)
+    add_test(NAME ${T_NAME}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${T_NAME}>
+                     ${CMAKE_BINARY_DIR}/test-results/${T_NAME}.txt)
+    # Programs that hold a lock run one after another: they start first, so
+    # the others fill the remaining slots beside them instead of after them.
+    set(cost 1)
+    if("RESOURCE_LOCK" IN_LIST T_PROPERTIES)
+      set(cost 100)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 1800 COST ${cost} ${T_PROPERTIES})
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
+  endif()
 endfunction()
 
 # Windows programs, the plug-in and the test programs share one folder, so

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds everything and runs every test: the native tests (sanitizers on),
-# each fuzz target for a bounded time, then the Windows tests under Wine.
-# This is what CI runs (.ci/run).
+# then the Windows tests under Wine with every fuzz target running beside
+# them for a bounded time each. This is what CI runs (.ci/run).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${LV_BUILD:-$ROOT/build}"
@@ -13,21 +13,57 @@ bash "$ROOT/scripts/build.sh"
 echo "== native tests"
 ctest --test-dir "$BUILD/native" -j"$JOBS" --output-on-failure
 
-echo "== fuzzing (${FUZZ_SECONDS}s per target)"
+# The fuzz targets run side by side, each for FUZZ_SECONDS of wall time, as
+# idle-class processes: they take only the processor time the Windows tests
+# leave (those wait on Wine and the display much of the time), so the
+# tests' pointer and window timing sees no more load than without them.
+echo "== fuzzing (${FUZZ_SECONDS}s per target, beside the Windows tests)"
 shopt -s nullglob
+fuzz_names=()
+fuzz_pids=()
 for fz in "$BUILD"/native/fuzz/fuzz_*; do
   [ -x "$fz" ] || continue
   name="$(basename "$fz")"; name="${name#fuzz_}"
   work="$BUILD/fuzz-work/$name"; rm -rf "$work"; mkdir -p "$work/corpus"
   cp -r "$ROOT/fuzz/corpus/$name/." "$work/corpus/" 2>/dev/null || true
-  echo "-- $name"
-  ( cd "$work" && "$fz" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=0 corpus >fuzz.log 2>&1 ) || {
-    echo "fuzz target $name found a fault:"; tail -60 "$work/fuzz.log"; exit 1; }
-  grep -E '^#[0-9]+.*DONE' "$work/fuzz.log" | tail -1 || true
+  ( cd "$work" && exec chrt --idle 0 nice -n 19 "$fz" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=0 corpus >fuzz.log 2>&1 ) &
+  fuzz_names+=("$name")
+  fuzz_pids+=("$!")
 done
+echo "started ${#fuzz_names[@]} fuzz targets: ${fuzz_names[*]}"
 
 echo "== Windows tests under Wine"
+results="$BUILD/win/test-results"
+rm -rf "$results"
 bash "$ROOT/scripts/wine-bench.sh" start
 trap 'bash "$ROOT/scripts/wine-bench.sh" stop' EXIT
-ctest --test-dir "$BUILD/win" -j"$JOBS" --output-on-failure
+win_status=0
+ctest --test-dir "$BUILD/win" -j"$JOBS" --output-on-failure || win_status=$?
+
+echo "== fuzzing results"
+fuzz_status=0
+for i in "${!fuzz_names[@]}"; do
+  name="${fuzz_names[$i]}"
+  if wait "${fuzz_pids[$i]}"; then
+    echo "-- $name: $(grep -E '^#[0-9]+.*DONE' "$BUILD/fuzz-work/$name/fuzz.log" | tail -1 || true)"
+  else
+    echo "fuzz target $name found a fault:"; tail -60 "$BUILD/fuzz-work/$name/fuzz.log"
+    fuzz_status=1
+  fi
+done
+
+# Each case of the programs that ran all their cases in one process
+# (scripts/run-gtest.sh), one line each.
+result_files=("$results"/*.txt)
+if [ ${#result_files[@]} -gt 0 ]; then
+  echo "== Windows test cases, one line each"
+  awk '{ f = FILENAME; sub(/.*\//, "", f); sub(/\.txt$/, "", f); printf "%-8s %s %s (%s ms)\n", $1, f, $2, $3 }' \
+    "${result_files[@]}"
+  passed=$(cat "${result_files[@]}" | grep -c '^passed ' || true)
+  failed=$(cat "${result_files[@]}" | grep -c '^failed ' || true)
+  echo "cases: ${passed} passed, ${failed} failed"
+fi
+
+[ "$win_status" -eq 0 ] || { echo "Windows tests failed"; exit "$win_status"; }
+[ "$fuzz_status" -eq 0 ] || exit 1

@@ -39,11 +39,13 @@ bool WaitFor(Condition condition) {
 }
 
 // The text of a window of the UI thread, asked through its own message
-// loop (which is running: the window is modal).
+// loop (which is running: the window is modal). On a loaded machine that
+// loop can be busy for seconds (the dialog's first paint): the answer is
+// waited for as long as a dialog is, not given up as "hung".
 std::string WindowText(HWND window) {
   wchar_t text[256] = L"";
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &copied))
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kWaitMs, &copied))
     return std::string();
   return twsdk::ui::to_utf8(std::wstring(text, size_t(copied)));
 }

@@ -110,16 +110,23 @@ constexpr std::uint32_t red_px = 0xFFFF0000u, green_px = 0xFF00FF00u, blue_px = 
 // Puts the pointer over a point of the window's client area given in DIPs
 // and returns that point on the screen. Under Wine the pointer's position
 // is shared through the display: a window another process maps under the
-// pointer can report an older position back for a moment. The move is
-// repeated until the display agrees (at most about a second).
+// pointer can report an older position back for a moment, and on a loaded
+// machine just after the display first agreed. The move is repeated until
+// the display has agreed on three readings in a row (at most about two
+// seconds).
 inline POINT pointer_to(window& win, int x, int y) {
     POINT p{dips_to_pixels(x, win.native().dpi_x), dips_to_pixels(y, win.native().dpi_y)};
     ClientToScreen(win.native().hwnd, &p);
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        SetCursorPos(p.x, p.y);
+    int agreed = 0;
+    for (int attempt = 0; attempt < 100 && agreed < 3; ++attempt) {
         POINT now{};
-        if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) break;
-        Sleep(20);
+        if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) {
+            ++agreed;
+        } else {
+            agreed = 0;
+            SetCursorPos(p.x, p.y);
+        }
+        if (agreed < 3) Sleep(20);
     }
     return p;
 }

@@ -418,25 +418,39 @@ TEST(Cursors, TableAndPositions) {
     EXPECT_EQ(get_cursor_position(&child), (point{65, 33})) << "(150 - 20) / 2, (75 - 10) / 2";
 }
 
+// The pointer's x once it reads `x` (under Wine a move reaches the display
+// a little later on a loaded machine), or what it reads after a second.
+LONG pointer_x_when(LONG x) {
+    POINT p{};
+    for (int wait = 0; wait < 100; ++wait) {
+        if (GetCursorPos(&p) && p.x == x) break;
+        Sleep(10);
+    }
+    return p.x;
+}
+
+// Moves the pointer and waits until it reads there.
+void move_pointer(int x, int y) {
+    SetCursorPos(x, y);
+    pointer_x_when(x);
+}
+
 TEST(Cursors, RelativeDragHoldsThePointer) {
     // Wine moves the pointer only once the process has its display driver,
     // which the first window loads.
     window win;
     win.create("drag", rect(0, 0, 10, 10), 0);
     set_pointer_dpi(96, 96);
-    SetCursorPos(500, 400);
+    move_pointer(500, 400);
     start_relative_drag();
     ASSERT_TRUE(relative_drag_active());
-    SetCursorPos(501, 400);
+    move_pointer(501, 400);
     EXPECT_EQ(get_cursor_position(nullptr), (point{501, 400}));
-    POINT p{};
-    GetCursorPos(&p);
-    EXPECT_EQ(p.x, 501) << "a move under two pixels stays";
+    EXPECT_EQ(pointer_x_when(501), 501) << "a move under two pixels stays";
 
-    SetCursorPos(510, 400);
+    move_pointer(510, 400);
     EXPECT_EQ(get_cursor_position(nullptr), (point{510, 400}));
-    GetCursorPos(&p);
-    EXPECT_EQ(p.x, 500) << "held at the anchor";
+    EXPECT_EQ(pointer_x_when(500), 500) << "held at the anchor";
     EXPECT_EQ(relative_drag_offset(), (point{10, 0}));
     EXPECT_EQ(get_cursor_position(nullptr), (point{510, 400})) << "the next reading is 10 further right";
 
