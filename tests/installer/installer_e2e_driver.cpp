@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "installer/app/wizard/installer_ui.h"
@@ -73,7 +74,7 @@ Spots find_spots(const wchar_t* installer_path) {
 // A real click: the pointer moved there and the left button pressed and
 // released, as input of the display, so the wizard reads the pointer where
 // the button events say it is.
-void click(HWND window, twsdk::ui::point dips) {
+void move_to(HWND window, twsdk::ui::point dips) {
     const std::int32_t dpi = twsdk::ui::window_dpi(window);
     POINT p{twsdk::ui::dips_to_pixels(dips.x, dpi), twsdk::ui::dips_to_pixels(dips.y, dpi)};
     ClientToScreen(window, &p);
@@ -84,7 +85,9 @@ void click(HWND window, twsdk::ui::point dips) {
     move.mi.dy = MulDiv(p.y, 65535, height - 1);
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &move, sizeof move);
-    Sleep(150);
+}
+
+void press(HWND window) {
     INPUT press[2] = {};
     press[0].type = press[1].type = INPUT_MOUSE;
     press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -93,6 +96,12 @@ void click(HWND window, twsdk::ui::point dips) {
     // Handled once a message sent after them is answered.
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+}
+
+void click(HWND window, twsdk::ui::point dips) {
+    move_to(window, dips);
+    Sleep(150);
+    press(window);
     Sleep(400);
 }
 
@@ -122,15 +131,27 @@ std::vector<std::uint32_t> pixels(HWND window, const twsdk::ui::rect& dips) {
     return out;
 }
 
-// Clicks until what is drawn in `watch` changes: a click that arrives
-// before the wizard reads the pointer where it was put is tried again. A
-// busy machine can take seconds to repaint, and a second click on a box
-// that did take the first would tick it back: the wait before trying again
-// is long.
+// Clicks until what is drawn in `watch` changes. The pointer is placed
+// first and the picture read once the wizard has drawn what the pointer's
+// arrival changes (a hovered box looks different): only the press can then
+// change it. A press that arrives before the wizard reads the pointer where
+// it was put is tried again. A busy machine can take seconds to repaint,
+// and a second click on a box that did take the first would tick it back:
+// the wait before trying again is long.
 bool click_until_changed(HWND window, twsdk::ui::point at, const twsdk::ui::rect& watch) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const std::vector<std::uint32_t> before = pixels(window, watch);
-        click(window, at);
+        move_to(window, at);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+        // Settled: the same picture for 300 ms (at most 5 s).
+        std::vector<std::uint32_t> before = pixels(window, watch);
+        for (int steady = 0, i = 0; steady < 3 && i < 50; ++i) {
+            Sleep(100);
+            std::vector<std::uint32_t> now = pixels(window, watch);
+            steady = now == before ? steady + 1 : 0;
+            before = std::move(now);
+        }
+        press(window);
         for (int i = 0; i < 80; ++i) {
             if (pixels(window, watch) != before) return true;
             Sleep(100);
