@@ -429,10 +429,16 @@ LONG pointer_x_when(LONG x) {
     return p.x;
 }
 
-// Moves the pointer and waits until it reads there.
+// Moves the pointer and waits until it reads there, on both axes, three
+// readings in a row: under Wine the display's own report of an earlier move
+// can arrive after a later one and put the pointer back for a moment.
 void move_pointer(int x, int y) {
     SetCursorPos(x, y);
-    pointer_x_when(x);
+    POINT p{};
+    for (int wait = 0, agreed = 0; wait < 200 && agreed < 3; ++wait) {
+        agreed = GetCursorPos(&p) && p.x == x && p.y == y ? agreed + 1 : 0;
+        if (agreed < 3) Sleep(10);
+    }
 }
 
 TEST(Cursors, RelativeDragHoldsThePointer) {
