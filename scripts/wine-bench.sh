@@ -1,6 +1,6 @@
 #!/bin/bash
 # Starts (or reuses) the Wine test bench:
-#   - one Xvfb with a 24-bit visual and GLX (Mesa llvmpipe gives OpenGL 4.5),
+#   - one Xvfb (see lv_start_xvfb in wine-env.sh),
 #   - a Wine prefix inside build/wine (created on first use, ~25 s),
 #     with Verdana, Tahoma and Arial mapped to DejaVu Sans,
 #   - one persistent wineserver, so each program starts in well under a second.
@@ -14,20 +14,8 @@ start_xvfb() {
     export DISPLAY=":$(cat "$LV_WINE_DIR/display")"
     return
   fi
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 +extension GLX -nolisten tcp >"$LV_WINE_DIR/xvfb.log" 2>&1 &
-    echo $! >"$LV_WINE_DIR/xvfb.pid"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    if [ -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n" >"$LV_WINE_DIR/display"
-      export DISPLAY=":$n"
-      return
-    fi
-  done
-  echo "wine-bench: could not start Xvfb" >&2
-  exit 1
+  lv_start_xvfb "$LV_WINE_DIR/xvfb.pid" "$LV_WINE_DIR/xvfb.log" || exit 1
+  cp "$LV_WINE_DIR/xvfb.pid.display" "$LV_WINE_DIR/display"
 }
 
 init_prefix() {
@@ -61,6 +49,6 @@ case "${1:-start}" in
     ;;
   stop)
     wineserver -k >/dev/null 2>&1 || true
-    if [ -f "$LV_WINE_DIR/xvfb.pid" ]; then kill "$(cat "$LV_WINE_DIR/xvfb.pid")" 2>/dev/null || true; rm -f "$LV_WINE_DIR/xvfb.pid" "$LV_WINE_DIR/display"; fi
+    if [ -f "$LV_WINE_DIR/xvfb.pid" ]; then kill "$(cat "$LV_WINE_DIR/xvfb.pid")" 2>/dev/null || true; rm -f "$LV_WINE_DIR/xvfb.pid" "$LV_WINE_DIR/xvfb.pid.display" "$LV_WINE_DIR/display"; fi
     ;;
 esac

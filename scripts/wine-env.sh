@@ -9,6 +9,28 @@ export WINEARCH=win64
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 # Tests that write to Documents must not touch the real home folder.
 export HOME="$LV_WINE_DIR/home"
+
+# Starts an Xvfb with a 24-bit visual and GLX (Mesa's llvmpipe gives OpenGL
+# 4.5) on a display number Xvfb picks itself, so two callers never race for
+# one, and exports DISPLAY. Writes its pid to PIDFILE and the number to
+# PIDFILE.display.   lv_start_xvfb PIDFILE LOG
+lv_start_xvfb() {
+  rm -f "$1.display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$1.display" >"$2" 2>&1 &
+  echo $! >"$1"
+  local _
+  for _ in $(seq 100); do
+    if grep -q '^[0-9][0-9]*$' "$1.display" 2>/dev/null; then
+      export DISPLAY=":$(cat "$1.display")"
+      return 0
+    fi
+    kill -0 "$(cat "$1")" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "could not start Xvfb (see $2)" >&2
+  return 1
+}
+
 if [ -f "$LV_WINE_DIR/display" ]; then
   export DISPLAY=":$(cat "$LV_WINE_DIR/display")"
 fi

@@ -16,11 +16,20 @@ mkdir -p "$3"
 WORK="$(cd "$3" && pwd)"
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 
-# The bench's display; a prefix, HOME and wineserver of this test's own.
+# A prefix, HOME, wineserver and display of this test's own. On the bench's
+# display, windows of tests running beside this one were mapped over the
+# wizard and took the driver's press, and their pointer moves moved this
+# one's pointer.
 LV_ROOT="$ROOT" source "$ROOT/scripts/wine-env.sh"
 export WINEPREFIX="$WORK/prefix"
 export HOME="$WORK/home"
 mkdir -p "$WORK" "$HOME/Documents"
+lv_start_xvfb "$WORK/xvfb.pid" "$WORK/xvfb.log"
+finish() {
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$(cat "$WORK/xvfb.pid")" 2>/dev/null || true
+}
+trap finish EXIT
 log="$WORK/log"
 : >"$log"
 wine_quiet() { wine "$@" </dev/null >>"$log" 2>&1; }
@@ -36,7 +45,6 @@ if [ ! -f "$WINEPREFIX/.lv-ready" ]; then
   touch "$WINEPREFIX/.lv-ready"
 fi
 wineserver -p >/dev/null 2>&1 || true
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot </dev/null >>"$log" 2>&1 || true
 
 C="$WINEPREFIX/drive_c"

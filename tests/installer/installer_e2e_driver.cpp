@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Spots {
     twsdk::ui::point next, unticked_box;
-    twsdk::ui::rect page_area, box;
+    twsdk::ui::rect page_area, box, versions_title;
     std::string unticked_name;
 };
 
@@ -68,12 +68,19 @@ Spots find_spots(const wchar_t* installer_path) {
     spots.unticked_box.x -= twin.version_boxes.at(2)->bounds().width / 2 - 5;
     spots.page_area = twin.PageArea();
     spots.box = twsdk::ui::rect(spots.unticked_box.x - 5, spots.unticked_box.y - 7, 14, 14);
+    const twsdk::ui::point title = centre_in_window(twin.versions_title);
+    const twsdk::ui::rect title_bounds = twin.versions_title.bounds();
+    spots.versions_title = twsdk::ui::rect(title.x - title_bounds.width / 2, title.y - title_bounds.height / 2,
+                                           title_bounds.width, title_bounds.height);
     return spots;
 }
 
-// A real click: the pointer moved there and the left button pressed and
-// released, as input of the display, so the wizard reads the pointer where
-// the button events say it is.
+// The pointer moved there as input of the display, so the wizard reads it
+// where the button events say it is. Under Wine the display's report of an
+// earlier move can arrive after a later one and put the pointer back for a
+// moment: a press sent then lands where the pointer was (on the page's NEXT
+// button, after I AGREE). The move is repeated until the pointer reads
+// there three times in a row.
 void move_to(HWND window, twsdk::ui::point dips) {
     const std::int32_t dpi = twsdk::ui::window_dpi(window);
     POINT p{twsdk::ui::dips_to_pixels(dips.x, dpi), twsdk::ui::dips_to_pixels(dips.y, dpi)};
@@ -85,6 +92,16 @@ void move_to(HWND window, twsdk::ui::point dips) {
     move.mi.dy = MulDiv(p.y, 65535, height - 1);
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &move, sizeof move);
+    for (int wait = 0, agreed = 0; wait < 250 && agreed < 3; ++wait) {
+        POINT now{};
+        if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) {
+            ++agreed;
+        } else {
+            agreed = 0;
+            if (wait % 10 == 9) SendInput(1, &move, sizeof move);
+        }
+        if (agreed < 3) Sleep(20);
+    }
 }
 
 void press(HWND window) {
@@ -131,6 +148,18 @@ std::vector<std::uint32_t> pixels(HWND window, const twsdk::ui::rect& dips) {
     return out;
 }
 
+// The picture once it has stayed the same for 300 ms (at most 5 s).
+std::vector<std::uint32_t> settled_pixels(HWND window, const twsdk::ui::rect& dips) {
+    std::vector<std::uint32_t> before = pixels(window, dips);
+    for (int steady = 0, i = 0; steady < 3 && i < 50; ++i) {
+        Sleep(100);
+        std::vector<std::uint32_t> now = pixels(window, dips);
+        steady = now == before ? steady + 1 : 0;
+        before = std::move(now);
+    }
+    return before;
+}
+
 // Clicks until what is drawn in `watch` changes. The pointer is placed
 // first and the picture read once the wizard has drawn what the pointer's
 // arrival changes (a hovered box looks different): only the press can then
@@ -143,14 +172,7 @@ bool click_until_changed(HWND window, twsdk::ui::point at, const twsdk::ui::rect
         move_to(window, at);
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
-        // Settled: the same picture for 300 ms (at most 5 s).
-        std::vector<std::uint32_t> before = pixels(window, watch);
-        for (int steady = 0, i = 0; steady < 3 && i < 50; ++i) {
-            Sleep(100);
-            std::vector<std::uint32_t> now = pixels(window, watch);
-            steady = now == before ? steady + 1 : 0;
-            before = std::move(now);
-        }
+        const std::vector<std::uint32_t> before = settled_pixels(window, watch);
         press(window);
         for (int i = 0; i < 80; ++i) {
             if (pixels(window, watch) != before) return true;
@@ -234,7 +256,11 @@ int wmain(int argc, wchar_t** argv) {
     Sleep(1500);
 
     if (!click_until_changed(wizard, spots.next, spots.page_area)) return fail("I AGREE did nothing");
+    const std::vector<std::uint32_t> versions_title = settled_pixels(wizard, spots.versions_title);
     if (!click_until_changed(wizard, spots.unticked_box, spots.box)) return fail("the version box did not change");
+    // A press that went elsewhere (NEXT starts the install) also changes
+    // what is drawn where the box was: the page must still be the same.
+    if (settled_pixels(wizard, spots.versions_title) != versions_title) return fail("the version box's click left the page");
     const auto install = Clock::now();
     if (!click_until_changed(wizard, spots.next, spots.page_area)) return fail("INSTALL did nothing");
     // FINISH: NEXT stays disabled until the run has ended.
