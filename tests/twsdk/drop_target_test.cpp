@@ -86,8 +86,17 @@ struct drop_target : ::testing::Test {
         pump(50);
     }
     native_drop_target& target() { return *win.native().drop_target(); }
+    // The drop target reads the pointer when it is called. Under load the
+    // display's late report of an earlier move can put the pointer back
+    // after pointer_to has seen it arrive: the thread's messages are pumped
+    // (which reads such reports) and the move made again until the pointer
+    // stays.
     void over(const widget& w) {
-        pointer_to(win, w.bounds().x + w.bounds().width / 2, w.bounds().y + w.bounds().height / 2);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const POINT p = pointer_to(win, w.bounds().x + w.bounds().width / 2, w.bounds().y + w.bounds().height / 2);
+            pump(50);
+            if (pointer_still_at(p)) return;
+        }
     }
     std::vector<std::wstring> every_kind() const {
         return {files.one, files.folder, with_forward_slashes(files.two), files.missing, files.non_ascii};
