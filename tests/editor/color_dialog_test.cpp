@@ -74,26 +74,6 @@ void Press(TWObject* object) {
   SendMessageW(object->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
-// The dialog's one top-level window of this thread titled `title`.
-HWND OwnWindowTitled(const wchar_t* title) {
-  struct Search {
-    const wchar_t* title;
-    HWND found;
-  } search{title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        wchar_t text[64] = L"";
-        GetWindowTextW(w, text, 64);
-        if (!IsWindowVisible(w) || wcscmp(text, s->title) != 0) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Runs `act` from a thread timer inside a modal loop.
 struct Act {
   std::function<void()> act;
@@ -331,7 +311,7 @@ TEST_F(ColorSwatchTest, TheGlobalSwatchOpensTheDialogAndOnlyOkTakesAnUndoStep) {
     bool seen = false, editorDisabled = false;
     int32_t whileOpen = -1;
     Act step{[&] {
-      HWND dialog = OwnWindowTitled(L"Color");
+      HWND dialog = editor_test::ThreadWindowTitled(L"Color", true);
       seen = dialog != nullptr;
       if (!seen) return;
       editorDisabled = !IsWindowEnabled(editor_->hwnd);
@@ -372,7 +352,7 @@ TEST_F(ColorSwatchTest, ADialogEndedByAFaultIsACancelAndTheEditorHearsNothing) {
   bool seen = false;
   int32_t whileOpen = -1;
   Act step{[&] {
-    HWND dialog = OwnWindowTitled(L"Color");
+    HWND dialog = editor_test::ThreadWindowTitled(L"Color", true);
     seen = dialog != nullptr;
     if (!seen) return;
     auto* colorDialog = dynamic_cast<LVColorDialog*>(TWObject::FromWindow(dialog));

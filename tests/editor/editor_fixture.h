@@ -55,6 +55,28 @@ inline bool PointerTo(HWND window, int x, int y) {
   return false;
 }
 
+// A top-level window of this thread with this title (only a shown one when
+// `shownOnly`), or null.
+inline HWND ThreadWindowTitled(const wchar_t* title, bool shownOnly = false) {
+  struct Search {
+    const wchar_t* title;
+    bool shownOnly;
+    HWND found;
+  } search{title, shownOnly, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        wchar_t text[64] = L"";
+        GetWindowTextW(w, text, 64);
+        if ((s->shownOnly && !IsWindowVisible(w)) || wcscmp(text, s->title) != 0) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // The popup menu this thread shows (a menu's loop runs on the thread that
 // opened it), or null.
 inline HWND OwnMenuWindow() {

@@ -30,28 +30,9 @@ using namespace wintk_test;
 using editor_test::DialogAnswerer;
 using editor_test::DialogStep;
 using editor_test::FailingAllocations;
+using editor_test::ThreadWindowTitled;
 
 namespace {
-
-// A window of this thread with this title, shown or not; null when none.
-HWND ThreadWindowTitled(const wchar_t* title) {
-  struct Search {
-    const wchar_t* title;
-    HWND found;
-  } search{title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        wchar_t text[64] = L"";
-        GetWindowTextW(window, text, 64);
-        if (wcscmp(text, s->title) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 std::vector<uint8_t> Flattened(const Flare& flare) {
   std::vector<uint8_t> bytes(FlareFlatSize(&flare));
