@@ -74,13 +74,13 @@ class SpikeBallShader final : public PixelShader {
     const __m128 x = a[0], y = a[1], zero = _mm_setzero_ps();
     const __m128 xx = _mm_mul_ps(x, x), yy = _mm_mul_ps(y, y);
     const __m128 q = _mm_add_ps(_mm_add_ps(xx, yy), Set(0.00001f));
-    const __m128 c = _mm_mul_ps(q, _mm_rsqrt_ps(q));
+    const __m128 c = ApproxSqrt(q);  // 0 for NaN, as lvmath::ApproxSqrt
     const __m128 ay = Abs(y);
     const __m128 shown = _mm_and_ps(_mm_cmplt_ps(c, Set(1.0f)),
                                     _mm_or_ps(_mm_cmpeq_ps(y, zero), _mm_cmple_ps(ay, _mm_mul_ps(Set(3.7f), x))));
     if (_mm_movemask_ps(shown) == 0) return;
     const __m128 w = _mm_add_ps(_mm_add_ps(_mm_mul_ps(Set(25.0f), xx), _mm_mul_ps(Set(5.0f), yy)), Set(0.00001f));
-    const __m128 v = _mm_mul_ps(w, _mm_rsqrt_ps(w));
+    const __m128 v = ApproxSqrt(w);
     __m128 value = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(Set(1.0f), c), a[2]), Set(brightness_));
     value = _mm_div_ps(value, _mm_add_ps(v, Set(0.25f)));
     const __m128 right = _mm_cmpgt_ps(x, zero);

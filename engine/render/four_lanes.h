@@ -4,9 +4,10 @@
 // ShadeSpanFour a function of four pixels: it gets the four attributes of
 // four neighbouring pixels as four-lane vectors and adds into those pixels.
 // The lane helpers below compute what the scalar shaders compute, with the
-// same formulas; where a C library function is replaced (floor, sin, the arc
-// tangent) the replacement is exact or within a few units of the last place,
-// far below what an 8-bit or 16-bit output or the GPU comparison can see.
+// same formulas, where a C library function is replaced: floor exactly,
+// sin to about 1e-7 and the arc tangent to about 1e-5 radians, far below
+// what an 8-bit or 16-bit output or the GPU comparison can see. NaN,
+// infinities and the sign of a zero come out as from the C library.
 #pragma once
 #include <emmintrin.h>
 
@@ -80,18 +81,22 @@ inline __m128 AtanOfRatio(__m128 t) {
   return Select(above, _mm_sub_ps(Set(1.5707963f), a), a);
 }
 
-// |atan2(y, x)| in 0..pi for any x and y: 0 where both are 0 (as the C
-// library gives for +0), NaN where either is NaN.
+// |atan2(y, x)| in 0..pi for any x and y, NaN where either is NaN. At the
+// origin it follows the C library: 0 for x = +0, pi for x = -0 (the centre
+// of a fan, whose direction attributes are zero, may come out either way,
+// and the per-pixel Shade reads it through std::atan2).
 inline __m128 AbsAtan2(__m128 y, __m128 x) {
   const __m128 ay = Abs(y), ax = Abs(x);
   // The ratio of the smaller to the larger keeps every quotient in [0, 1].
   const __m128 swap = _mm_cmpgt_ps(ay, ax);
   const __m128 num = _mm_min_ps(ay, ax), den = _mm_max_ps(ay, ax);
   const __m128 zero = _mm_cmpeq_ps(den, _mm_setzero_ps());
-  __m128 r = AtanOfRatio(_mm_div_ps(num, Select(zero, Set(1.0f), den)));
+  // Both infinite: the ratio is 1 (the C library's quarter turns), not NaN.
+  // (min takes its second operand where the first is NaN.)
+  __m128 r = AtanOfRatio(_mm_min_ps(_mm_div_ps(num, Select(zero, Set(1.0f), den)), Set(1.0f)));
   r = Select(swap, _mm_sub_ps(Set(1.5707963f), r), r);
-  // Left half: pi minus the angle to the -x axis.
-  const __m128 left = _mm_cmplt_ps(x, _mm_setzero_ps());
+  // Left half, -0 included: pi minus the angle to the -x axis.
+  const __m128 left = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(x), 31));
   r = Select(left, _mm_sub_ps(Set(3.14159265358979f), r), r);
   // NaN in, NaN out (the comparisons above dropped it).
   const __m128 ordered = _mm_cmpord_ps(x, y);
@@ -184,9 +189,11 @@ LV_ALWAYS_INLINE void AddFour(float* pixel, __m128 value, const float color[3]) 
 
 // Shades a run of pixels four at a time through `shadeFour(a, pixel)`,
 // where a[k] holds attribute k of the four pixels from `pixel` on. The
-// attributes are the run's start plus the pixel's index times the step. A
-// last group of fewer than four pixels is shaded in a copy, so that nothing
-// beyond the run is read or written.
+// attributes are the run's start plus the pixel's index times the step,
+// the first pixel's the start itself (start + 0 x step would turn -0 into
+// +0 and an infinite start with a NaN step into NaN, where the per-pixel
+// path keeps the start). A last group of fewer than four pixels is shaded
+// in a copy, so that nothing beyond the run is read or written.
 template <class ShadeFour>
 LV_ALWAYS_INLINE void ShadeSpanFour(const RasterSpan& span, ShadeFour shadeFour) {
   __m128 start[4], step[4];
@@ -201,6 +208,8 @@ LV_ALWAYS_INLINE void ShadeSpanFour(const RasterSpan& span, ShadeFour shadeFour)
   for (;; count -= 4, pixel += 16, index = _mm_add_ps(index, four)) {
     __m128 a[4];
     for (int k = 0; k < 4; ++k) a[k] = _mm_add_ps(start[k], _mm_mul_ps(index, step[k]));
+    if (pixel == span.pixel)
+      for (int k = 0; k < 4; ++k) a[k] = _mm_move_ss(a[k], start[k]);
     if (count >= 4) {
       shadeFour(a, pixel);
       if (count == 4) break;
