@@ -15,9 +15,8 @@ void CustomShader::Shade(const float* a, float* pixel) const {
   const float u = a[0], v = a[1];
   const int32_t x = lvmath::TruncToInt32(static_cast<float>(picture_.width) * u * 65536.0f);
   const int32_t y = lvmath::TruncToInt32(static_cast<float>(picture_.height) * v * 65536.0f);
-  const SampledPixel texel = area_ && shape_->mips != nullptr
-                                 ? SampleMipmapped(picture_, *shape_->mips, x, y, radiusX_, radiusY_)
-                                 : SampleSubpixel(picture_, x, y);
+  const SampledPixel texel =
+      shape_->mips != nullptr ? SampleMipmapped(picture_, *shape_->mips, x, y, lod_) : SampleSubpixel(picture_, x, y);
   float alpha = texel.a * shape_->brightness / 65025.0f;
   if (partial_) {
     // The angle in the picture's own frame, as the GPU measures it.
@@ -70,15 +69,8 @@ void DrawTextureGpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement&
 
 void DrawTextureCpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement& at) {
   if (r->cpu.scratchVertices == nullptr) return;
-  // How many screen pixels the picture spans: a picture drawn no larger
-  // than a point has nothing to sample (and no shrink ratio).
-  const float dw = static_cast<float>(r->frame.layerWidth) * at.scaleX * 2.828427f;
-  const float dh = static_cast<float>(r->frame.layerHeight) * at.scaleY * 2.828427f;
-  if (!(dw > 0.0f) || !(dh > 0.0f)) return;
-  const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-  const bool area = !(dh >= h && dw >= w);
-  const int32_t radiusX = area ? lvmath::TruncClamped(w / dw * 65536.0f, 0, INT32_MAX) : 0;
-  const int32_t radiusY = area ? lvmath::TruncClamped(h / dh * 65536.0f, 0, INT32_MAX) : 0;
+  // A picture drawn no larger than a point has nothing to sample.
+  if (!(at.scaleX > 0.0f) || !(at.scaleY > 0.0f)) return;
 
   float px, py;
   PreScale(s, &px, &py);
@@ -93,9 +85,18 @@ void DrawTextureCpu(FlareRenderer* r, const ShapeState& s, const ShapePlacement&
                                  y + at.position.y,
                                  {0.5f + 0.5f * kCorners[i][0], 0.5f + 0.5f * kCorners[i][1], 0.0f, 0.0f}};
   }
+  // The picture's width and height on the screen, the edges from the
+  // corner at (u, v) = (0, 0) to those at (1, 0) and (0, 1), in pixels:
+  // the level of detail the GPU reads the picture at, with the layer's
+  // aspect, the picture's proportions, the scales, the turns and the shear
+  // all in it.
+  const float lw = static_cast<float>(r->frame.layerWidth), lh = static_cast<float>(r->frame.layerHeight);
+  const RasterVertex* v = r->cpu.scratchVertices;
+  const float lod = PictureLevelOfDetail(s.width, s.height, {(v[1].x - v[2].x) * lw, (v[1].y - v[2].y) * lh},
+                                         {(v[3].x - v[2].x) * lw, (v[3].y - v[2].y) * lh});
   const Render::CustomShader::Frame frame = {
       at.scaleX, at.scaleY, px, py, oc, os, at.completion, CompletionOffset(r, s, at, at.angle)};
-  Render::CustomShader shader(&s, frame, area, radiusX, radiusY);
+  Render::CustomShader shader(&s, frame, lod);
   RasterizeTriangles(r, shader, 0, 4, kRasterFan);
 }
 

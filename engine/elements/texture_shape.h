@@ -2,9 +2,11 @@
 // picture of the element texture list (custom-layer slots included),
 // weighted by its alpha and tinted by the element's colouring. On the GPU
 // the texture-shape program samples the entry's texture; on the CPU
-// CustomShader samples its locked pixels, bilinearly where the picture is
-// drawn at least at its size and through the mip chain the GPU's texture
-// has (picture_sampling.h) where it is shrunk.
+// CustomShader samples its locked pixels as the GPU samples the texture:
+// bilinearly where the picture is drawn at least at its size, and where it
+// is shrunk through the mip chain the GPU's texture has, at the level of
+// detail the GPU picks from the picture's size on the screen
+// (picture_sampling.h).
 #pragma once
 #include <cstdint>
 
@@ -23,13 +25,12 @@ class CustomShader final : public PixelShader {
     float orientCos, orientSin;  // the shape's orientation
     float completion, completionOffset;
   };
-  CustomShader(const ShapeState* shape, const Frame& frame, bool area, int32_t radiusX, int32_t radiusY)
+  // `lod`: the level of detail of the whole draw (PictureLevelOfDetail).
+  CustomShader(const ShapeState* shape, const Frame& frame, float lod)
       : shape_(shape),
         partial_(frame.completion < lvmath::kPi),
         frame_(frame),
-        area_(area),
-        radiusX_(radiusX),
-        radiusY_(radiusY),
+        lod_(lod),
         picture_{shape->pixels, shape->rowBytes, shape->width, shape->height} {}
 
   void Shade(const float* attributes, float* pixel) const override;
@@ -38,8 +39,7 @@ class CustomShader final : public PixelShader {
   const ShapeState* shape_;
   bool partial_;
   Frame frame_;
-  bool area_;
-  int32_t radiusX_, radiusY_;  // 16.16 pixels
+  float lod_;
   PictureView picture_;
 };
 

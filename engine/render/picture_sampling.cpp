@@ -76,13 +76,24 @@ SampledPixel SampleLevel(const PictureView& p, const PictureMips& mips, size_t k
 
 }  // namespace
 
-SampledPixel SampleMipmapped(const PictureView& p, const PictureMips& mips, int32_t x, int32_t y, int32_t radiusX,
-                             int32_t radiusY) {
+float PictureLevelOfDetail(int32_t width, int32_t height, ScreenAxis u, ScreenAxis v) {
+  // The screen point of picture position (s, t) in 0..1 is s u + t v (plus
+  // a corner); inverting that map gives how far s and t move per screen
+  // pixel along x and along y, and the picture's size turns those into its
+  // pixels.
+  const double w = width, h = height;
+  const double area = std::fabs(static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x);
+  if (!(area > 0.0)) return std::isnan(area) ? area : INFINITY;
+  const double alongX = std::hypot(w * v.y, h * u.y) / area;
+  const double alongY = std::hypot(w * v.x, h * u.x) / area;
+  return static_cast<float>(std::log2(std::max(alongX, alongY)));
+}
+
+SampledPixel SampleMipmapped(const PictureView& p, const PictureMips& mips, int32_t x, int32_t y, float lod) {
   if (p.pixels == nullptr || p.width <= 0 || p.height <= 0) return {0, 0, 0, 0};
-  const float box = 2.0f * static_cast<float>(std::max(std::max(radiusX, radiusY), 0)) * kFixed;
-  if (!(box > 1.0f) || mips.count == 0 || mips.bytes == nullptr) return SampleSubpixel(p, x, y);
+  if (!(lod > 0.0f) || mips.count == 0 || mips.bytes == nullptr) return SampleSubpixel(p, x, y);
   const size_t count = static_cast<size_t>(mips.count);
-  const float lod = std::min(std::log2(box), static_cast<float>(count));
+  lod = std::min(lod, static_cast<float>(count));
   const size_t k = static_cast<size_t>(lod);
   const float t = lod - static_cast<float>(k);
   const SampledPixel a = SampleLevel(p, mips, k, x, y);

@@ -45,10 +45,21 @@ size_t PlanPictureMips(int32_t width, int32_t height, PictureMips* mips);
 // size) with the levels of `picture` as `mips` lays them out.
 void BuildPictureMips(const PictureView& picture, const PictureMips& mips, uint8_t* bytes);
 
-// The area sample of a shrunk picture, filtered as the GPU filters a
-// mipmapped texture: bilinear in the two levels whose texels come nearest
-// to the box's width (2 x the larger radius, in level-0 pixels) and linear
-// between them; at or below one pixel, or without the chain's bytes,
-// bilinear in the picture.
-SampledPixel SampleMipmapped(const PictureView& picture, const PictureMips& mips, int32_t x, int32_t y,
-                             int32_t radiusX, int32_t radiusY);
+// The level of detail at which a GPU reads a picture of width x height
+// pixels drawn as a parallelogram whose picture axes, its whole width and
+// its whole height, span the screen vectors `uAxis` and `vAxis` (in screen
+// pixels): log2 of the larger of the picture pixels that one screen pixel
+// covers along the screen's x and along its y (the GL formula for the
+// scale factor rho). 0 where the picture is drawn at its size, 1 where
+// shrunk to half, below 0 where magnified; +inf for a flat parallelogram.
+struct ScreenAxis {
+  float x, y;
+};
+float PictureLevelOfDetail(int32_t width, int32_t height, ScreenAxis uAxis, ScreenAxis vAxis);
+
+// The picture read at level of detail `lod` as the GPU filters a
+// mipmapped texture (GL_LINEAR_MIPMAP_LINEAR): bilinear in levels
+// floor(lod) and floor(lod) + 1, blended by the fraction; beyond the last
+// level, the last; at or below 0 (magnified), NaN, or without the chain's
+// bytes, bilinear in the picture.
+SampledPixel SampleMipmapped(const PictureView& picture, const PictureMips& mips, int32_t x, int32_t y, float lod);

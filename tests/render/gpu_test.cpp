@@ -294,7 +294,7 @@ class GpuCompareTest : public RenderTest {
     EXPECT_EQ(BeginFrame(&r, request), 0);
     picture(&r);  // what texture shapes show
     const bool onGpu = r.frame.gpuActive != 0;
-    PlacedFlare placed = At({0.3f, 0.35f}, 100.0f, light);
+    PlacedFlare placed = At(lightAt, 100.0f, light);
     placed.center = {0.5f, 0.5f};
     RenderFlare(&r, &flare, placed);
     EXPECT_EQ(FinishFrame(&r), 0);
@@ -302,6 +302,7 @@ class GpuCompareTest : public RenderTest {
   }
 
   std::function<void(FlareRenderer*)> picture = shape_flares::InstallPicture;
+  Float2 lightAt = {0.3f, 0.35f};
 };
 
 // Bounds for every element. Sampling the same points, the paths differ by
@@ -637,11 +638,11 @@ TEST_F(GpuCompareTest, SpikeBallCoversTheSamePixelsOnBothPaths) {
 
 namespace {
 
-// A picture like the stock iris textures: a 128 x 128 grey hexagonal
-// aperture, opaque, brighter towards its rim, on black.
-void InstallIrisPicture(FlareRenderer* r) {
-  shape_flares::InstallLayerPicture(r, 128, 128, [](int32_t x, int32_t y, float* v) {
-    const float px = (x + 0.5f) / 64.0f - 1.0f, py = (y + 0.5f) / 64.0f - 1.0f;
+// A picture like the stock iris textures: a w x h grey hexagonal aperture
+// filling the picture, opaque, brighter towards its rim, on black.
+void InstallIrisPicture(FlareRenderer* r, int32_t w, int32_t h) {
+  shape_flares::InstallLayerPicture(r, w, h, [w, h](int32_t x, int32_t y, float* v) {
+    const float px = (x + 0.5f) / (0.5f * w) - 1.0f, py = (y + 0.5f) / (0.5f * h) - 1.0f;
     const float sector = 2.0f * 3.14159265f / 6.0f;
     const float angle = std::atan2(py, px);
     const float local = angle - sector * std::floor(angle / sector) - sector / 2;
@@ -654,6 +655,26 @@ void InstallIrisPicture(FlareRenderer* r) {
     v[0] = 1.0f;
     v[1] = v[2] = v[3] = grey;
   });
+}
+
+// A picture of fine detail, opaque: grey waves a few texels long over
+// longer ones. Each level of its mip chain looks plainly unlike the one
+// before, so a level chosen wrongly shows.
+void InstallFinePicture(FlareRenderer* r, int32_t w, int32_t h) {
+  shape_flares::InstallLayerPicture(r, w, h, [](int32_t x, int32_t y, float* v) {
+    const float turn = 6.2831853f;
+    const float grey = 0.5f + 0.2f * std::sin(turn * x / 2.7f) * std::cos(turn * y / 3.1f) +
+                       0.15f * std::sin(turn * (x + y) / 7.0f) + 0.1f * std::cos(turn * x / 19.0f);
+    v[0] = 1.0f;
+    v[1] = v[2] = v[3] = grey;
+  });
+}
+
+int32_t LitPixels(const OutputBuffer& out, float above) {
+  int32_t lit = 0;
+  for (int32_t y = 0; y < out.height; ++y)
+    for (int32_t x = 0; x < out.width; ++x) lit += out.Get(x, y, 1) > above;
+  return lit;
 }
 
 // Blanks the 3 x 3 pixels around a point of the layer on both images: rays
@@ -670,40 +691,198 @@ void BlankAround(OutputBuffer* a, OutputBuffer* b, Float2 at) {
 }  // namespace
 
 // Multi Iris, Lens Orbs and Iris as they come, with "Shape Type" Texture
-// showing a picture of the stock textures' size, at the GPU self-test's
-// frame size. Both paths shrink the picture through the same mip chain;
-// what is left between them lies along the small objects' rims and in the
-// GPU's own choice of level. The ratios are recorded.
+// showing a picture of the stock textures' size, square and not, at the
+// GPU self-test's frame size. Both paths shrink the picture through the
+// same mip chain at the same level of detail: against a GPU that filters
+// trilinearly, as GL defines minification, little is left between them.
+// llvmpipe's anisotropic filter (on as the renderer sets it up) reads one
+// level through a wide footprint instead, which the small objects of
+// Multi Iris show most; that comparison stays inside the self-test's
+// limit. Both paths draw the shapes; the ratios are recorded.
 TEST_F(GpuCompareTest, TextureShapesAtPresetSizesStayInsideTheSelfTestsLimit) {
-  picture = InstallIrisPicture;
   const struct {
     const char* name;
     int32_t type;
-    double ratio;  // bound on the aligned images
+    double anisotropicRatio;  // bound on the aligned images with the driver's anisotropic filter
+    int32_t lit;              // pixels the square picture lights at least
   } kCases[] = {
-      {"Multi Iris", kElementMultiIris, 0.04},
-      {"Lens Orbs", kElementLensOrbs, 0.012},
-      {"Iris", kElementIris, 0.01},
+      {"Multi Iris", kElementMultiIris, 0.06, 1000},
+      {"Lens Orbs", kElementLensOrbs, 0.012, 4000},
+      {"Iris", kElementIris, 0.01, 2500},
   };
+  constexpr double kTrilinearRatio = 0.008;
+  const struct { int32_t width, height; } kPictures[] = {{128, 128}, {128, 64}, {72, 128}};
   const LightColor white = {255, 255, 255, 255};
+  const float driverAnisotropy = r.gpu.device->maxAnisotropy;
   for (const auto& c : kCases) {
     Flare flare;
     FlareElement* e = AddElement(&flare, c.type);
     SetChoice(e, pid::kShapeType, shape_flares::kTexture);
     FindParam(e, pid::kTextureImage)->value.texture.index = 0;
-    for (int16_t depth : {8, 16, 32}) {
-      SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(depth));
-      OutputBuffer gpu(800, 400, depth), aligned(800, 400, depth);
-      ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
-      ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
-      const ImageDifference d = Compare(gpu, aligned);
-      std::printf("texture shape %s, %d bits: ratio %.4f, mean %.5f, largest %.4f\n", c.name, depth, d.ratio, d.mean,
-                  d.largest);
-      ::testing::Test::RecordProperty(std::string("ratio_") + c.name + "_" + std::to_string(depth),
-                                      std::to_string(d.ratio));
-      EXPECT_LE(d.ratio, c.ratio);
+    for (const auto& p : kPictures) {
+      picture = [p](FlareRenderer* renderer) { InstallIrisPicture(renderer, p.width, p.height); };
+      for (bool anisotropic : {false, true})
+        for (int16_t depth : {8, 16, 32}) {
+          if (anisotropic && driverAnisotropy == 0) continue;
+          const std::string what = std::string(c.name) + ", " + std::to_string(p.width) + " x " +
+                                   std::to_string(p.height) + ", " + std::to_string(depth) + " bits, " +
+                                   (anisotropic ? "anisotropic" : "trilinear");
+          SCOPED_TRACE(what);
+          r.gpu.device->maxAnisotropy = anisotropic ? driverAnisotropy : 0;  // set on the picture at its upload
+          OutputBuffer gpu(800, 400, depth), aligned(800, 400, depth);
+          ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+          ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+          // Two empty frames would agree perfectly.
+          const float dim = depth == 32 ? 0.02f : depth == 16 ? 655.0f : 5.0f;
+          const int32_t lit = LitPixels(aligned, dim);
+          const int32_t least = p.width == p.height ? c.lit : c.lit / 2;
+          EXPECT_GT(lit, least) << "the CPU draws the shapes";
+          EXPECT_GT(LitPixels(gpu, dim), least) << "the GPU draws the shapes";
+          const ImageDifference d = Compare(gpu, aligned);
+          std::printf("texture shape %s: ratio %.4f, mean %.5f, largest %.4f, lit %d\n", what.c_str(), d.ratio, d.mean,
+                      d.largest, lit);
+          ::testing::Test::RecordProperty("ratio " + what, std::to_string(d.ratio));
+          EXPECT_LE(d.ratio, anisotropic ? c.anisotropicRatio : kTrilinearRatio);
+        }
     }
   }
+  r.gpu.device->maxAnisotropy = driverAnisotropy;
+}
+
+namespace {
+
+// A texture Iris on the light showing a 256 x 144 picture of fine detail
+// on a 480 x 270 layer (16:9 on 16:9), drawn at a given shrink: texels of
+// the picture per pixel on the screen.
+class ShrunkPicture {
+ public:
+  static constexpr int32_t kWidth = 256, kHeight = 144, kLayerWidth = 480, kLayerHeight = 270;
+
+  // The shrink of the picture at "Scale" 100, measured from the area it
+  // covers on the layer.
+  explicit ShrunkPicture(const std::function<void(const Flare&, OutputBuffer*)>& drawOnCpu) {
+    OutputBuffer out(kLayerWidth, kLayerHeight, 32);
+    Flare flare;
+    Build(&flare, 100.0f);
+    drawOnCpu(flare, &out);
+    const int32_t area = LitPixels(out, 0.0f);
+    EXPECT_GT(area, 1000) << "the picture shows";
+    shrinkAt100_ = std::sqrt(double(kWidth) * kHeight / std::max(area, 1));
+  }
+
+  // Fills an empty flare with the shape at "Scale" `scale`.
+  static void Build(Flare* flare, float scale) {
+    FlareElement* e = shape_flares::Add(flare, kElementIris, shape_flares::kTexture);
+    shape_flares::SetF(e, pid::kScale, scale);
+  }
+  void BuildAtShrink(Flare* flare, double shrink) const {
+    Build(flare, static_cast<float>(100.0 * shrinkAt100_ / shrink));
+  }
+
+ private:
+  double shrinkAt100_ = 1;
+};
+
+}  // namespace
+
+// A 16:9 picture on a 16:9 layer shrunk 1.5 and 3 times: the CPU reads it
+// at the level of detail the GPU reads it at, from its size on the screen
+// (the layer's aspect and the picture's proportions included), and blends
+// the two nearest levels as the GPU does (trilinear, as GL defines it: see
+// AnAnimatedShrinkChangesSharpnessSmoothlyOnBothPaths for llvmpipe's
+// anisotropic filter).
+TEST_F(GpuCompareTest, ShrunkNonSquarePicturesAreReadAtTheGpusLevel) {
+  picture = [](FlareRenderer* renderer) {
+    InstallFinePicture(renderer, ShrunkPicture::kWidth, ShrunkPicture::kHeight);
+  };
+  lightAt = {0.5f, 0.5f};
+  const LightColor white = {255, 255, 255, 255};
+  const ShrunkPicture shape(
+      [&](const Flare& flare, OutputBuffer* out) { ASSERT_FALSE(Draw(flare, out, false, kOnBlack, white, true)); });
+  const float driverAnisotropy = r.gpu.device->maxAnisotropy;
+  r.gpu.device->maxAnisotropy = 0;  // set on the picture at its upload
+  for (double shrink : {1.5, 3.0}) {
+    Flare flare;
+    shape.BuildAtShrink(&flare, shrink);
+    for (int16_t depth : {8, 32}) {
+      const std::string what = "shrunk " + std::to_string(shrink).substr(0, 3) + ", " + std::to_string(depth) + " bits";
+      SCOPED_TRACE(what);
+      OutputBuffer gpu(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, depth);
+      OutputBuffer aligned(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, depth);
+      ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+      ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+      const int32_t lit = LitPixels(aligned, 0.0f);
+      EXPECT_GT(lit, 1000) << "the picture shows";
+      const ImageDifference d = Compare(gpu, aligned);
+      std::printf("non-square picture %s: ratio %.4f, mean %.5f, largest %.4f, lit %d\n", what.c_str(), d.ratio, d.mean,
+                  d.largest, lit);
+      ::testing::Test::RecordProperty("ratio " + what, std::to_string(d.ratio));
+      EXPECT_LE(d.ratio, 0.02);
+    }
+  }
+  r.gpu.device->maxAnisotropy = driverAnisotropy;
+}
+
+namespace {
+
+// How sharp a picture looks: the mean change between neighbouring pixels
+// over the mean value, inside the lit area (rims left out). Moving the
+// picture leaves it alone; reading a smaller level lowers it.
+double Sharpness(const OutputBuffer& out) {
+  double change = 0, value = 0;
+  for (int32_t y = 1; y + 1 < out.height; ++y)
+    for (int32_t x = 1; x + 1 < out.width; ++x) {
+      const float p = out.Get(x, y, 1), right = out.Get(x + 1, y, 1), below = out.Get(x, y + 1, 1);
+      if (!(p > 0 && right > 0 && below > 0 && out.Get(x - 1, y, 1) > 0 && out.Get(x, y - 1, 1) > 0)) continue;
+      change += std::fabs(right - p) + std::fabs(below - p);
+      value += p;
+    }
+  return value > 0 ? change / value : 0.0;
+}
+
+}  // namespace
+
+// The same picture with its scale animated from larger than its size on
+// the screen to a quarter of it: each frame matches the GPU's, and from
+// one frame to the next the sharpness changes no more than the GPU's, so
+// it jumps nowhere the GPU blends smoothly. The GPU filters trilinearly,
+// as GL defines minification (llvmpipe's anisotropic filter, on as the
+// renderer sets it up, reads one level through a wide footprint instead
+// of blending two, and jumps itself at a shrink of 2).
+TEST_F(GpuCompareTest, AnAnimatedShrinkChangesSharpnessSmoothlyOnBothPaths) {
+  picture = [](FlareRenderer* renderer) {
+    InstallFinePicture(renderer, ShrunkPicture::kWidth, ShrunkPicture::kHeight);
+  };
+  lightAt = {0.5f, 0.5f};
+  const LightColor white = {255, 255, 255, 255};
+  const ShrunkPicture shape(
+      [&](const Flare& flare, OutputBuffer* out) { ASSERT_FALSE(Draw(flare, out, false, kOnBlack, white, true)); });
+  const float driverAnisotropy = r.gpu.device->maxAnisotropy;
+  r.gpu.device->maxAnisotropy = 0;  // set on the picture at its upload
+  constexpr int kFrames = 25;
+  double gpuSharpness[kFrames], cpuSharpness[kFrames];
+  for (int i = 0; i < kFrames; ++i) {
+    const double shrink = 0.8 * std::pow(5.0, i / double(kFrames - 1));  // 0.8 to 4
+    Flare flare;
+    shape.BuildAtShrink(&flare, shrink);
+    OutputBuffer gpu(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, 32);
+    OutputBuffer cpu(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, 32);
+    ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+    ASSERT_FALSE(Draw(flare, &cpu, false, kOnBlack, white, true));
+    const ImageDifference d = Compare(gpu, cpu);
+    gpuSharpness[i] = Sharpness(gpu);
+    cpuSharpness[i] = Sharpness(cpu);
+    std::printf("shrink %.3f: ratio %.4f, sharpness GPU %.4f, CPU %.4f\n", shrink, d.ratio, gpuSharpness[i],
+                cpuSharpness[i]);
+    ::testing::Test::RecordProperty("ratio at shrink " + std::to_string(shrink), std::to_string(d.ratio));
+    EXPECT_LE(d.ratio, 0.02) << "shrink " << shrink;
+  }
+  // llvmpipe takes the level's logarithm roughly: a little of that is left.
+  for (int i = 0; i + 1 < kFrames; ++i) {
+    const double gpuStep = gpuSharpness[i + 1] - gpuSharpness[i], cpuStep = cpuSharpness[i + 1] - cpuSharpness[i];
+    EXPECT_LE(std::fabs(cpuStep), std::fabs(gpuStep) + 0.05 * gpuSharpness[i]) << "frames " << i << " and " << i + 1;
+  }
+  r.gpu.device->maxAnisotropy = driverAnisotropy;
 }
 
 // Every element type with a live trigger (from the light, raising
@@ -828,9 +1007,9 @@ TEST_F(GpuCompareTest, ASubRectangleMatchesTheCropOfTheWholeFrame) {
 
 // ---- The lens pass on a custom layer ----
 
-// A texture shape uploads the custom layer first (with the default wrap);
-// the lens pass that shows the same layer clamps it to its edges when it
-// binds it, as the CPU reads the picture, and both paths give one picture.
+// A texture shape uploads the custom layer first; the lens pass that shows
+// the same layer finds it clamped to its edges, as the CPU reads the
+// picture, and both paths give one picture.
 TEST_F(GpuCompareTest, TheLensPassClampsACustomLayerATextureShapeUploaded) {
   Flare flare;
   shape_flares::Add(&flare, kElementIris, shape_flares::kTexture);
@@ -1057,65 +1236,144 @@ TEST_F(GpuCompareTest, CustomLayersUploadOncePerFlareAndNeverOnTheCpu) {
 // from the pass's definition: at each pixel's centre on the layer, the
 // lights' summed illumination (with 0.01 under the square root), raised to
 // the falloff power, times the brightness and the bilinear texel's colour
-// and alpha. The picture is magnified, so no level of detail enters.
+// and alpha. The picture is magnified, so no level of detail enters. With
+// two lights and with twelve (two of the GPU program's groups of eight),
+// the reading that raises each group's sum to the power and adds nothing
+// under the square root would draw another picture.
 TEST_F(GpuCompareTest, TheLensPassDrawsTheExpectedPictureOnBothPaths) {
   AddRampLens(&r, &host);
   Flare flare;
   FindParam(&flare, pid::kTextureImage)->value.texture.index = 1;
   FindParam(&flare, pid::kLensRadius)->value.f = 60.0f;
   FindParam(&flare, pid::kLensBrightness)->value.f = 40.0f;
-  const Float2 lights[2] = {{0.35f, 0.4f}, {0.6f, 0.55f}};
-  std::vector<float> expected;
-  for (bool onGpu : {true, false}) {
-    SCOPED_TRACE(onGpu ? "GPU" : "CPU");
-    OutputBuffer out(96, 64, 32);
-    FrameRequest request = RequestFor(out, kOnBlack);
-    request.gpuWish = onGpu;
-    ASSERT_EQ(BeginFrame(&r, request), 0);
-    ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
-    for (const Float2& light : lights) RenderFlare(&r, &flare, At(light, 80.0f));
-    ASSERT_EQ(FinishFrame(&r), 0);
-    const FlareState& s = r.flare;
-    ASSERT_EQ(r.frame.lightBrightness.size(), 2u);
-    const double power = std::max(3.0 * s.lensFalloff + 0.2, 0.0);
-    double lit = 0;
-    std::vector<float> picture;
-    for (int32_t y = 0; y < 64; ++y)
-      for (int32_t x = 0; x < 96; ++x) {
-        const double u = (x + 0.5) / 96, v = (y + 0.5) / 64;
-        const double tx = (u - 0.5) * s.lensScale.x - s.lensOffset.x, ty = (v - 0.5) * s.lensScale.y - s.lensOffset.y;
-        double value = 0;
-        if (tx >= 0 && tx <= 1 && ty >= 0 && ty <= 1) {
-          double sum = 0;
-          for (size_t i = 0; i < 2; ++i) {
-            const double dx = r.frame.lightPositions[i].x - u, dy = r.frame.lightPositions[i].y - v;
-            sum += std::max(0.0, (1.0 - std::sqrt(dx * dx + dy * dy + 0.01) / s.lensRadius) * r.frame.lightBrightness[i]);
+  std::vector<Float2> twelve = {{0.35f, 0.4f}, {0.6f, 0.55f}};
+  for (int i = 0; i < 10; ++i) twelve.push_back({0.15f + 0.07f * i, 0.25f + 0.05f * (i % 4)});
+  const std::vector<Float2> two(twelve.begin(), twelve.begin() + 2);
+  const std::vector<Float2>* sets[] = {&two, &twelve};
+  // The ratio of two pictures' differences to their larger values.
+  const auto ratio = [](const std::vector<float>& a, const std::vector<float>& b) {
+    double difference = 0, reference = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      difference += std::fabs(a[i] - b[i]);
+      reference += std::max(a[i], b[i]);
+    }
+    return difference / reference;
+  };
+  for (const std::vector<Float2>* lights : sets) {
+    std::vector<float> expected;
+    for (bool onGpu : {true, false}) {
+      SCOPED_TRACE(std::to_string(lights->size()) + " lights, " + (onGpu ? "GPU" : "CPU"));
+      OutputBuffer out(96, 64, 32);
+      FrameRequest request = RequestFor(out, kOnBlack);
+      request.gpuWish = onGpu;
+      ASSERT_EQ(BeginFrame(&r, request), 0);
+      ASSERT_EQ(r.frame.gpuActive != 0, onGpu);
+      for (const Float2& light : *lights) RenderFlare(&r, &flare, At(light, 80.0f));
+      ASSERT_EQ(FinishFrame(&r), 0);
+      const FlareState& s = r.flare;
+      ASSERT_EQ(r.frame.lightBrightness.size(), lights->size());
+      const double power = std::max(3.0 * s.lensFalloff + 0.2, 0.0);
+      double lit = 0;
+      std::vector<float> picture, otherReading;
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 96; ++x) {
+          const double u = (x + 0.5) / 96, v = (y + 0.5) / 64;
+          const double tx = (u - 0.5) * s.lensScale.x - s.lensOffset.x, ty = (v - 0.5) * s.lensScale.y - s.lensOffset.y;
+          double value = 0, other = 0;
+          if (tx >= 0 && tx <= 1 && ty >= 0 && ty <= 1) {
+            double sum = 0, group = 0;
+            for (size_t i = 0; i < lights->size(); ++i) {
+              const double dx = r.frame.lightPositions[i].x - u, dy = r.frame.lightPositions[i].y - v;
+              const double b = r.frame.lightBrightness[i];
+              sum += std::max(0.0, (1.0 - std::sqrt(dx * dx + dy * dy + 0.01) / s.lensRadius) * b);
+              group += std::max(0.0, (1.0 - std::sqrt(dx * dx + dy * dy) / s.lensRadius) * b);
+              if (i % 8 == 7 || i + 1 == lights->size()) {
+                other += group > 0 ? std::pow(group, power) : 0.0;
+                group = 0;
+              }
+            }
+            const double px = std::clamp(tx * 64 - 0.5, 0.0, 63.0);
+            const double alpha = (px * 4 + 2) / 255.0;  // the ramp, linear between texel centres
+            value = sum > 0 ? std::pow(sum, power) * s.lensBrightness * alpha : 0.0;  // white texels
+            other *= s.lensBrightness * alpha;
           }
-          const double px = std::clamp(tx * 64 - 0.5, 0.0, 63.0);
-          const double alpha = (px * 4 + 2) / 255.0;  // the ramp, linear between texel centres
-          value = sum > 0 ? std::pow(sum, power) * s.lensBrightness * alpha : 0.0;  // white texels
+          picture.push_back(static_cast<float>(value));
+          otherReading.push_back(static_cast<float>(other));
+          lit += value > 0.01;
         }
-        picture.push_back(static_cast<float>(value));
-        lit += value > 0.01;
-      }
-    if (expected.empty()) expected = picture;
-    ASSERT_EQ(picture, expected) << "the same pass values on both paths";
-    ASSERT_GT(lit, 500) << "the pass lights much of the frame";
-    double difference = 0, reference = 0, largest = 0;
-    for (int32_t y = 0; y < 64; ++y)
-      for (int32_t x = 0; x < 96; ++x)
-        for (int c = 1; c < 4; ++c) {
-          const double got = out.Get(x, y, c), want = expected[static_cast<size_t>(y) * 96 + x];
-          difference += std::fabs(got - want);
-          reference += std::max(got, want);
-          largest = std::max(largest, std::fabs(got - want));
+      if (expected.empty()) expected = picture;
+      ASSERT_EQ(picture, expected) << "the same pass values on both paths";
+      ASSERT_GT(lit, 500) << "the pass lights much of the frame";
+      const double otherRatio = ratio(otherReading, expected);
+      EXPECT_GT(otherRatio, 0.02) << "the other reading draws another picture";
+      std::vector<float> got;
+      double largest = 0;
+      const float peak = *std::max_element(expected.begin(), expected.end());
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 96; ++x) {
+          const float want = expected[static_cast<size_t>(y) * 96 + x];
+          for (int c = 1; c < 4; ++c) {
+            got.push_back(out.Get(x, y, c));
+            largest = std::max(largest, std::fabs(double(got.back()) - want));
+          }
         }
-    // The GPU's picture is block-compressed and its filter weights have a
-    // few bits; the CPU's power comes from tables. Half a pixel's shift of
-    // the sample points would take the ratio past 0.004.
-    EXPECT_LE(difference / reference, 0.004);
-    EXPECT_LE(largest, 0.003);
+      std::vector<float> wanted;
+      for (float w : expected) wanted.insert(wanted.end(), 3, w);
+      // The GPU's picture is block-compressed and its filter weights have a
+      // few bits; the CPU's power comes from tables. Half a pixel's shift of
+      // the sample points would take the ratio past 0.004.
+      std::printf("lens pass, %zu lights, %s: ratio %.5f, largest %.5f, peak %.3f; other reading %.4f\n",
+                  lights->size(), onGpu ? "GPU" : "CPU", ratio(got, wanted), largest, peak, otherRatio);
+      EXPECT_LE(ratio(got, wanted), 0.004);
+      EXPECT_LE(largest, 0.005 * std::max(1.0f, peak));
+    }
   }
+}
+
+// A magnified picture whose first column and first row are bright and the
+// rest dim ends at its edges on both paths: the GPU's default wrap would
+// blend the bright texels into the last half texel of the far side and the
+// bottom, which the CPU never does.
+TEST_F(GpuCompareTest, TextureShapePicturesEndAtTheirEdgesOnBothPaths) {
+  picture = [](FlareRenderer* renderer) {
+    shape_flares::InstallLayerPicture(renderer, 8, 8, [](int32_t x, int32_t y, float* v) {
+      v[0] = 1.0f;
+      v[1] = v[2] = v[3] = x == 0 || y == 0 ? 1.0f : 0.1f;
+    });
+  };
+  lightAt = {0.5f, 0.5f};
+  Flare flare;
+  FlareElement* e = shape_flares::Add(&flare, kElementIris, shape_flares::kTexture);
+  shape_flares::SetF(e, pid::kScale, 300.0f);
+  const LightColor white = {255, 255, 255, 255};
+  OutputBuffer gpu(96, 64, 32), aligned(96, 64, 32);
+  ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
+  ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
+  // The shape's box on the layer, from the CPU image.
+  int32_t left = 96, right = -1, top = 64, bottom = -1;
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 96; ++x)
+      if (aligned.Get(x, y, 1) > 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right - left, 31) << "magnified at least four times";
+  ASSERT_GE(bottom - top, 31) << "magnified at least four times";
+  const ImageDifference d = Compare(gpu, aligned);
+  std::printf("picture edges: ratio %.4f, largest %.4f, box %d..%d x %d..%d\n", d.ratio, d.largest, left, right, top,
+              bottom);
+  EXPECT_LE(d.ratio, 0.03);
+  EXPECT_LE(d.largest, 0.1);
+  // The far column and the bottom row stay dim on the GPU.
+  double farEdges = 0, brightEdge = 0;
+  for (int32_t y = top + 2; y <= bottom - 2; ++y) {
+    farEdges += gpu.Get(right, y, 1);
+    brightEdge += gpu.Get(left, y, 1);
+  }
+  for (int32_t x = left + 2; x <= right - 2; ++x) farEdges += gpu.Get(x, bottom, 1);
+  const double farMean = farEdges / (bottom - top - 3 + right - left - 3), brightMean = brightEdge / (bottom - top - 3);
+  std::printf("far edges %.4f, bright edge %.4f\n", farMean, brightMean);
+  EXPECT_LT(farMean, 0.5 * brightMean) << "no bright band wraps round";
 }
 
 // A texture shape cut by its completion, turned by its orientation, with a

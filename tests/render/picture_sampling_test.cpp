@@ -1,6 +1,7 @@
 // Sampling pictures for the CPU texture shapes: the mip chain is the GPU
-// texture's, and a shrunk picture is read from the levels whose texels are
-// as wide as the sampling box.
+// texture's, the level of detail is the one a GPU computes from the
+// picture's size on the screen, and a shrunk picture is read from the two
+// levels around it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,10 +52,40 @@ TEST(PictureSampling, TheMipChainIsTheGpusLevels) {
   EXPECT_EQ(none.count, 0);
 }
 
-// A box of one pixel or less reads the picture bilinearly; a box of two
-// pixels reads level 1, of 2 x sqrt 2 halfway between levels 1 and 2, and
-// beyond the last level the last level.
-TEST(PictureSampling, TheBoxChoosesTheLevels) {
+// The level of detail from the picture's axes on the screen: log2 of the
+// picture pixels per screen pixel along the direction that shrinks most,
+// whichever way the picture is turned.
+TEST(PictureSampling, TheLevelOfDetailIsTheShrinkOnTheScreen) {
+  const float turn = 0.5235988f;  // 30 degrees
+  const float c = std::cos(turn), s = std::sin(turn);
+  const struct {
+    const char* what;
+    ScreenAxis u, v;
+    float lod;
+  } kCases[] = {
+      {"at half size", {128, 0}, {0, 72}, 1.0f},
+      {"shrunk 1.5 times", {256 / 1.5f, 0}, {0, 144 / 1.5f}, std::log2(1.5f)},
+      {"at its size", {256, 0}, {0, 144}, 0.0f},
+      {"magnified twice", {512, 0}, {0, 288}, -1.0f},
+      {"mirrored", {-128, 0}, {0, -72}, 1.0f},
+      {"turned a quarter", {0, 128}, {-72, 0}, 1.0f},
+      {"turned 30 degrees", {128 * c, 128 * s}, {-72 * s, 72 * c}, 1.0f},
+      {"squeezed across", {256, 0}, {0, 36}, 2.0f},
+      {"squeezed along", {32, 0}, {0, 144}, 3.0f},
+  };
+  for (const auto& k : kCases) EXPECT_NEAR(PictureLevelOfDetail(256, 144, k.u, k.v), k.lod, 1e-4f) << k.what;
+  // A turned, squeezed picture shrinks most along neither screen axis: the
+  // larger of the two screen directions' shrinks counts.
+  const float lod = PictureLevelOfDetail(256, 144, {128 * c, 128 * s}, {-18 * s, 18 * c});
+  EXPECT_GT(lod, 1.0f);
+  EXPECT_LT(lod, 3.0f);
+  EXPECT_EQ(PictureLevelOfDetail(256, 144, {100, 50}, {200, 100}), INFINITY) << "flat";
+  EXPECT_TRUE(std::isnan(PictureLevelOfDetail(256, 144, {NAN, 0}, {0, 72})));
+}
+
+// Level of detail 0 or less reads the picture bilinearly; 1 reads level 1,
+// 1.5 halfway between levels 1 and 2, and beyond the last level the last.
+TEST(PictureSampling, TheLevelOfDetailChoosesTheLevels) {
   const Picture picture(64, 32);
   const PictureView view = picture.View();
   PictureMips mips;
@@ -71,20 +102,24 @@ TEST(PictureSampling, TheBoxChoosesTheLevels) {
     return std::fabs(a.a - b.a) < 1e-3f && std::fabs(a.r - b.r) < 1e-3f && std::fabs(a.g - b.g) < 1e-3f &&
            std::fabs(a.b - b.b) < 1e-3f;
   };
-  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, kOne / 2, kOne / 4), SampleSubpixel(view, x, y)));
+  const SampledPixel zero = SampleSubpixel(view, x, y);
+  for (float lod : {0.0f, -2.0f, NAN}) EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, lod), zero)) << lod;
   const SampledPixel one = SampleSubpixel(level(1), x / 2, y / 2);
   const SampledPixel two = SampleSubpixel(level(2), x / 4, y / 4);
-  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, kOne, kOne / 2), one));
-  const int32_t between = static_cast<int32_t>(std::sqrt(2.0) * kOne);
-  const SampledPixel half = SampleMipmapped(view, mips, x, y, kOne / 3, between);
+  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, 1.0f), one));
+  const SampledPixel half = SampleMipmapped(view, mips, x, y, 1.5f);
   EXPECT_NEAR(half.r, 0.5f * (one.r + two.r), 0.05f);
   EXPECT_NEAR(half.g, 0.5f * (one.g + two.g), 0.05f);
+  // Just past 0 the picture itself still weighs almost all: no jump.
+  const SampledPixel justShrunk = SampleMipmapped(view, mips, x, y, 0.01f);
+  EXPECT_NEAR(justShrunk.r, 0.99f * zero.r + 0.01f * one.r, 0.05f);
   const SampledPixel last = SampleSubpixel(level(5), x / 32, y / 32);
-  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, 1000 * kOne, 1000 * kOne), last));
+  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, 10.0f), last));
+  EXPECT_TRUE(same(SampleMipmapped(view, mips, x, y, INFINITY), last));
   // Without a chain (a picture too thin for one), or without its bytes, it
   // stays bilinear.
-  EXPECT_TRUE(same(SampleMipmapped(view, PictureMips{}, x, y, 8 * kOne, 8 * kOne), SampleSubpixel(view, x, y)));
+  EXPECT_TRUE(same(SampleMipmapped(view, PictureMips{}, x, y, 3.0f), zero));
   PictureMips absent = mips;
   absent.bytes = nullptr;
-  EXPECT_TRUE(same(SampleMipmapped(view, absent, x, y, 8 * kOne, 8 * kOne), SampleSubpixel(view, x, y)));
+  EXPECT_TRUE(same(SampleMipmapped(view, absent, x, y, 3.0f), zero));
 }

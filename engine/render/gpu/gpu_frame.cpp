@@ -54,13 +54,7 @@ void DrawLensPass(GpuDevice* d, const GpuLensPass& lens, int result) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d->targetTextures[scratch]);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, lens.texture);
-  // The picture ends at its edges, as the CPU path reads it: no wrapping
-  // round to the other side between the last texels. Set at every bind: a
-  // custom layer's texture may come from a texture shape's upload, which
-  // leaves the default wrap.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, lens.texture);  // clamped to its edges since its upload
   SetLensUniforms(d, lens, 1);
   glCallList(d->quadList);
   glUseProgram(0);

@@ -44,6 +44,11 @@ uint32_t UploadPicture(const GpuDevice* d, const uint8_t* argb, int32_t width, i
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Every picture ends at its edges, as the CPU path reads it: the default
+  // wrap would blend the opposite edge's texels into the last half texel of
+  // a texture shape or a lens picture (and of every smaller level).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (d->maxAnisotropy != 0) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, d->maxAnisotropy);
   UploadTextureLevel(d, 0, argb, width, height, compressed);
   BuildMipmaps(d, argb, width, height, compressed);
