@@ -2,9 +2,12 @@
 //
 // An element builder writes vertices (x, y normalised to the layer, four
 // attributes) into the renderer's scratch vertices and calls
-// RasterizeTriangles with a shader object; every covered pixel of the flare
-// buffer gets one Shade call with the pixel's linearly interpolated
-// attributes. A shader only ever adds to the pixel it is given.
+// RasterizeTriangles with a shader object; the rasteriser hands the shader
+// each run of covered pixels of a row with the attributes at its first
+// pixel and their step per pixel. A shader with a ShadeSpan of its own
+// shades the run four pixels at a time (four_lanes.h); any other gets one
+// Shade call per pixel with the attributes stepped from pixel to pixel. A
+// shader only ever adds to the pixel it is given.
 #pragma once
 #include <xmmintrin.h>
 
@@ -68,8 +71,11 @@ LV_ALWAYS_INLINE void ShadeSpanPerPixel(const Shader& s, const RasterSpan& span)
 }
 
 // A run whose shading reads only the first two attributes: four pixels at a
-// time through `shadeFour(x, y, pixel)`, the rest through Shade. Callers keep
-// shadeFour's operations in Shade's order, so the image is the same to the bit.
+// time through `shadeFour(x, y, pixel)`, the rest through Shade, with the
+// attributes stepped as ShadePixels steps them. Callers keep shadeFour's
+// operations in Shade's order; where shadeFour uses a lane form of a C
+// library function (four_lanes.h: the glow's spectrum takes the lane sine)
+// the image differs from Shade's by that function's error, not more.
 template <class Shader, class ShadeFour>
 LV_ALWAYS_INLINE void ShadeSpanByFour(const Shader& s, const RasterSpan& span, ShadeFour shadeFour) {
   float a[4] = {span.attributes[0], span.attributes[1], span.attributes[2], span.attributes[3]};

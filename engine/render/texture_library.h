@@ -20,7 +20,9 @@ struct TextureEntry {
   uint32_t glTexture = 0;
   // The CPU path's mip chain of the pixels, in a handle of the same memory,
   // made when a CPU frame first draws the picture; goes with the pixels.
-  // Its bytes are locked, and cpuMips.bytes set, while the pixels are.
+  // Its bytes are locked, and cpuMips.bytes set, from a CPU frame's first
+  // draw of the picture to the frame's end; a GPU frame locks the pixels
+  // alone.
   MemoryHandle mipBytes = nullptr;
   PictureMips cpuMips;
 };
