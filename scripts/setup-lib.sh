@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/setup.sh: the decisions of the machine set-up, kept
 # apart from the commands that act on them so that tests/setup/ can check
 # them on made-up systems without touching this one's packages.
