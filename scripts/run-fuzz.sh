@@ -20,7 +20,7 @@
 set -uo pipefail
 timeout_seconds=10
 limits=(-timeout="$timeout_seconds" -rss_limit_mb=2048)
-what="$1" target="$2" work="$3"
+what="$1" target="$(realpath -s "$2")" work="$(realpath -s "$3")"
 name="$(basename "$target")"; name="${name#fuzz_}"
 
 case "$what" in
