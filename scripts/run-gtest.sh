@@ -1,18 +1,37 @@
 #!/bin/bash
 # Runs one GoogleTest program under Wine as one ctest test, and reports each
 # of its tests.
-#   scripts/run-gtest.sh PROGRAM RESULTS_FILE
+#   scripts/run-gtest.sh [--filter PATTERN] [--case-limit SECONDS]
+#                        [--launcher COMMAND] PROGRAM RESULTS_FILE
 # Under Wine every process start costs (a second or more on a loaded
 # machine), so the program runs once for all its tests instead of once per
 # test. Its output is printed as it stands; RESULTS_FILE gets one line per
-# test ("passed|failed|skipped NAME MILLISECONDS"), which scripts/test.sh
-# prints after the run.
-# A test that ends the process (a crash, an abort) is reported failed, and
-# the tests not yet run go on in a fresh process, so one fault never hides
-# the others. Programs whose tests each need a fresh process are registered
-# one ctest per test instead (lv_add_test ... ISOLATED).
+# test ("passed|failed NAME MILLISECONDS", or "skipped NAME MILLISECONDS
+# REASON"), which scripts/test.sh prints after the run.
+# A test that ends the process (a crash, an abort) or runs longer than the
+# case limit (default 600 s) is reported failed, and the tests not yet run
+# go on in a fresh process, so one fault never hides the others. Programs
+# whose tests each need a fresh process are registered one ctest per test
+# instead (lv_add_test ... ISOLATED).
+# The run fails unless at least one test passed and none failed: a filter
+# that selects nothing, or a program whose every test skipped, tests
+# nothing. A skip for a reason the bench rules out (see below) is a failure.
+# --filter selects tests as --gtest_filter does; --launcher runs the program
+# (default scripts/wine-run.sh; tests/runner/ gives it made-up programs).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+launcher="$here/wine-run.sh"
+filter=""
+case_limit=600
+while [ $# -gt 2 ]; do
+  case "$1" in
+    --filter) filter="$2"; shift 2 ;;
+    --case-limit) case_limit="$2"; shift 2 ;;
+    --launcher) launcher="$2"; shift 2 ;;
+    *) echo "run-gtest: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ $# -eq 2 ] || { echo "usage: run-gtest.sh [--filter P] [--case-limit S] [--launcher C] PROGRAM RESULTS_FILE" >&2; exit 2; }
 program="$1"
 results="$2"
 name="$(basename "$program" .exe)"
@@ -21,26 +40,73 @@ mkdir -p "$(dirname "$results")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/lv-gtest.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
+# Skips the Wine bench rules out, one extended regular expression per line,
+# matched against a skipped test's message. The bench has an OpenGL context
+# (Xvfb's GLX, Mesa's llvmpipe; gpu_tests asserts that it starts): a test
+# that skips for want of one has silently stopped testing what it guards.
+ruled_out_skips='no GPU context here'
+
 # The tests the program holds, in the order it runs them. Disabled tests are
 # listed but not run.
-if ! "$here/wine-run.sh" "$program" --gtest_list_tests >"$work/list" 2>"$work/list.err"; then
+select_args=()
+[ -n "$filter" ] && select_args=(--gtest_filter="$filter")
+if ! "$launcher" "$program" --gtest_list_tests "${select_args[@]}" >"$work/list" 2>"$work/list.err"; then
   cat "$work/list" "$work/list.err"
   echo "run-gtest: $name could not list its tests"
   exit 1
 fi
-awk '
+tr -d '\r' <"$work/list" | awk '
   /^[^ ]/ { suite = ($1 ~ /\.$/) ? $1 : ""; next }
   /^  [^ ]/ { if (suite != "" && suite !~ /^DISABLED_/ && $1 !~ /^DISABLED_/) print suite $1 }
-' "$work/list" >"$work/all"
+' >"$work/all"
 total=$(wc -l <"$work/all")
 if [ "$total" -eq 0 ]; then
   cat "$work/list"
-  echo "run-gtest: $name lists no test"
+  if [ -n "$filter" ]; then
+    echo "run-gtest: $name: the filter $filter selects no test"
+  else
+    echo "run-gtest: $name lists no test"
+  fi
   exit 1
 fi
 
 # Marks a test's result unless it has one.
-record() { grep -qxF "$2" "$work/finished" 2>/dev/null || { echo "$2" >>"$work/finished"; echo "$1 $2 $3" >>"$results"; }; }
+record() {
+  grep -qxF "$2" "$work/finished" 2>/dev/null && return
+  echo "$2" >>"$work/finished"
+  echo "$1 $2 $3${4:+ $4}" >>"$results"
+}
+
+# Whether the output so far holds the end line of test $1.
+ended() { tr -d '\r' <"$work/out" | grep -qE "^\[ +(OK|FAILED|SKIPPED) +\] ${1//./\\.}(,| \()"; }
+
+# Runs the program in a process group of its own, and ends the group when a
+# test has run longer than the case limit. Sets rc, and hung to the test
+# that was ended.
+run_program() {
+  hung=""
+  setsid "$launcher" "$program" --gtest_color=no "$@" >"$work/out" 2>&1 &
+  local pid=$! current="" started=$SECONDS now
+  while kill -0 "$pid" 2>/dev/null; do
+    # a second's wait that ends early when the program does
+    sleep 1 &
+    wait -n "$pid" $! 2>/dev/null
+    kill $! 2>/dev/null
+    now="$(tr -d '\r' <"$work/out" | sed -nE 's/^\[ RUN +\] ([^ ]+)$/\1/p' | tail -1)"
+    if [ "$now" != "$current" ]; then
+      current="$now"
+      started=$SECONDS
+    elif [ -n "$current" ] && [ $((SECONDS - started)) -ge "$case_limit" ] && ! ended "$current"; then
+      hung="$current"
+      kill -TERM -- "-$pid" 2>/dev/null
+      for _ in 1 2 3 4 5; do kill -0 "$pid" 2>/dev/null || break; sleep 1; done
+      kill -KILL -- "-$pid" 2>/dev/null
+      break
+    fi
+  done
+  wait "$pid"
+  rc=$?
+}
 
 cp "$work/all" "$work/pending"
 : >"$work/finished"
@@ -48,31 +114,61 @@ bad_exit=0
 run=0
 while [ -s "$work/pending" ]; do
   run=$((run + 1))
-  args=()
+  args=("${select_args[@]}")
   if [ "$run" -gt 1 ]; then
     # The rest after a test ended the process, in chunks that keep the
     # command line well inside Windows' limit.
-    filter="$(awk '{ if (n > 0 && n + length($0) > 6000) exit; s = s (n ? ":" : "") $0; n += length($0) + 1 } END { print s }' "$work/pending")"
-    args=(--gtest_filter="$filter")
+    args=(--gtest_filter="$(awk '{ if (n > 0 && n + length($0) > 6000) exit; s = s (n ? ":" : "") $0; n += length($0) + 1 } END { print s }' "$work/pending")")
     echo "run-gtest: starting $name again for the tests not yet run"
   fi
-  "$here/wine-run.sh" "$program" --gtest_color=no "${args[@]}" >"$work/out" 2>&1
-  rc=$?
-  cat "$work/out"
+  run_program "${args[@]}"
+  tr -d '\r' <"$work/out" >"$work/plain"
+  cat "$work/plain"
   before=$(wc -l <"$work/finished")
-  # "[       OK ] Suite.Name (12 ms)", "[  FAILED  ] Suite.Name (3 ms)",
-  # "[  SKIPPED ] Suite.Name (0 ms)"; the summary repeats names without a time.
-  sed -nE 's/^\[ +(OK|FAILED|SKIPPED) +\] ([^ ]+) \(([0-9]+) ms\)$/\1 \2 \3/p' "$work/out" |
-    while read -r what test ms; do
-      case "$what" in OK) echo "passed $test $ms" ;; FAILED) echo "failed $test $ms" ;; *) echo "skipped $test $ms" ;; esac
-    done >"$work/reported"
-  while read -r what test ms; do record "$what" "$test" "$ms"; done <"$work/reported"
-  # A test that started and never ended took the process with it.
-  last="$(sed -nE 's/^\[ RUN +\] ([^ ]+)$/\1/p' "$work/out" | tail -1)"
-  if [ -n "$last" ] && ! grep -qxF "$last" "$work/finished"; then
-    echo "run-gtest: $last ended the process (status $rc)"
-    record failed "$last" 0
-  elif [ "$rc" -ne 0 ]; then
+  # One line per test that ended: "[       OK ] Suite.Name (12 ms)",
+  # "[  SKIPPED ] Suite.Name (0 ms)", "[  FAILED  ] Suite.Name (3 ms)", and
+  # for parameterised and typed tests "[  FAILED  ] P/Suite.Name/0, where
+  # GetParam() = 1 (3 ms)". A skip carries the message printed since the
+  # test started. The closing summary repeats names without a time.
+  awk '
+    /^\[ RUN +\] / { message = ""; next }
+    match($0, /^\[ +(OK|FAILED|SKIPPED) +\] [^ ,]+(, where .*)? \([0-9]+ ms\)$/) {
+      what = $2; test = $4; sub(/,$/, "", test)
+      ms = $0; sub(/ ms\)$/, "", ms); sub(/.*\(/, "", ms)
+      if (what == "OK") print "passed", test, ms
+      else if (what == "FAILED") print "failed", test, ms
+      else print "skipped", test, ms, message
+      next
+    }
+    /^\[/ || / Skipped$/ || /^$/ { next }
+    { message = message (message == "" ? "" : " ") $0 }
+  ' "$work/plain" >"$work/reported"
+  while read -r what test ms reason; do
+    if [ "$what" = skipped ] && grep -qE "$ruled_out_skips" <<<"$reason"; then
+      echo "run-gtest: $test skipped, but this bench rules that out: $reason"
+      record failed "$test" "$ms"
+    else
+      record "$what" "$test" "$ms" "$reason"
+    fi
+  done <"$work/reported"
+  # A test that started and never ended: the last one took the process with
+  # it (or was ended by the case limit); any other printed an end line this
+  # script does not understand, which must not pass for "not run".
+  sed -nE 's/^\[ RUN +\] ([^ ]+)$/\1/p' "$work/plain" >"$work/started"
+  last="$(tail -1 "$work/started")"
+  while read -r test; do
+    grep -qxF "$test" "$work/finished" && continue
+    if [ "$test" = "$last" ] && [ -n "$hung" ]; then
+      echo "run-gtest: $test did not end within $case_limit s"
+    elif [ "$test" = "$last" ]; then
+      echo "run-gtest: $test ended the process (status $rc)"
+    else
+      echo "run-gtest: $test started, and its end line was not understood"
+    fi
+    record failed "$test" 0
+  done <"$work/started"
+  # Every test that started ended, yet the process reports a failure.
+  if [ "$rc" -ne 0 ] && { [ -z "$last" ] || ended "$last"; }; then
     bad_exit=1
   fi
   grep -vxF -f "$work/finished" "$work/all" >"$work/pending"
@@ -90,8 +186,13 @@ passed=$(grep -c '^passed ' "$results")
 failed=$(grep -c '^failed ' "$results")
 skipped=$(grep -c '^skipped ' "$results")
 echo "run-gtest: $name: $passed passed, $failed failed, $skipped skipped of $total"
+sed -n 's/^skipped \([^ ]*\) [0-9]* *\(.*\)/run-gtest: skipped \1: \2/p' "$results"
 if [ "$failed" -gt 0 ]; then
   sed -n 's/^failed \([^ ]*\) .*/run-gtest: FAILED \1/p' "$results"
+  exit 1
+fi
+if [ "$passed" -eq 0 ]; then
+  echo "run-gtest: $name: no test passed; a run that skips everything tests nothing"
   exit 1
 fi
 if [ "$bad_exit" -ne 0 ]; then

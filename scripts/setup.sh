@@ -11,8 +11,12 @@ DEPS="$BUILD/deps"
 PREFIX="$DEPS/prefix"
 HOST=x86_64-w64-mingw32
 
+source "$ROOT/scripts/setup-lib.sh"
+
+# The sanitizer and fuzzer runtimes (libclang-rt-N-dev) are added to these
+# for the clang the system offers.
 PACKAGES=(
-  cmake make g++ clang libclang-rt-14-dev dpkg-dev
+  cmake make g++ clang dpkg-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   binutils-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils
@@ -20,23 +24,75 @@ PACKAGES=(
   fonts-dejavu-core zlib1g-dev libpng-dev googletest
 )
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+need_src=0
+[ -f "$PREFIX/lib/libpng.a" ] || need_src=1
+[ -f "$PREFIX/lib/libglew32.a" ] || need_src=1
+
+# The clang runtimes: those of the installed clang, or of the clang the
+# package lists offer.
+clang_runtime=""
+if installed clang; then
+  clang_runtime="$(dpkg-query -W -f='${Depends}' clang | lv_clang_runtime_package)" || exit 1
+fi
 missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for p in "${PACKAGES[@]}" $clang_runtime; do
+  installed "$p" || missing+=("$p")
 done
 
-enable_deb_src() {
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    if ! grep -q 'deb-src' /etc/apt/sources.list.d/debian.sources; then
-      sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
-      return 0
-    fi
-  elif [ -f /etc/apt/sources.list ] && ! grep -q '^deb-src' /etc/apt/sources.list; then
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >> /etc/apt/sources.list
-    return 0
+updated=0
+if [ ${#missing[@]} -gt 0 ] || [ "$need_src" = 1 ]; then
+  # Nothing is changed on a system set-up cannot serve.
+  lv_system_supported /etc/os-release "$(dpkg --print-architecture 2>/dev/null)" || exit 1
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: installing packages and changing the package sources needs root; run it as root${missing[*]:+ (missing: ${missing[*]})}"
+    exit 1
   fi
-  return 1
-}
+  if [ -z "$(apt-cache policy clang 2>/dev/null | sed -n 's/^  Candidate: //p' | grep -v '(none)')" ]; then
+    echo "setup: the package lists are empty; reading them (apt-get update)"
+    apt-get update -q
+    updated=1
+  fi
+  if [ -z "$clang_runtime" ]; then
+    clang_runtime="$(apt-cache depends clang | lv_clang_runtime_package)" || exit 1
+    missing+=("$clang_runtime")
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    not_offered="$(apt-cache policy "${missing[@]}" 2>/dev/null | lv_packages_not_offered "${missing[@]}")"
+    if [ -n "$not_offered" ]; then
+      echo "setup: this system's package sources do not offer: $(echo $not_offered); set-up supports $LV_SUPPORTED"
+      exit 1
+    fi
+  fi
+fi
+
+# libpng and GLEW are built from Debian's source packages: their sources
+# must be in the package sources. The change is shown before it is made.
+if [ "$need_src" = 1 ]; then
+  changed="$(mktemp)"
+  plan=0
+  file="$(lv_plan_source_packages "" "$changed")" || plan=$?
+  if [ "$plan" = 0 ]; then
+    echo "setup: adding the source packages (deb-src) to the package sources in $file:"
+    diff -u "$file" "$changed" | tail -n +3 || true
+    cat "$changed" >"$file"
+    apt-get update -q
+    updated=1
+  elif [ "$plan" = 2 ]; then
+    echo "setup: found neither /etc/apt/sources.list.d/debian.sources nor deb lines in /etc/apt/sources.list;" \
+      "add deb-src entries for libpng1.6 and glew yourself, or use $LV_SUPPORTED"
+    rm -f "$changed"
+    exit 1
+  fi
+  rm -f "$changed"
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  [ "$updated" = 1 ] || apt-get update -q
+  updated=1
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
 
 # apt-get source, trying every version the lists offer (newest first): a
 # mirror can list a security update whose files it no longer serves.
@@ -50,21 +106,6 @@ fetch_source() {
   echo "setup: could not fetch the source package $pkg" >&2
   return 1
 }
-
-need_src=0
-[ -f "$PREFIX/lib/libpng.a" ] || need_src=1
-[ -f "$PREFIX/lib/libglew32.a" ] || need_src=1
-
-updated=0
-if [ "$need_src" = 1 ]; then
-  if enable_deb_src; then apt-get update -q; updated=1; fi
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  [ "$updated" = 1 ] || apt-get update -q
-  updated=1
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
 
 # Native GoogleTest: Debian ships sources only.
 mkdir -p "$DEPS/src"

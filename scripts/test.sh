@@ -13,10 +13,11 @@ bash "$ROOT/scripts/build.sh"
 echo "== native tests"
 ctest --test-dir "$BUILD/native" -j"$JOBS" --output-on-failure
 
-# The fuzz targets run side by side, each for FUZZ_SECONDS of wall time, as
-# idle-class processes: they take only the processor time the Windows tests
-# leave (those wait on Wine and the display much of the time), so the
-# tests' pointer and window timing sees no more load than without them.
+# The fuzz targets run side by side, each for FUZZ_SECONDS of wall time, at
+# the lowest priority (scripts/run-fuzz.sh): they take only the processor
+# time the Windows tests leave (those wait on Wine and the display much of
+# the time), so the tests' pointer and window timing sees no more load than
+# without them.
 echo "== fuzzing (${FUZZ_SECONDS}s per target, beside the Windows tests)"
 shopt -s nullglob
 fuzz_names=()
@@ -24,10 +25,7 @@ fuzz_pids=()
 for fz in "$BUILD"/native/fuzz/fuzz_*; do
   [ -x "$fz" ] || continue
   name="$(basename "$fz")"; name="${name#fuzz_}"
-  work="$BUILD/fuzz-work/$name"; rm -rf "$work"; mkdir -p "$work/corpus"
-  cp -r "$ROOT/fuzz/corpus/$name/." "$work/corpus/" 2>/dev/null || true
-  ( cd "$work" && exec chrt --idle 0 nice -n 19 "$fz" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=0 corpus >fuzz.log 2>&1 ) &
+  bash "$ROOT/scripts/run-fuzz.sh" run "$fz" "$BUILD/fuzz-work/$name" "$FUZZ_SECONDS" "$ROOT/fuzz/corpus/$name" &
   fuzz_names+=("$name")
   fuzz_pids+=("$!")
 done
@@ -41,20 +39,18 @@ trap 'bash "$ROOT/scripts/wine-bench.sh" stop' EXIT
 win_status=0
 ctest --test-dir "$BUILD/win" -j"$JOBS" --output-on-failure || win_status=$?
 
+# Each target's verdict, now that nothing runs beside: an input that ran
+# too long is run again alone before it is called a fault.
 echo "== fuzzing results"
 fuzz_status=0
 for i in "${!fuzz_names[@]}"; do
   name="${fuzz_names[$i]}"
-  if wait "${fuzz_pids[$i]}"; then
-    echo "-- $name: $(grep -E '^#[0-9]+.*DONE' "$BUILD/fuzz-work/$name/fuzz.log" | tail -1 || true)"
-  else
-    echo "fuzz target $name found a fault:"; tail -60 "$BUILD/fuzz-work/$name/fuzz.log"
-    fuzz_status=1
-  fi
+  wait "${fuzz_pids[$i]}" || true
+  bash "$ROOT/scripts/run-fuzz.sh" verdict "$BUILD/native/fuzz/fuzz_$name" "$BUILD/fuzz-work/$name" || fuzz_status=1
 done
 
 # Each case of the programs that ran all their cases in one process
-# (scripts/run-gtest.sh), one line each.
+# (scripts/run-gtest.sh), one line each, and the count of each outcome.
 result_files=("$results"/*.txt)
 if [ ${#result_files[@]} -gt 0 ]; then
   echo "== Windows test cases, one line each"
@@ -62,7 +58,11 @@ if [ ${#result_files[@]} -gt 0 ]; then
     "${result_files[@]}"
   passed=$(cat "${result_files[@]}" | grep -c '^passed ' || true)
   failed=$(cat "${result_files[@]}" | grep -c '^failed ' || true)
-  echo "cases: ${passed} passed, ${failed} failed"
+  skipped=$(cat "${result_files[@]}" | grep -c '^skipped ' || true)
+  echo "cases: ${passed} passed, ${failed} failed, ${skipped} skipped"
+  # Why each skipped case skipped (scripts/run-gtest.sh keeps the message).
+  awk '$1 == "skipped" { f = FILENAME; sub(/.*\//, "", f); sub(/\.txt$/, "", f); r = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ ?/, "", r)
+       printf "skipped  %s %s: %s\n", f, $2, r }' "${result_files[@]}"
 fi
 
 [ "$win_status" -eq 0 ] || { echo "Windows tests failed"; exit "$win_status"; }

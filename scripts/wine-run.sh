@@ -4,7 +4,10 @@
 # Carriage returns are dropped from standard output so that tools parsing it
 # (GoogleTest discovery, diff) see plain lines. Output goes through a file,
 # not a pipe: a Wine service process started on the way can inherit a pipe
-# and keep it open long after the program ended.
+# and keep it open long after the program ended. Standard output is passed
+# on as the program writes it (scripts/run-gtest.sh watches which test is
+# running), standard error when it has ended. (Started in the background,
+# the program keeps this script's standard input.)
 source "$(dirname "$0")/wine-env.sh"
 if [ -t 1 ]; then
   exec wine "$@"
@@ -17,10 +20,20 @@ status="$out.status"
 # status Windows saw before that can happen. Wine sees the root folder as
 # drive Z:.
 launcher="$LV_ROOT/build/win/bin/wine_launch.exe"
+# Copies what the program writes to standard output until process $1 ends,
+# line by line (a caller that ends this script mid-run keeps every line
+# printed so far), and gives its exit status.
+pass_on() {
+  tail -c +1 -s 0.2 --pid="$1" -f "$out" 2>/dev/null | sed -u 's/\r$//'
+  wait "$1"
+}
 if [ -f "$launcher" ] && [[ "$1" == *.exe ]] && [[ "$(basename "$1")" != wine_launch.exe ]]; then
   program="$(realpath "$1")"
   shift
-  launch() { LV_WINE_STATUS="Z:${status//\//\\}" wine "$launcher" "Z:${program//\//\\}" "$@" >"$out" 2>"$err"; }
+  launch() {
+    LV_WINE_STATUS="Z:${status//\//\\}" wine "$launcher" "Z:${program//\//\\}" "$@" <&0 >"$out" 2>"$err" &
+    pass_on $!
+  }
   launch "$@"
   rc=$?
   # Nothing recorded and not a word printed: Wine did not get as far as
@@ -42,7 +55,8 @@ if [ -f "$launcher" ] && [[ "$1" == *.exe ]] && [[ "$(basename "$1")" != wine_la
     echo "wine-run: the program's end was not recorded; Wine ended with status $rc" >>"$err"
   fi
 else
-  wine "$@" >"$out" 2>"$err"
+  wine "$@" <&0 >"$out" 2>"$err" &
+  pass_on $!
   rc=$?
 fi
 # Mesa's GL dispatch library can abort while Wine tears down a process whose
@@ -54,7 +68,6 @@ if [ "$rc" -ge 128 ] && grep -q 'GLdispatch.c.*DispatchCurrentUnref' "$err" &&
   echo "wine-run: the tests passed; the GL dispatch library aborted at process exit (status $rc)" >>"$err"
   rc=0
 fi
-tr -d '\r' <"$out"
 tr -d '\r' <"$err" >&2
 rm -f "$out" "$err" "$status"
 exit $rc

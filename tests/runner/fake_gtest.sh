@@ -1,0 +1,94 @@
+#!/bin/bash
+# A made-up GoogleTest program for the runner's tests: prints what a real
+# one prints, case by case, as its fixture says.
+#   fake_gtest.sh FIXTURE [--gtest_list_tests] [--gtest_filter=A:B*] [...]
+# FIXTURE lists one case a line: "Suite.Name BEHAVIOUR [MESSAGE]", where
+# BEHAVIOUR is pass, fail, fail-param (a parameterised case's failure line),
+# fail-typed, fail-unless-alone (fails when run with the others, passes when
+# selected by name), skip, crash (ends the process mid-case) or hang. A line
+# "@mute" makes the program list its cases and then run none of them.
+fixture="$1"
+shift
+list=0
+filter='*'
+for arg in "$@"; do
+  case "$arg" in
+    --gtest_list_tests) list=1 ;;
+    --gtest_filter=*) filter="${arg#--gtest_filter=}" ;;
+  esac
+done
+selected() {
+  local p
+  IFS=: read -ra patterns <<<"$filter"
+  for p in "${patterns[@]}"; do
+    # shellcheck disable=SC2053
+    [[ "$1" == $p ]] && return 0
+  done
+  return 1
+}
+cases=()
+behaviours=()
+messages=()
+mute=0
+while read -r test behaviour message; do
+  [ -z "$test" ] && continue
+  [ "$test" = @mute ] && { mute=1; continue; }
+  selected "$test" || continue
+  cases+=("$test"); behaviours+=("$behaviour"); messages+=("$message")
+done <"$fixture"
+
+if [ "$list" = 1 ]; then
+  suite=""
+  for test in "${cases[@]}"; do
+    if [ "${test%%.*}." != "$suite" ]; then
+      suite="${test%%.*}."
+      echo "$suite"
+    fi
+    echo "  ${test#*.}"
+  done
+  exit 0
+fi
+[ "$mute" = 1 ] && exit 0
+[ ${#cases[@]} -eq 0 ] && exit 0
+
+echo "Running main() from gtest_main.cc"
+echo "[==========] Running ${#cases[@]} tests from 1 test suite."
+failed=()
+for i in "${!cases[@]}"; do
+  test="${cases[$i]}"
+  echo "[ RUN      ] $test"
+  case "${behaviours[$i]}" in
+    pass) echo "[       OK ] $test (3 ms)" ;;
+    fail)
+      echo "fixture.cpp:12: Failure"
+      echo "Expected equality of these values: 1 and 2"
+      echo "[  FAILED  ] $test (4 ms)"; failed+=("$test") ;;
+    fail-param)
+      echo "fixture.cpp:20: Failure"
+      echo "[  FAILED  ] $test, where GetParam() = (1, \"a b\") (5 ms)"; failed+=("$test, where GetParam() = (1, \"a b\")") ;;
+    fail-typed)
+      echo "fixture.cpp:21: Failure"
+      echo "[  FAILED  ] $test, where TypeParam = int (6 ms)"; failed+=("$test, where TypeParam = int") ;;
+    fail-unless-alone)
+      if [ "$filter" = '*' ]; then
+        echo "fixture.cpp:22: Failure"
+        echo "[  FAILED  ] $test, where GetParam() = 1 (7 ms)"; failed+=("$test, where GetParam() = 1")
+      else
+        echo "[       OK ] $test (7 ms)"
+      fi ;;
+    skip)
+      echo "fixture.cpp:30: Skipped"
+      echo "${messages[$i]}"
+      echo
+      echo "[  SKIPPED ] $test (0 ms)" ;;
+    crash) echo "wine: Unhandled page fault on read access to 0000000000000000"; exit 3 ;;
+    hang) exec sleep 600 ;;
+  esac
+done
+echo "[==========] ${#cases[@]} tests from 1 test suite ran. (40 ms total)"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "[  FAILED  ] ${#failed[@]} tests, listed below:"
+  for f in "${failed[@]}"; do echo "[  FAILED  ] $f"; done
+  exit 1
+fi
+echo "[  PASSED  ] ${#cases[@]} tests."

@@ -1,0 +1,50 @@
+#!/bin/bash
+# The Windows test runner (scripts/run-gtest.sh) on made-up program outputs
+# (fake_gtest.sh and the fixtures in gtest/): each row is a fixture, the
+# runner's options, the exit status it must give, the results it must write
+# (sorted, "what name" joined by ";") and a line its report must hold.
+#   tests/runner/run_gtest_test.sh SOURCE_DIR
+set -uo pipefail
+src="$1"
+here="$src/tests/runner"
+work="$(mktemp -d "${TMPDIR:-/tmp}/lv-runner-test.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+cases=(
+  "pass||0|passed Math.Adds;passed Math.Subtracts|2 passed, 0 failed, 0 skipped of 2"
+  "fail||1|failed Math.Subtracts;passed Math.Adds;passed Math.Divides|FAILED Math.Subtracts"
+  "param_fail||1|failed Sizes/Range.Holds/0;failed Typed/0.Sorts;passed Math.Adds;passed Math.Divides;passed Sizes/Range.Holds/1|FAILED Sizes/Range.Holds/0"
+  "param_fail_alone||1|failed Order/Flaky.Holds/0;passed Math.Adds;passed Math.Divides|FAILED Order/Flaky.Holds/0"
+  "crash||1|failed Math.Faults;failed Math.Subtracts;passed Math.Adds;passed Math.Divides|Math.Faults ended the process (status 3)"
+  "all_skipped||1|skipped Disk.Links;skipped Disk.Times|no test passed"
+  "gpu_skip||1|failed Guard.GpuFaultRetries;passed Math.Adds|skipped, but this bench rules that out: no GPU context here"
+  "allowed_skip||0|passed Math.Adds;skipped Disk.Times|skipped Disk.Times: this file system keeps no creation times (Wine)"
+  "empty||1||lists no test"
+  "mute||1|failed Math.Adds|Math.Adds did not run"
+  "pass|--filter Renamed.*|1||the filter Renamed.* selects no test"
+  "pass|--filter Math.Subtracts|0|passed Math.Subtracts|1 passed, 0 failed, 0 skipped of 1"
+  "hang|--case-limit 2|1|failed Math.Waits;passed Math.Adds;passed Math.Divides|Math.Waits did not end within 2 s"
+)
+
+bad=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r fixture options status expected line <<<"$row"
+  # shellcheck disable=SC2086
+  bash "$src/scripts/run-gtest.sh" $options --launcher "$here/fake_gtest.sh" "$here/gtest/$fixture.txt" \
+    "$work/$fixture.results" >"$work/$fixture.log" 2>&1
+  got=$?
+  results="$(cut -d' ' -f1,2 "$work/$fixture.results" | LC_ALL=C sort | paste -sd';')"
+  problems=()
+  [ "$got" -eq "$status" ] || problems+=("exit status $got, expected $status")
+  [ "$results" = "$expected" ] || problems+=("results \"$results\", expected \"$expected\"")
+  grep -qF -- "$line" "$work/$fixture.log" || problems+=("no line \"$line\" in its report")
+  if [ ${#problems[@]} -gt 0 ]; then
+    bad=1
+    echo "FAIL $fixture $options:"
+    printf '  %s\n' "${problems[@]}"
+    sed 's/^/  | /' "$work/$fixture.log"
+  else
+    echo "ok   $fixture $options"
+  fi
+done
+exit "$bad"
