@@ -68,3 +68,20 @@ if(LV_WINDOWS)
   set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
+
+# lv_ship_stripped(TARGET): the file a user receives carries no symbol table
+# and no DWARF sections. They are kept beside it in the build as FILE.debug,
+# which the file names with a checksum (.gnu_debuglink), so that a debugger
+# reading a crash dump of the shipped file finds them.
+function(lv_ship_stripped target)
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "objcopy not found: the shipped ${target} cannot be stripped")
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}> $<TARGET_FILE_NAME:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
+            $<TARGET_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+    COMMENT "Stripping ${target}, its debug information kept beside it"
+    VERBATIM)
+endfunction()

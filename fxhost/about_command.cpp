@@ -138,15 +138,15 @@ class SplashWatch {
 
 }  // namespace
 
-int AboutCommand(const std::wstring& plugin, const std::vector<std::string>& args) {
+int AboutCommand(const PluginFiles& plugin, const std::vector<std::string>& args) {
   Options o;
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);
 
   SimHost host;
   host.suite_state().render_engine = o.render_engine;
-  std::string error;
-  if (!host.Load(plugin, &error)) return Fail(error);
+  std::string error = LoadPlugin(host, plugin);
+  if (!error.empty()) return Fail(error);
   SplashWatch splash;
   const auto started = std::chrono::steady_clock::now();
   PF_Err err = host.Call(PF_Cmd_GLOBAL_SETUP);

@@ -279,7 +279,7 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args) {
+int EditCommand(const PluginFiles& plugin, const std::vector<std::string>& args) {
   Options o;
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "fxhost/plugin_session.h"
+
 namespace fxhost {
 
 // The options after the command word (without --plugin). Returns the exit
 // status: 0 the editor opened and closed, 1 failed, 2 a bad command line.
-int EditCommand(const std::wstring& plugin, const std::vector<std::string>& args);
+int EditCommand(const PluginFiles& plugin, const std::vector<std::string>& args);
 
 extern const char kEditUsage[];
 

@@ -15,6 +15,8 @@
 //   fxhost about [options] [--plugin FILE]
 //                                 show the About window, and System Info
 //                                 from it (fxhost/about_command.h)
+// Each command takes --data-folder DIR: a user's data folder instead of
+// fxhost's own (fxhost/plugin_session.h).
 #include <windows.h>
 
 #include <cstdio>
@@ -41,7 +43,12 @@ void Usage() {
                "%s"
                "  info      show the plug-in's property list and run its set-up commands\n"
                "  options   pass IN through the \"Options\" data callbacks (unflatten, then\n"
-               "            flatten) and write the stored bytes to OUT\n",
+               "            flatten) and write the stored bytes to OUT\n"
+               "  Every command also takes --data-folder DIR: the plug-in runs on a user's\n"
+               "  data folder (DIR is Tarnwell\\Lumivane inside their Documents) as on their\n"
+               "  machine, with its textures, presets and preferences file, which fxhost\n"
+               "  leaves as they are. Without it the plug-in gets fxhost's own Documents\n"
+               "  folder, laid out as the installer lays out a user's.\n",
                fxhost::kRenderUsage, fxhost::kEditUsage, fxhost::kAboutUsage);
 }
 
@@ -65,10 +72,10 @@ void PrintPipl(const std::vector<fxhost::PiplProperty>& props) {
   }
 }
 
-int Info(const std::wstring& plugin) {
+int Info(const fxhost::PluginFiles& plugin) {
   std::vector<fxhost::PiplProperty> props;
   std::string error;
-  if (!fxhost::ReadPiplFromFile(plugin, &props, &error)) {
+  if (!fxhost::ReadPiplFromFile(plugin.plugin, &props, &error)) {
     std::fprintf(stderr, "fxhost: %s\n", error.c_str());
     return 1;
   }
@@ -76,10 +83,8 @@ int Info(const std::wstring& plugin) {
   PrintPipl(props);
 
   fxhost::SimHost host;
-  if (!host.Load(plugin, &error)) {
-    std::fprintf(stderr, "fxhost: %s\n", error.c_str());
-    return 1;
-  }
+  error = fxhost::LoadPlugin(host, plugin);
+  if (!error.empty()) return fxhost::Fail(error);
   struct Step {
     const char* name;
     PF_Cmd cmd;
@@ -119,7 +124,7 @@ bool WriteFile(const std::wstring& path, const std::vector<char>& bytes) {
 
 // The host's side of storing a project: the stored bytes come back through
 // unflatten, and what the plug-in then flattens is what would be saved.
-int Options(const std::wstring& plugin, const std::wstring& in_path, const std::wstring& out_path) {
+int Options(const fxhost::PluginFiles& plugin, const std::wstring& in_path, const std::wstring& out_path) {
   std::vector<char> input;
   if (!ReadFile(in_path, &input)) {
     std::fprintf(stderr, "fxhost: cannot read the input file\n");
@@ -130,11 +135,8 @@ int Options(const std::wstring& plugin, const std::wstring& in_path, const std::
     return 1;
   }
   fxhost::SimHost host;
-  std::string error;
-  if (!host.Load(plugin, &error)) {
-    std::fprintf(stderr, "fxhost: %s\n", error.c_str());
-    return 1;
-  }
+  const std::string error = fxhost::LoadPlugin(host, plugin);
+  if (!error.empty()) return fxhost::Fail(error);
   PF_Handle flare = nullptr;
   PF_Err err = host.ArbUnflatten(input.data(), A_u_long(input.size()), &flare);
   std::printf("unflatten %zu bytes -> %d\n", input.size(), int(err));
@@ -168,13 +170,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string command = argv[1];
-  std::wstring plugin = fxhost::ExecutableFolder() + L"\\Lumivane.aex";
+  fxhost::PluginFiles plugin;
+  plugin.plugin = fxhost::ExecutableFolder() + L"\\Lumivane.aex";
   std::vector<std::wstring> operands;
   std::vector<std::string> command_args;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--plugin" && i + 1 < argc) {
-      plugin = twsdk::ui::to_utf16(argv[++i]);
+      plugin.plugin = twsdk::ui::to_utf16(argv[++i]);
+    } else if (a == "--data-folder" && i + 1 < argc) {
+      plugin.data_folder = twsdk::ui::to_utf16(argv[++i]);
     } else if (command == "render" || command == "edit" || command == "about") {
       command_args.push_back(a);
     } else if (command == "options" && !a.empty() && a[0] != '-') {

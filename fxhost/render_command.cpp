@@ -332,7 +332,7 @@ const char* ModeName(int32_t mode) { return mode == 2 ? "On Transparent" : mode 
 
 }  // namespace
 
-int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& args) {
+int RenderCommand(const PluginFiles& plugin, const std::vector<std::string>& args) {
   Options o;
   const std::string usage_error = ParseOptions(args, &o);
   if (!usage_error.empty()) return Fail(usage_error, 2);

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "fxhost/plugin_session.h"
+
 namespace fxhost {
 
 // The options after the command word (without --plugin). Returns the exit
 // status: 0 rendered, 1 failed, 2 a bad command line.
-int RenderCommand(const std::wstring& plugin, const std::vector<std::string>& args);
+int RenderCommand(const PluginFiles& plugin, const std::vector<std::string>& args);
 
 class SimHost;
 // Replaces the effect's flare with the preset file at `path` (after the

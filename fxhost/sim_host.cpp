@@ -232,10 +232,20 @@ bool SimHost::Load(const std::wstring& path, std::string* error) {
     return false;
   }
   const std::string entry_name = FindProperty(props, "8664")->AsCString();
-  // The user's files, in a Documents folder of this host's own: the GPU
-  // self-test runs only when asked for, whatever other runs left behind.
-  documents_ = std::make_unique<PrivateDocuments>();
-  if (!documents_->WritePreferences(user_files_, &reason)) {
+  // The user's files: a user's own data folder as it is, or a Documents
+  // folder of this host's own with the stock assets laid out as the
+  // installer lays them out, and the preferences asked for (the GPU
+  // self-test runs only when asked for, whatever other runs left behind).
+  // The plug-in must never see the real Documents folder instead.
+  if (!user_files_.data_folder.empty()) reason = CheckUserDataFolder(user_files_.data_folder);
+  if (reason.empty()) {
+    documents_ = std::make_unique<PrivateDocuments>(user_files_.data_folder);
+    if (documents_->CheckRedirect(&reason) && user_files_.data_folder.empty() &&
+        (user_files_.stock_assets.empty() || documents_->UnpackStockAssets(user_files_.stock_assets, &reason)))
+      documents_->WritePreferences(user_files_, &reason);
+  }
+  if (!reason.empty()) {
+    documents_.reset();
     if (error) *error = reason;
     return false;
   }
@@ -301,14 +311,21 @@ PF_Err SimHost::Call(PF_Cmd cmd, void* extra, PF_ParamDef** params) {
     for (auto& p : params_) param_array_.push_back(&p->def);
     params = param_array_.data();
   }
+  // Global set-up is when the plug-in asks for the Documents folder; it is
+  // not sent without the redirect to the host's own.
+  std::optional<PrivateDocuments::Redirect> documents;
+  if (cmd == PF_Cmd_GLOBAL_SETUP && documents_) {
+    documents.emplace(*documents_);
+    if (!documents->active()) {
+      complaints_.push_back("global set-up not sent: the Documents folder could not be redirected");
+      return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    }
+  }
   SimHost* previous = t_current;
   t_current = this;
   ++call_depth_;
   // Between commands the host has control: what is unlocked moves.
   HandleTable::Instance().MoveUnlocked(this);
-  // Global set-up is when the plug-in asks for the Documents folder.
-  std::optional<PrivateDocuments::Redirect> documents;
-  if (cmd == PF_Cmd_GLOBAL_SETUP && documents_) documents.emplace(*documents_);
   PF_Err err = entry_(cmd, &in_data_, &out_data_, params, nullptr, extra);
   documents.reset();
   t_current = previous;

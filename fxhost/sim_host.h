@@ -111,10 +111,12 @@ class SimHost {
 
   // Reads the plug-in's property list as data and refuses a plug-in this
   // host cannot run (fxhost/pipl.h); prepares the user's files in a
-  // Documents folder of its own (user_files()); then loads the plug-in
-  // (LoadLibrary) and resolves the entry point the property list names.
+  // Documents folder of its own, or takes a user's data folder
+  // (user_files()), and fails when the plug-in could not be shown that
+  // Documents folder; then loads the plug-in (LoadLibrary) and resolves the
+  // entry point the property list names.
   bool Load(const std::wstring& path, std::string* error);
-  // What the preferences file written at Load says (set before Load).
+  // The user's files Load prepares (set before Load).
   UserFiles& user_files() { return user_files_; }
   // The Documents folder the plug-in sees from global set-up on (null
   // before Load).

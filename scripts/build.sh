@@ -5,7 +5,8 @@
 #   build/win    : mingw-w64 — Lumivane.aex, fxhost.exe, twinstaller.exe,
 #                  and the test programs that run under Wine.
 # "scripts/build.sh main" builds only what the main job needs: the native
-# tools the Windows build runs, then Lumivane.aex, fxhost.exe and the Wine
+# tools the Windows build runs and the stock asset package (which fxhost lays
+# out as the installer does), then Lumivane.aex, fxhost.exe and the Wine
 # launcher (and what they link). Without it, everything.
 # LV_BUILD overrides the build folder (default: build/ in the clone).
 set -euo pipefail
@@ -15,7 +16,7 @@ JOBS="${LV_JOBS:-$(nproc)}"
 native_targets=()
 win_targets=()
 if [ "${1:-}" = main ]; then
-  native_targets=(--target lv_make_theme lv_make_button_pictures lv_make_splash_picture lv_embed_shaders)
+  native_targets=(--target lv_make_theme lv_make_button_pictures lv_make_splash_picture lv_embed_shaders lv_assets)
   win_targets=(--target Lumivane fxhost wine_launch)
 fi
 

@@ -26,8 +26,15 @@ bool MeasurePresetLight(FlareRenderer* renderer, const Flare& flare, PresetLight
   RenderFlare(renderer, &flare, placed);
   if (FinishFrame(renderer) != 0) return false;
 
+  out = MeasureFrameLight(argb.data(), size_t(kWidth) * 4);
+  if (picture) *picture = std::move(argb);
+  return true;
+}
+
+PresetLight MeasureFrameLight(const uint8_t* argb, size_t row_bytes) {
+  constexpr int32_t kWidth = kLightWidth, kHeight = kLightHeight;
   auto level = [&](int32_t x, int32_t y) {
-    const uint8_t* p = &argb[(size_t(y) * kWidth + x) * 4];
+    const uint8_t* p = argb + size_t(y) * row_bytes + size_t(x) * 4;
     return (p[1] + p[2] + p[3]) / (3.0 * 255.0);
   };
   double sum = 0;
@@ -39,10 +46,10 @@ bool MeasurePresetLight(FlareRenderer* renderer, const Flare& flare, PresetLight
     for (int32_t x = 0; x < cw; ++x)
       corners += level(x, y) + level(kWidth - 1 - x, y) + level(x, kHeight - 1 - y) +
                  level(kWidth - 1 - x, kHeight - 1 - y);
-  out.mean = sum / (double(kWidth) * kHeight);
-  out.corner = corners / (4.0 * cw * ch);
-  if (picture) *picture = std::move(argb);
-  return true;
+  PresetLight light;
+  light.mean = sum / (double(kWidth) * kHeight);
+  light.corner = corners / (4.0 * cw * ch);
+  return light;
 }
 
 bool NameAsksForHaze(const std::string& name) {

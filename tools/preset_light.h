@@ -4,6 +4,7 @@
 // and in its corners. A flare keeps the frame away from its light dark; a
 // haze lifts all of it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct PresetLight {
 inline constexpr int32_t kLightWidth = 160, kLightHeight = 90;
 bool MeasurePresetLight(FlareRenderer* renderer, const Flare& flare, PresetLight& out,
                         std::vector<uint8_t>* picture = nullptr);
+// The measure alone, of such a frame drawn elsewhere (through a host):
+// kLightWidth x kLightHeight 8-bit ARGB pixels, `row_bytes` apart.
+PresetLight MeasureFrameLight(const uint8_t* argb, size_t row_bytes);
 
 // The stock presets whose names ask for a haze (by their name alone, the
 // folder aside): their frame may be lit throughout.

@@ -1,15 +1,21 @@
 # Fails when the plug-in file holds one of the names through which test
 # programs once steered it (environment variables, private window
 # messages), as narrow or as UTF-16 text (wide literals lie two-byte
-# aligned in the file, as the reader of UTF-16 strings expects). The
-# shipped plug-in is reached only through what a host or a user has: its
-# files and its input.
+# aligned in the file, as the reader of UTF-16 strings expects), or imports
+# a function through which such a switch is read: the environment's
+# variables or a registered window message. The imports are those the
+# loader resolves (lv_module_imports reads them from the image it maps), so
+# a name of the list that only appears as text is caught by the first check
+# and a function imported under any spelling by the second. The shipped
+# plug-in is reached only through what a host or a user has: its files and
+# its input.
 set(names
   LUMIVANE_PRESETS_FOLDER
   LUMIVANE_GPU_SELF_TEST
   Lumivane.Editor.OpenDialog
   Lumivane.Editor.BrowserReady
   FlareBitmapFaultHook)
+set(imported_functions GetEnvironmentVariable RegisterWindowMessage)
 if(NOT EXISTS "${FILE}")
   message(FATAL_ERROR "no file ${FILE}")
 endif()
@@ -30,8 +36,27 @@ foreach(encoding NARROW UTF-16LE)
     endforeach()
   endforeach()
 endforeach()
+
+execute_process(COMMAND ${EMULATOR} ${IMPORTS} ${FILE} RESULT_VARIABLE rc OUTPUT_VARIABLE listed ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the imports of ${FILE} cannot be read (exit ${rc}): ${err}")
+endif()
+string(REGEX MATCHALL "[^\r\n]+" imports "${listed}")
+list(LENGTH imports count)
+# Every Windows program imports from the kernel; none listed means the
+# table was not read.
+if(NOT listed MATCHES "(KERNEL32|kernel32)\\.dll!")
+  message(FATAL_ERROR "no import of the kernel read from ${FILE}:\n${listed}${err}")
+endif()
+foreach(import IN LISTS imports)
+  foreach(function IN LISTS imported_functions)
+    if(import MATCHES "!${function}")
+      list(APPEND found "${import} (imported)")
+    endif()
+  endforeach()
+endforeach()
 if(found)
   list(JOIN found "\n  " shown)
   message(FATAL_ERROR "${FILE} holds test switches:\n  ${shown}")
 endif()
-message(STATUS "no test switch names in ${FILE}")
+message(STATUS "no test switch names in ${FILE}; ${count} imported functions, none that reads a switch")

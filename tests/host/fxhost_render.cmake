@@ -61,6 +61,18 @@ run_render(2 "--depth wants 8, 16 or 32" --depth 12 --out bad.png)
 run_render(1 "cannot read the preset missing.lvp" --preset missing.lvp --out bad.png)
 run_render(1 "damaged.lvp is not a flare preset the plug-in can read \\(error 512\\)" --preset damaged.lvp
            --out bad.png)
+# A user's data folder: rendered on it as it is, nothing written there by
+# fxhost; a folder not laid out as a user's, or with a switch fxhost would
+# write into its preferences, is refused.
+file(MAKE_DIRECTORY ${work}/user/Tarnwell/Lumivane)
+run_render(0 "wrote user.png \\(64x36\\)" --size 64x36 --data-folder ${work}/user/Tarnwell/Lumivane --out user.png)
+file(GLOB_RECURSE written ${work}/user/*)
+if(written)
+  message(FATAL_ERROR "fxhost wrote into the user's data folder: ${written}")
+endif()
+run_render(1 "is not laid out as a user's" --data-folder ${work}/user --out bad.png)
+run_render(1 "a user's data folder keeps its own" --data-folder ${work}/user/Tarnwell/Lumivane --gpu-self-test on
+           --out bad.png)
 if(EXISTS ${work}/bad.png)
   message(FATAL_ERROR "a refused render wrote a picture")
 endif()

@@ -1,0 +1,35 @@
+# Fails unless each shipped file (FILES) carries neither a symbol table nor
+# a DWARF section, and names with a matching checksum its debug file kept
+# beside it in the build (FILE.debug), which holds the DWARF sections: a
+# crash dump of the shipped file can still be read.
+foreach(file IN LISTS FILES)
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "no file ${file}")
+  endif()
+  execute_process(COMMAND ${OBJDUMP} -f -h ${file} OUTPUT_VARIABLE head RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${file}")
+  endif()
+  if(head MATCHES "HAS_SYMS")
+    message(FATAL_ERROR "${file} carries a symbol table")
+  endif()
+  string(REGEX MATCHALL "\\.debug_[a-z_]+" dwarf "${head}")
+  if(dwarf)
+    list(REMOVE_DUPLICATES dwarf)
+    message(FATAL_ERROR "${file} carries DWARF sections: ${dwarf}")
+  endif()
+  # objdump follows the link as a debugger does, and takes the file only
+  # when its checksum matches.
+  get_filename_component(name "${file}" NAME)
+  execute_process(COMMAND ${OBJDUMP} --dwarf=links ${file} OUTPUT_VARIABLE links ERROR_VARIABLE warnings)
+  if(NOT links MATCHES "Found separate debug info file: [^\n]*${name}\\.debug")
+    message(FATAL_ERROR "${file} names no matching debug file:\n${links}${warnings}")
+  endif()
+  execute_process(COMMAND ${OBJDUMP} -h ${file}.debug OUTPUT_VARIABLE kept)
+  if(NOT kept MATCHES "\\.debug_info")
+    message(FATAL_ERROR "${file}.debug holds no DWARF")
+  endif()
+  file(SIZE "${file}" size)
+  file(SIZE "${file}.debug" debug_size)
+  message(STATUS "${name}: ${size} bytes shipped, ${debug_size} bytes of debug information kept beside it")
+endforeach()
