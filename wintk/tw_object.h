@@ -79,10 +79,6 @@ class TWObject {
   virtual void OnSetFocus() {}
   virtual void OnKillFocus() {}
   virtual void OnPaint();
-  // Runs before every paint of the object, on screen and into a bitmap,
-  // with no painter open: an object that sizes itself to what it shows does
-  // it here, so that no paint resizes its own window.
-  virtual void OnBeforePaint() {}
   virtual bool OnChar(int character) { return true; }
   virtual void OnCaptureChanged() {}
   virtual void OnMouse(int code) {}
@@ -90,6 +86,10 @@ class TWObject {
   virtual void OnTimer(int timerId) {}
   virtual bool OnDropFile(const std::string& path) { return false; }
   virtual void OnKeyHook(TWKeyEvent& event) {}
+  // Runs before every paint of the object, on screen and into a bitmap,
+  // with no painter open: an object that sizes itself to what it shows does
+  // it here, so that no paint resizes its own window.
+  virtual void OnBeforePaint() {}
 
   // The window text in UTF-8.
   std::string GetText();
