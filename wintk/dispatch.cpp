@@ -308,9 +308,9 @@ int TWWindow::RunModal() {
     }
     if (!modal) break;
     // A window that is gone without Close (never created, or destroyed with
-    // its parent) can never end the loop: count it as cancelled.
+    // its owner) can never end the loop: it ends as the window's cancel.
     if (!IsWindow(hwnd)) {
-      result = 1;
+      result = cancelResult;
       modal = false;
       break;
     }

@@ -189,6 +189,11 @@ class TWWindow : public TWObject {
 
   bool modal = false;
   int result = 0;
+  // What this window answers for a cancel: RunModal returns it when the
+  // loop ends with no answer of the window's own (its native window went
+  // without Close, with its owner). 1 as for the close box; a window whose
+  // 1 means OK sets its own.
+  int cancelResult = 1;
   // Set when CancelModalWindows ended this window's loop: the result then
   // reads 1 whatever the window means by 1, and the caller is being
   // unwound after a fault.
