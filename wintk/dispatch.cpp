@@ -9,6 +9,7 @@
 #include "wintk/guard.h"
 #include "wintk/sizer.h"
 #include "wintk/text_control.h"
+#include "wintk/timer.h"
 #include "wintk/tw_object.h"
 
 std::vector<TWObject*> KeyHookWindows;
@@ -321,6 +322,7 @@ int TWWindow::RunModal() {
     EnableWindow(disabledOwner->hwnd, TRUE);
     disabledOwner->SetFocus();
   }
+  TWTimer::LoopEnded();
   return result;
 }
 
