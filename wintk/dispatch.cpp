@@ -9,6 +9,7 @@
 #include "wintk/guard.h"
 #include "wintk/sizer.h"
 #include "wintk/text_control.h"
+#include "wintk/timer.h"
 #include "wintk/tw_object.h"
 
 std::vector<TWObject*> KeyHookWindows;
@@ -308,9 +309,9 @@ int TWWindow::RunModal() {
     }
     if (!modal) break;
     // A window that is gone without Close (never created, or destroyed with
-    // its parent) can never end the loop: count it as cancelled.
+    // its owner) can never end the loop: it ends as the window's cancel.
     if (!IsWindow(hwnd)) {
-      result = 1;
+      result = cancelResult;
       modal = false;
       break;
     }
@@ -321,6 +322,7 @@ int TWWindow::RunModal() {
     EnableWindow(disabledOwner->hwnd, TRUE);
     disabledOwner->SetFocus();
   }
+  TWTimer::LoopEnded();
   return result;
 }
 

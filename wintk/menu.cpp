@@ -1,6 +1,7 @@
 #include "wintk/menu.h"
 
 #include "twsdk/ui/core/text_conversion.h"
+#include "wintk/timer.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int TWMenu::Track(TWPoint clientPoint) {
   ++t_openMenus;
   const int chosen = int(TrackPopupMenuEx(menu, TPM_RETURNCMD, screen.x, screen.y, window, nullptr));
   --t_openMenus;
+  TWTimer::LoopEnded();
   return chosen;
 }
 

@@ -1,5 +1,8 @@
 #include "wintk/timer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "wintk/guard.h"
 #include "wintk/tw_object.h"
 
@@ -17,6 +20,9 @@ struct RegistryMutexLifetime {
     TimerRegistryMutex = nullptr;
   }
 } g_registryMutexLifetime;
+
+// Timers of this thread that start when the next modal or menu loop ends.
+thread_local std::vector<TWTimer*> t_waitingForLoop;
 
 }  // namespace
 
@@ -51,7 +57,27 @@ void TWTimer::Start(int intervalMilliseconds, bool isOneShot) {
   running = true;
 }
 
+void TWTimer::StartWhenLoopEnds(int intervalMilliseconds) {
+  if (running || waitingForLoop) return;
+  intervalMs = intervalMilliseconds;
+  waitingForLoop = true;
+  t_waitingForLoop.push_back(this);
+}
+
+void TWTimer::LoopEnded() {
+  std::vector<TWTimer*> waiting;
+  waiting.swap(t_waitingForLoop);
+  for (TWTimer* timer : waiting) {
+    timer->waitingForLoop = false;
+    timer->Start(timer->intervalMs, true);
+  }
+}
+
 void TWTimer::Stop() {
+  if (waitingForLoop) {
+    waitingForLoop = false;
+    t_waitingForLoop.erase(std::remove(t_waitingForLoop.begin(), t_waitingForLoop.end(), this), t_waitingForLoop.end());
+  }
   if (!running) return;
   {
     TWMutexLock lock(TimerRegistryMutex);

@@ -27,7 +27,16 @@ class TWTimer {
 
   // Nothing when already running (the interval stays): Stop first to change it.
   void Start(int intervalMilliseconds, bool isOneShot);
+  // Stops the timer, or ends its wait for a loop.
   void Stop();
+  // Starts the timer one-shot when the next modal or menu loop of this
+  // thread ends, rather than now: an owner that must not act while such a
+  // loop runs waits for its end instead of polling. Nothing when the timer
+  // runs or waits already.
+  void StartWhenLoopEnds(int intervalMilliseconds);
+  // Called by the toolkit's modal and menu loops as they end: starts every
+  // timer of this thread waiting for that.
+  static void LoopEnded();
 
   TWObject* owner;
   int userId;
@@ -35,6 +44,7 @@ class TWTimer {
   bool running = false;
   bool oneShot = false;
   unsigned timerId = 0;
+  bool waitingForLoop = false;
 };
 
 // The Win32 timer procedure of every TWTimer. A WM_TIMER whose id is not

@@ -79,10 +79,6 @@ class TWObject {
   virtual void OnSetFocus() {}
   virtual void OnKillFocus() {}
   virtual void OnPaint();
-  // Runs before every paint of the object, on screen and into a bitmap,
-  // with no painter open: an object that sizes itself to what it shows does
-  // it here, so that no paint resizes its own window.
-  virtual void OnBeforePaint() {}
   virtual bool OnChar(int character) { return true; }
   virtual void OnCaptureChanged() {}
   virtual void OnMouse(int code) {}
@@ -90,6 +86,10 @@ class TWObject {
   virtual void OnTimer(int timerId) {}
   virtual bool OnDropFile(const std::string& path) { return false; }
   virtual void OnKeyHook(TWKeyEvent& event) {}
+  // Runs before every paint of the object, on screen and into a bitmap,
+  // with no painter open: an object that sizes itself to what it shows does
+  // it here, so that no paint resizes its own window.
+  virtual void OnBeforePaint() {}
 
   // The window text in UTF-8.
   std::string GetText();
@@ -189,6 +189,11 @@ class TWWindow : public TWObject {
 
   bool modal = false;
   int result = 0;
+  // What this window answers for a cancel: RunModal returns it when the
+  // loop ends with no answer of the window's own (its native window went
+  // without Close, with its owner). 1 as for the close box; a window whose
+  // 1 means OK sets its own.
+  int cancelResult = 1;
   // Set when CancelModalWindows ended this window's loop: the result then
   // reads 1 whatever the window means by 1, and the caller is being
   // unwound after a fault.

@@ -90,8 +90,11 @@ void LVColorPicker::PickWithDialog() {
     if (editor) editor->NotifyChanged(true, true);
     return;
   }
-  // The dialog put the first colour back; the owner undoes its preparation
-  // and the preview shows the colour again, with no undo step.
+  // A cancel leaves the colour as it was. The dialog's CANCEL put it back
+  // already; a dialog whose window went with its owner could not. The owner
+  // undoes its preparation and the preview shows the colour again, with no
+  // undo step.
+  *color = first;
   cancelled = 1;
   ReportChange();
   if (editor) editor->NotifyChanged(true, false);

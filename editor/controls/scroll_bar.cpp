@@ -130,12 +130,11 @@ void LVScrollBar::OnMouse(int code) {
   }
 }
 
-void LVScrollBar::OnPaint() {
-  PaintBar();
+void LVScrollBar::OnBeforePaint() {
   KeepContentInRange();
 }
 
-void LVScrollBar::PaintBar() {
+void LVScrollBar::OnPaint() {
   UpdateGeometry();
   TWPainter painter(this);
   const TWSize size = GetClientSize();

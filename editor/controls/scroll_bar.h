@@ -32,6 +32,10 @@ class LVScrollBar : public TWPanel {
 
   void OnMouse(int code) override;
   void OnTimer(int timerId) override;
+  // The content goes back in range before the paint, not inside it: an
+  // invalidation made while painting is cancelled when the paint ends, and
+  // the thumb would stay where the old range put it.
+  void OnBeforePaint() override;
   void OnPaint() override;
   // The viewport was resized (the bar is as tall as it): content scrolled
   // to its end would otherwise leave an empty band and hide its top.
@@ -53,5 +57,4 @@ class LVScrollBar : public TWPanel {
   void MoveContent(int offset);
   void Redraw();
   void UpdateHover();
-  void PaintBar();
 };

@@ -66,6 +66,8 @@ void FillBitmap(TWBitmap& bitmap, Pixel pixel) {
 LVColorDialog::LVColorDialog(TWObject* owner, LVControlOwner* editorWindow, int32_t* colorWord)
     : TWWindow(owner, {0, 0}, kDialogSize, "Color", 0), target(colorWord), editor(editorWindow) {
   background = kDialogColor;
+  // The reverse of the other dialogs: 1 is OK here.
+  cancelResult = kAnswerCancel;
   const TWColor first = Opaque(*target);
   initialColour = first;
   red = first.red;

@@ -22,7 +22,8 @@ class LVColorDialog : public TWWindow, public LVParent {
   // `target`: the caller's packed colour (red in the low byte, then green,
   // then blue), rewritten with its top byte 0. `editorWindow` may be null
   // (nothing renders again then). RunModal answers 1 for OK and for the
-  // close box, 0 for CANCEL (the reverse of the message boxes).
+  // close box, 0 for CANCEL and when the window went with its owner (the
+  // reverse of the message boxes).
   LVColorDialog(TWObject* owner, LVControlOwner* editorWindow, int32_t* target);
   ~LVColorDialog() override;
 

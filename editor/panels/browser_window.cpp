@@ -206,7 +206,14 @@ void LVBrowserWindow::RenderOneThumbnail() {
     }
   }
   if (chosen) RenderThumbnail(chosen);
-  if (loader->Pending()) interval = std::min(interval, kScanPollMs);
+  if (loader->Pending()) {
+    // A finished scan cannot be taken while a menu or modal loop runs:
+    // instead of looking again and again, it is taken when the loop ends.
+    if (InNestedLoop())
+      rebuildTimer.StartWhenLoopEnds(1);
+    else
+      interval = std::min(interval, kScanPollMs);
+  }
   thumbnailTimer.Start(interval, true);
 }
 
@@ -226,21 +233,34 @@ bool LVBrowserWindow::ShownThumbnailsDone() {
 
 void LVBrowserWindow::OnTimer(int timerId) {
   if (timerId == 5002) {
-    AdoptFinishedScan();
+    // A rebuild that waited for a loop the toolkit does not run (the host's
+    // own dialogs) is done at the first tick after it.
+    if (rebuildPending && !InNestedLoop())
+      ShowCategory(pendingCategory);
+    else
+      AdoptFinishedScan();
     RenderOneThumbnail();
     return;
   }
+  // A deferred rebuild, or a finished scan, waiting for the end of a menu
+  // or modal loop: it waits for the next loop end, never on a short timer
+  // that would spin on the host's user-interface thread for as long as the
+  // loop runs.
   if (InNestedLoop()) {
-    rebuildTimer.Start(1, true);
+    rebuildTimer.StartWhenLoopEnds(1);
     return;
   }
-  ShowCategory(pendingCategory);
+  if (rebuildPending)
+    ShowCategory(pendingCategory);
+  else
+    AdoptFinishedScan();
 }
 
 void LVBrowserWindow::DeferRebuild(int shownCategory) {
   // The press that asked for it is still being handled by a tile or crumb
   // the rebuild deletes.
   pendingCategory = shownCategory;
+  rebuildPending = true;
   rebuildTimer.Stop();
   rebuildTimer.Start(1, true);
 }
@@ -250,9 +270,17 @@ void LVBrowserWindow::DeferRebuild(int shownCategory) {
 void LVBrowserWindow::ShowCategory(int shownCategory) {
   // Right after StartLoader (every caller shows a category then) a scan of
   // a local folder is about to end: waiting a little shows its result at
-  // once; a slow folder's result comes with a later timer tick.
-  if (scanJustStarted) loader->Wait(kRestartScanWaitMs);
+  // once; a slow folder's result comes with a later timer tick. Inside a
+  // menu or modal loop (a dialog that restarts the scan) the result could
+  // not be taken: nothing waits for it, and it is taken when the loop ends.
+  if (scanJustStarted) {
+    if (InNestedLoop())
+      rebuildTimer.StartWhenLoopEnds(1);
+    else
+      loader->Wait(kRestartScanWaitMs);
+  }
   scanJustStarted = false;
+  rebuildPending = false;
   // Freed at the end, once no tile or crumb points into it.
   std::unique_ptr<PresetCatalogue> old = SwapInFinishedScan();
   if (category != -1) scrollPos[size_t(ScrollSlot(category))] = -content->GetPosition().y;

@@ -5,7 +5,8 @@
 //
 // The catalogue is rebuilt by a worker (editor/panels/preset_loader.h) that
 // scans a copy of the presets folder into a new catalogue of its own; the
-// thumbnail timer takes the finished catalogue over, re-finds the shown
+// thumbnail timer takes the finished catalogue over (or, when a menu or
+// modal loop held it back, the end of that loop), re-finds the shown
 // folder by its names and rebuilds the tiles, and only then frees the old
 // catalogue. The user-interface thread therefore never waits for a scan, and
 // a slow folder never freezes the host.
@@ -97,8 +98,10 @@ class LVBrowserWindow : public LVContentPanel, public LVScroll {
   // the deferred rebuild has replaced the tiles that point at them.
   std::vector<std::unique_ptr<PresetEntry>> retiredEntries;
   std::vector<std::unique_ptr<PresetFolder>> retiredFolders;
-  // The category timer 5001 shows.
+  // The category timer 5001 shows, and whether a rebuild waits for it
+  // (timer 5001 otherwise takes over a finished scan).
   int pendingCategory = 0;
+  bool rebuildPending = false;
 
  private:
   PresetStore& Store();

@@ -285,6 +285,8 @@ LVStackObject::LVStackObject(TWObject* contentPanel, LVPanelOwner* editorWindow,
 
 LVStackObject::~LVStackObject() {
   thumbnailTimer.Stop();
+  // The list may be going too: letting go of the mouse here ends no drag.
+  dragArmed = false;
   if (GetCapture() == hwnd) ReleaseCapture();
 }
 
@@ -451,12 +453,13 @@ void LVStackObject::OnMouse(int code) {
       return;
     }
     case kTWLeftUp: {
+      // A press whose capture was taken away has ended already: its
+      // release drops nothing.
+      if (!dragArmed) return;
       const TWPoint p = PointerInRow();
-      if (dragArmed) {
-        dragArmed = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        SetCursorKind(0);
-      }
+      dragArmed = false;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      SetCursorKind(0);
       // A click without a drag drops the element where it is.
       list->Drop(element, p.y + TopInContent());
       return;
@@ -467,6 +470,17 @@ void LVStackObject::OnMouse(int code) {
     default:
       return;
   }
+}
+
+void LVStackObject::OnCaptureChanged() {
+  // Another window took the mouse (Alt+Tab, a window of the host) while
+  // the row was pressed or dragged: the drag ends without a drop, its
+  // insertion line and auto-scroll with it. Our own release clears
+  // dragArmed first, so it never comes here.
+  if (!dragArmed) return;
+  dragArmed = false;
+  SetCursorKind(0);
+  if (stackWindow && stackWindow->rowList) stackWindow->rowList->EndDrag();
 }
 
 void LVStackObject::PaintChildBackground(TWPainter& childPainter, TWPoint, TWSize childSize) {

@@ -116,6 +116,7 @@ class LVStackObject : public TWPanel, public LVParent {
   static void OnButton(TWObject* owner, int code);
   void OnPaint() override;
   void OnMouse(int code) override;
+  void OnCaptureChanged() override;
   void OnTimer(int timerId) override;
   void PaintChildBackground(TWPainter& childPainter, TWPoint childPosition, TWSize childSize) override;
 

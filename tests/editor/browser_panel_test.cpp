@@ -689,6 +689,193 @@ TEST_F(BrowserTest, ClosingWhileAScanHangsWaitsOnceAndTheScanNeverReadsTheEditor
   EXPECT_EQ(names.readsAfterGone.load(), 0) << "the worker read the editor's texture names after it was gone";
 }
 
+// Counts the timer messages a window takes from the queue while it lives.
+class TimerMessageCount {
+ public:
+  explicit TimerMessageCount(HWND counted) {
+    window() = counted;
+    count() = 0;
+    hook_ = SetWindowsHookExW(WH_GETMESSAGE, &Seen, nullptr, GetCurrentThreadId());
+  }
+  ~TimerMessageCount() {
+    UnhookWindowsHookEx(hook_);
+    window() = nullptr;
+  }
+  TimerMessageCount(const TimerMessageCount&) = delete;
+  TimerMessageCount& operator=(const TimerMessageCount&) = delete;
+  int ticks() const { return count(); }
+
+ private:
+  static HWND& window() {
+    static HWND counted = nullptr;
+    return counted;
+  }
+  static int& count() {
+    static int ticks = 0;
+    return ticks;
+  }
+  static LRESULT CALLBACK Seen(int code, WPARAM removal, LPARAM message) {
+    const auto* msg = reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == window()) ++count();
+    return CallNextHookEx(nullptr, code, removal, message);
+  }
+  HHOOK hook_;
+};
+
+// Pumps until every entry has its thumbnail: the scheduler then idles.
+void AwaitThumbnails(LVBrowserWindow* browser) {
+  const auto done = [browser] {
+    for (const auto& entry : browser->catalogue->entries)
+      if (!entry->thumbnailDone) return false;
+    return true;
+  };
+  const DWORD deadline = GetTickCount() + 30000;
+  while (!done() && GetTickCount() < deadline) Pump(50);
+  ASSERT_TRUE(done()) << "the thumbnails were never all drawn";
+}
+
+// The browser's timers may tick this often in 600 ms once it idles (every
+// 250 ms) and has something waiting for a loop's end; a poll every few
+// milliseconds gives dozens.
+constexpr int kIdleTicksIn600Ms = 5;
+
+// A dialog over the editor that restarts the scan (the preferences window,
+// the save-preset dialog after making a folder) shows the category at once:
+// the scan's result cannot be taken while the dialog's loop runs, so
+// nothing waits for it and nothing polls for it. It is taken as the loop
+// ends.
+TEST_F(BrowserTest, ARestartInsideADialogNeitherWaitsNorPollsAndIsTakenAsTheDialogEnds) {
+  Watchdog watchdog("restart inside a dialog", 60);
+  Write(Lens("first.lvp"), FlareImage({kElementGlow}));
+  LVBrowserWindow* browser = EditorBrowser();
+  browser->ShowCategory(0);
+  ASSERT_TRUE(browser->FinishPendingScan(5000));
+  AwaitThumbnails(browser);
+  if (HasFatalFailure()) return;
+  Write(Lens("later.lvp"), FlareImage({kElementRing}));
+  SlowStore slow;
+  slow.CloseGate();
+  PresetStoreOverride = &slow;
+
+  struct Inside {
+    LVBrowserWindow* browser;
+    SlowStore* store;
+    TWWindow* dialog;
+    bool editorDisabled = false;
+    DWORD showMs = 0;
+    bool scanEnded = false;
+    int ticks = -1;
+    bool takenInside = true;
+  };
+  TWWindow dialog(editor_.get(), {-2000, -2000}, {100, 80}, "restarting dialog", 0);
+  Inside inside{browser, &slow, &dialog};
+  ThreadTimer during(
+      30,
+      [](void* p) {
+        Inside& in = *static_cast<Inside*>(p);
+        in.editorDisabled = !IsWindowEnabled(in.browser->editor->hwnd);
+        const DWORD start = GetTickCount();
+        in.browser->StartLoader();
+        in.browser->ShowCategory(in.browser->category);
+        in.showMs = GetTickCount() - start;
+        // The scan ends while the dialog stays open.
+        in.store->OpenGate();
+        const DWORD deadline = GetTickCount() + 10000;
+        while (LiveLoaderThreads() > 0 && GetTickCount() < deadline) Sleep(5);
+        in.scanEnded = LiveLoaderThreads() == 0;
+        {
+          TimerMessageCount count(in.browser->hwnd);
+          Pump(600);
+          in.ticks = count.ticks();
+        }
+        in.takenInside = !in.browser->ScanPending();
+        in.dialog->Close();
+      },
+      &inside);
+  dialog.RunModal();
+  ASSERT_TRUE(during.fired());
+  EXPECT_TRUE(inside.editorDisabled);
+  // The scan is held at its first listing: a wait would last its whole bound.
+  EXPECT_LT(inside.showMs, 500u) << "the category waited for a scan it could not take";
+  ASSERT_TRUE(inside.scanEnded);
+  EXPECT_FALSE(inside.takenInside) << "taken inside the dialog";
+  EXPECT_LE(inside.ticks, kIdleTicksIn600Ms) << "the browser polled while the dialog was open";
+  // The loop has ended: the finished scan comes with the next messages.
+  Pump(100);
+  EXPECT_FALSE(browser->ScanPending());
+  EXPECT_NE(TileNamed(browser, "later"), nullptr);
+}
+
+// A folder tile pressed just before a tile's menu opens: the rebuild it
+// asked for cannot run under the open menu, whose tile is on the stack. It
+// waits for the menu to close without spinning meanwhile, then shows the
+// folder.
+struct MenuOverRebuild {
+  LVBrowserWindow* browser = nullptr;
+  std::vector<LVPresetObject*> tilesBefore;
+  std::unique_ptr<TimerMessageCount> count;
+  int seen = 0;
+  int ticks = -1;
+  bool tilesKept = false;
+  bool closed = false;
+};
+MenuOverRebuild* g_menuOverRebuild = nullptr;
+
+void CALLBACK MenuOverRebuildTick(HWND, UINT, UINT_PTR timer, DWORD) {
+  MenuOverRebuild& s = *g_menuOverRebuild;
+  HWND menuWindow = OwnMenuWindow();
+  if (!menuWindow || s.closed) return;
+  if (++s.seen == 1) {
+    s.count = std::make_unique<TimerMessageCount>(s.browser->hwnd);
+    return;
+  }
+  if (s.seen < 13) return;  // about 600 ms with the menu open
+  s.ticks = s.count->ticks();
+  s.count.reset();
+  s.tilesKept = PresetTilesOf(s.browser) == s.tilesBefore;
+  s.closed = true;
+  KillTimer(nullptr, timer);
+  PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(BrowserTest, ARebuildHeldBackByAMenuWaitsForItsEndWithoutSpinning) {
+  Watchdog watchdog("rebuild under a menu", 60);
+  const auto glow = FlareImage({kElementGlow});
+  Folder("Lens Dadova/A");
+  Write(Lens("A/inner.lvp"), glow);
+  Write(Lens("top.lvp"), glow);
+  LVBrowserWindow* browser = EditorBrowser();
+  browser->ShowCategory(0);
+  ASSERT_TRUE(browser->FinishPendingScan(5000));
+  AwaitThumbnails(browser);
+  if (HasFatalFailure()) return;
+  LVFolderObject* folder = nullptr;
+  for (LVFolderObject* tile : FolderTiles(browser))
+    if (tile->label == "A (1)") folder = tile;
+  ASSERT_NE(folder, nullptr);
+  LVPresetObject* top = TileNamed(browser, "top");
+  ASSERT_NE(top, nullptr);
+
+  MenuOverRebuild state;
+  state.browser = browser;
+  state.tilesBefore = PresetTiles(browser);
+  g_menuOverRebuild = &state;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MenuOverRebuildTick);
+  Click(folder);  // the rebuild into A is deferred
+  PointAt(top->hwnd, 40, 40);
+  SendMessageW(top->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+  SendMessageW(top->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+  KillTimer(nullptr, timer);
+  g_menuOverRebuild = nullptr;
+  ASSERT_TRUE(state.closed) << "no menu opened";
+  EXPECT_TRUE(state.tilesKept) << "the tiles were replaced under the open menu";
+  EXPECT_LE(state.ticks, kIdleTicksIn600Ms) << "the browser spun while the menu was open";
+  // The menu has closed: the folder is shown with the next messages.
+  Pump(100);
+  EXPECT_EQ(TileNamed(browser, "top"), nullptr);
+  EXPECT_NE(TileNamed(browser, "inner"), nullptr);
+}
+
 TEST_F(BrowserTest, ARestartDropsTheRunningScanAndShowsTheNewFolder) {
   Watchdog watchdog("restart", 30);
   LVBrowserWindow* browser = StandaloneBrowser({420, 400});

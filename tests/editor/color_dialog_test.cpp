@@ -374,4 +374,40 @@ TEST_F(ColorSwatchTest, ADialogEndedByAFaultIsACancelAndTheEditorHearsNothing) {
   EXPECT_EQ(editor_->history.size(), historySize) << "no undo step for an editor that is closing";
 }
 
+// The dialog's window goes with its owner, the editor window (as Windows
+// destroys owned windows), before any button is pressed: the loop ends as
+// the dialog's cancel. The colour is what it was, the swatch reads
+// cancelled, and no undo step is taken.
+TEST_F(ColorSwatchTest, ADialogThatGoesWithItsOwnerIsACancel) {
+  LVColorPicker* swatch = editor_->stackWindow->colorPicker;
+  ASSERT_NE(swatch, nullptr);
+  ASSERT_NE(swatch->color, nullptr);
+  PrefUseHostColorPicker = false;
+  *swatch->color = 0x102030;
+  editor_test::RestartHistory(editor_.get());
+  bool seen = false;
+  int32_t whileOpen = -1;
+  Act step{[&] {
+    HWND dialog = editor_test::ThreadWindowTitled(L"Color", true);
+    seen = dialog != nullptr;
+    if (!seen) return;
+    auto* colorDialog = dynamic_cast<LVColorDialog*>(TWObject::FromWindow(dialog));
+    ASSERT_NE(colorDialog, nullptr);
+    Type(*colorDialog, "00FF00");
+    Ticks();
+    whileOpen = *swatch->color;
+    DestroyWindow(editor_->hwnd);
+    EXPECT_FALSE(IsWindow(dialog)) << "an owned window goes with its owner";
+  }};
+  ThreadTimer timer(50, &Act::Run, &step);
+  Watchdog watchdog("a colour dialog gone with its owner", 10);
+  SendMessageW(swatch->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(swatch->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ASSERT_TRUE(seen) << "no window titled Color";
+  EXPECT_EQ(whileOpen, 0x00FF00);
+  EXPECT_EQ(*swatch->color, 0x102030) << "the first colour is back";
+  EXPECT_EQ(swatch->cancelled, 1);
+  EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), 0) << "no undo step";
+}
+
 }  // namespace

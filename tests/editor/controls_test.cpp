@@ -495,6 +495,55 @@ TEST_F(ControlsTest, AWheelNotchOverTheEditorPanelScrollsItsRows35Pixels) {
   EXPECT_FALSE(bar->dragging);
 }
 
+// The bar's thumb on screen is the thumb of the range its content is in
+// once the bar has put it back: the bar does that on its own resize and in
+// the step before its paint, never inside the paint, where the thumb would
+// be drawn for the range it leaves and the repaint it asks for would be
+// cancelled as the paint ends. A list scrolled to its end whose rows
+// shrink with nobody stepping the bar, and one whose view grows.
+TEST_F(ControlsTest, TheThumbShowsTheRangeTheContentIsPutBackInto) {
+  Watchdog watchdog("thumb after a range change");
+  struct Case {
+    const char* name;
+    int contentAfter;
+    int viewAfter;
+  } cases[] = {{"the rows shrink", 246, 150}, {"the view grows", 600, 190}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* viewport = new TWPanel(area_, {8, 0}, {120, 150});
+    auto* content = new TWPanel(viewport, {0, 0}, {103, 600});
+    content->SetBackgroundColor({60, 70, 90, 255});
+    auto* bar = new LVScrollBar(viewport, content, {103, 0});
+    Pump(30);
+    bar->ScrollTo(100000, false);  // the thumb dragged to the end
+    ASSERT_LE(content->GetPosition().y, 150 - 600 + 1);
+    content->SetClientSize({103, c.contentAfter});
+    viewport->SetClientSize({120, c.viewAfter});
+    bar->SetClientSize({kScrollBarWidth, c.viewAfter});
+    InvalidateRect(bar->hwnd, nullptr, FALSE);
+    UpdateWindow(bar->hwnd);
+    Pump(30);
+    EXPECT_EQ(content->GetPosition().y, c.viewAfter - c.contentAfter) << "no band below the rows";
+    const ScrollThumb thumb = ComputeScrollThumb(c.viewAfter, c.contentAfter, content->GetPosition().y);
+    TWBitmap shot;
+    bar->CaptureBitmap(shot, {kScrollBarWidth, c.viewAfter});
+    ASSERT_TRUE(shot);
+    // The thumb's rows, read at x = 2, clear of its grip: lighter than the
+    // track.
+    int first = -1, last = -1;
+    for (int y = 0; y < c.viewAfter; ++y) {
+      Gdiplus::Color pixel;
+      shot->GetPixel(2, y, &pixel);
+      if (pixel.GetR() <= 28) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    EXPECT_EQ(first, thumb.thumbTop);
+    EXPECT_EQ(last, thumb.thumbTop + thumb.thumbLength - 1);
+    delete viewport;
+  }
+}
+
 TEST_F(ControlsTest, PictureButtonsTakeTheirPictureSizeAndShowThePressedOneWhenSelected) {
   auto* button = new LVButton(area_, nullptr, {20, 20}, kMenuButtonPng, kMenuButtonPngBytes, kMenuButtonPressedPng,
                               kMenuButtonPressedPngBytes, kMenuButtonPng, kMenuButtonPngBytes);

@@ -287,6 +287,46 @@ TEST_F(StackPanelTest, AnUndoOrDeleteDuringADragEndsTheDrag) {
   }
 }
 
+// The mouse taken away during a drag (another window capturing it, or the
+// system cancelling the mode as Alt+Tab does) ends the drag as an undo
+// does: no insertion line stays, the auto-scroll stops, and the release
+// that follows moves nothing.
+TEST_F(StackPanelTest, ADragEndsWhenTheRowLosesTheMouse) {
+  struct Case {
+    const char* what;
+    bool otherWindow;  // else the system cancels the mode
+  } cases[] = {{"another window takes the mouse", true}, {"the mode is cancelled", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor_.reset();
+    flare_.elements.clear();
+    Open({kElementGlow, kElementRing, kElementStreak});
+    const HWND row = RowOf(0)->hwnd;
+    // Pressed, then dragged to the top edge: the list scrolls up meanwhile.
+    ASSERT_TRUE(PointerTo(row, 30, 30));
+    SendMessageW(row, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    ASSERT_TRUE(PointerTo(row, 30, 2));
+    SendMessageW(row, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 2));
+    ASSERT_NE(stack_->rowList->insertionLine, nullptr);
+    ASSERT_TRUE(stack_->rowList->autoScrollTimer.running);
+    ASSERT_EQ(GetCapture(), row);
+    if (c.otherWindow)
+      SetCapture(hostWindow_);
+    else
+      SendMessageW(row, WM_CANCELMODE, 0, 0);
+    EXPECT_NE(GetCapture(), row);
+    EXPECT_EQ(stack_->rowList->insertionLine, nullptr);
+    EXPECT_FALSE(stack_->rowList->autoScrollTimer.running);
+    if (GetCapture()) ReleaseCapture();
+    // Let go over the last row.
+    ASSERT_TRUE(PointerTo(row, 30, 130));
+    SendMessageW(row, WM_LBUTTONUP, 0, MAKELPARAM(30, 130));
+    EXPECT_EQ(Order(), "abc");
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(stack_->rowList->insertionLine, nullptr);
+  }
+}
+
 TEST_F(StackPanelTest, EnlargingThePanelWhileScrolledToTheEndKeepsTheRowsInRange) {
   Open({kElementGlow, kElementRing, kElementStreak, kElementHoop, kElementGlow, kElementRing, kElementStreak,
         kElementHoop, kElementGlow, kElementRing, kElementStreak, kElementHoop});

@@ -269,11 +269,17 @@ TEST_F(DispatchTest, NoMessageIsLostWhenTheLoopEnds) {
   DestroyWindow(sink);
 }
 
-TEST_F(DispatchTest, ModalLoopOfAWindowThatDoesNotExistEndsAsCancelled) {
-  TWWindow dialog(nullptr, {0, 0}, {100, 80}, "gone", 0);
-  DestroyWindow(dialog.hwnd);  // as Windows does with an owner's children
-  Watchdog watchdog("RunModal without a window");
-  EXPECT_EQ(dialog.RunModal(), 1);
+// A loop whose window is gone ends as that window's cancel: 1 for a window
+// of the default answers, 0 for one whose 1 means OK.
+TEST_F(DispatchTest, ModalLoopOfAWindowThatDoesNotExistEndsAsItsCancel) {
+  for (int cancel : {1, 0}) {
+    SCOPED_TRACE(cancel);
+    TWWindow dialog(nullptr, {0, 0}, {100, 80}, "gone", 0);
+    dialog.cancelResult = cancel;
+    DestroyWindow(dialog.hwnd);  // as Windows does with an owner's children
+    Watchdog watchdog("RunModal without a window");
+    EXPECT_EQ(dialog.RunModal(), cancel);
+  }
 }
 
 TEST_F(DispatchTest, CenterOnParentCentresTheClientAreaInsideTheWorkArea) {

@@ -1,8 +1,10 @@
 // Timers: process-wide unique ids not handed out again at once, one-shot
-// timers, and timer messages that arrive for a timer that no longer exists
-// or whose id belongs to a timer of another window.
+// timers, timer messages that arrive for a timer that no longer exists or
+// whose id belongs to a timer of another window, and timers that wait for
+// the end of a modal or menu loop.
 #include <functional>
 
+#include "wintk/menu.h"
 #include "wintk/timer.h"
 #include "wintk_fixture.h"
 
@@ -129,6 +131,72 @@ TEST_F(TimerTest, StaleTimerMessagesAreIgnored) {
   Pump(30);
   EXPECT_EQ(newOwner->fired, std::vector<int>{2});
   newOwner->second.Stop();
+}
+
+// A timer that waits for a loop's end neither runs nor fires while the
+// loop runs; it starts, one-shot, when a modal loop or a menu ends; Stop
+// ends the wait.
+TEST_F(TimerTest, ATimerWaitingForALoopStartsWhenAModalLoopOrAMenuEnds) {
+  auto* panel = new TimerPanel(&window);
+  struct Case {
+    const char* loop;
+    bool menu;
+  } cases[] = {{"modal loop", false}, {"menu", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    panel->fired.clear();
+    struct Inside {
+      TimerPanel* panel;
+      TWWindow* dialog;
+      bool menu;
+      bool waitedWithoutRunning = false;
+      size_t firedInside = 1;
+    } inside{panel, nullptr, c.menu};
+    auto* dialog = new TWWindow(&window, {-2000, -2000}, {100, 80}, "dialog", 0);
+    inside.dialog = dialog;
+    ThreadTimer during(
+        20,
+        [](void* p) {
+          auto* in = static_cast<Inside*>(p);
+          in->panel->first.StartWhenLoopEnds(5);
+          in->panel->first.StartWhenLoopEnds(500);  // waits already: no change
+          in->waitedWithoutRunning = in->panel->first.waitingForLoop && !in->panel->first.running;
+          Pump(60);  // the loop runs on
+          in->firedInside = in->panel->fired.size();
+          if (in->menu)
+            EndMenu();
+          else
+            in->dialog->Close();
+        },
+        &inside);
+    {
+      Watchdog watchdog(c.loop);
+      if (c.menu) {
+        TWMenu menu(dialog);
+        menu.AddItem(1, "item", false, true);
+        dialog->Show(true);
+        menu.Track({10, 10});
+      } else {
+        dialog->RunModal();
+      }
+    }
+    EXPECT_TRUE(inside.waitedWithoutRunning);
+    EXPECT_EQ(inside.firedInside, 0u) << "nothing fires while the loop runs";
+    EXPECT_FALSE(panel->first.waitingForLoop);
+    EXPECT_TRUE(panel->first.running) << "started as the loop ended";
+    EXPECT_EQ(panel->first.intervalMs, 5);
+    Pump(60);
+    EXPECT_EQ(panel->fired, std::vector<int>{1});
+    EXPECT_FALSE(panel->first.running) << "one-shot";
+    delete dialog;
+  }
+  // Stopped while waiting: no loop end starts it.
+  panel->first.StartWhenLoopEnds(5);
+  panel->first.Stop();
+  EXPECT_FALSE(panel->first.waitingForLoop);
+  TWTimer::LoopEnded();
+  EXPECT_FALSE(panel->first.running);
+  delete panel;
 }
 
 TEST_F(TimerTest, MutexLockReleasesOnceAndCountsAnAbandonedMutexAsHeld) {
