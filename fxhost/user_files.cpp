@@ -5,7 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "editor/windows/preferences_file.h"
+#include "editor/1_core/preferences_file.h"
 
 namespace fxhost {
 
