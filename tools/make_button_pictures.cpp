@@ -1,6 +1,6 @@
 // lv_make_button_pictures OUT.cpp
 // Draws the pictures of the editor's picture buttons and icons and writes
-// them as PNG bytes into a C++ source the editor compiles (editor/controls/
+// them as PNG bytes into a C++ source the editor compiles (editor/2_controls/
 // button_pictures.h declares them): the panels' menu button (28 x 28, a
 // right-pointing triangle whose upright edge lies at x 11 from y 9 to 18,
 // grey on near-black, white on blue while pressed), the Stack panel's
