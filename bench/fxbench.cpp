@@ -35,12 +35,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/preview_timing.h"
 #include "common/pixel_format.h"
 #include "common/png_io.h"
-#include "editor/panels/flare_bitmap.h"
-#include "editor/panels/preset_catalogue.h"
-#include "editor/panels/preset_store.h"
-#include "fxhost/host_gdiplus.h"
+#include "editor/1_core/preset_catalogue.h"
+#include "editor/1_core/preset_store.h"
+#include "editor/4_panels/flare_bitmap.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 #include "engine/heap_memory.h"
@@ -49,7 +49,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/renderer.h"
-#include "bench/preview_timing.h"
+#include "fxhost/host_gdiplus.h"
 #include "host/render_math/occlusion.h"
 
 namespace {

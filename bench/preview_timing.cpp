@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "editor/editor_api.h"
-#include "editor/panels/flare_bitmap.h"
-#include "editor/panels/preview_window.h"
-#include "editor/windows/dadova_interface.h"
+#include "editor/1_core/editor_api.h"
+#include "editor/4_panels/flare_bitmap.h"
+#include "editor/4_panels/preview_window.h"
+#include "editor/6_window/dadova_interface.h"
 #include "engine/flare_format.h"
 #include "engine/render/renderer.h"
 #include "fxhost/host_gdiplus.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "editor/windows/preferences_file.h"
+#include "editor/1_core/preferences_file.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "editor/windows/preferences_file.h"
+#include "editor/1_core/preferences_file.h"
 #include "fxhost/sim_host.h"
 #include "installer/package/package.h"
 #include "twsdk/ui/core/text_conversion.h"

@@ -13,7 +13,7 @@
 
 #include <array>
 
-#include "editor/editor_api.h"
+#include "editor/1_core/editor_api.h"
 #include "engine/flare_document.h"
 #include "engine/param_ids.h"
 #include "engine/render/gpu_seam.h"

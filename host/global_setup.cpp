@@ -3,7 +3,7 @@
 // process-wide parts that the seams start and stop.
 #include <windows.h>
 
-#include "editor/editor_api.h"
+#include "editor/1_core/editor_api.h"
 #include "host/command_cleanup.h"
 #include "host/crash_dump.h"
 #include "host/global_setup_seams.h"

@@ -2,7 +2,7 @@
 // renderer_instance.cpp.
 #include "host/global_setup_seams.h"
 
-#include "editor/editor_api.h"
+#include "editor/1_core/editor_api.h"
 
 void* ShowSplash(HWND host_window) { return ShowSplashScreen(host_window); }
 void CloseSplash(void* splash) { CloseSplashScreen(splash); }

@@ -1,8 +1,8 @@
 // The host's About command: the editor's About window over the host's main
 // window, with the renderer's GPU state.
+#include "editor/1_core/editor_api.h"
 #include "host/handlers.h"
 #include "host/renderer_instance.h"
-#include "editor/editor_api.h"
 
 PF_Err ShowAbout(PF_InData* in_data) {
   HWND main_window = nullptr;

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "editor/editor_api.h"
+#include "editor/1_core/editor_api.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "host/global_setup_seams.h"

@@ -21,21 +21,18 @@ RULES=(
   "tools/|host/ editor/ wintk/ fxhost/"
 )
 
-# The editor's own layers, bottom to top: a file of the editor may include
-# files of its own layer and of the layers below it, never above. A file
-# belongs to the layer of the longest prefix below that names it. The
-# portable core (tables and arithmetic, no window: lv_editor_core) is the
-# bottom wherever its files live; the controls reach the window only through
-# editor/controls/control_owner.h, the panels through
-# editor/panels/panel_owner.h, both of which the window implements.
-EDITOR_LAYERS=(
-  "core|editor/editor_api.h editor/editor_settings editor/controls/label_text editor/controls/value_rules editor/controls/scroll_math editor/dialogs/color_math editor/panels/dock_layout editor/panels/stack_rules editor/panels/parameter_rules editor/panels/preset_catalogue editor/panels/preset_store editor/panels/thumbnail_bitmap editor/panels/browser_layout editor/panels/preview_geometry editor/windows/editor_commands editor/windows/tab_order editor/windows/window_geometry editor/windows/edit_history editor/windows/preferences_file editor/windows/system_report"
-  "controls|editor/controls/"
-  "dialogs|editor/dialogs/"
-  "panels|editor/panels/"
-  "tree dialogs|editor/dialogs/folder_select editor/dialogs/texture_browser editor/dialogs/preferences_window"
-  "window|editor/"
-)
+# The editor's layers are its folders, named `<rank>_<name>` and ranked
+# bottom to top (editor/1_core/, editor/2_controls/, ...): a file of the
+# editor may include files of its own folder and of lower-ranked folders,
+# never of a higher one. Every editor source lives in such a folder, and no
+# two folders share a rank. Rank 1, the portable core, holds exactly the
+# sources the library lv_editor_core builds (tables and arithmetic, no
+# window). The controls reach the window only through
+# editor/2_controls/control_owner.h, the panels through
+# editor/4_panels/panel_owner.h, both of which the window implements.
+EDITOR_CORE_RANK=1
+# The one editor header the host layer includes.
+EDITOR_API=editor/1_core/editor_api.h
 
 # Portable folders: no Windows header, except in a platform file (a name
 # ending in _win32, or a folder named platform/ or gpu/).
@@ -75,40 +72,52 @@ done
 
 # The host layer reaches the editor through one header only.
 for f in $(sources host/); do
-  if grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -v '"editor/editor_api.h"' >/dev/null; then
-    grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -v '"editor/editor_api.h"' |
-      sed "s#^#$f:#; s#\$#   <- host/ includes the editor only through editor/editor_api.h#"
+  if grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -vF "\"$EDITOR_API\"" >/dev/null; then
+    grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -vF "\"$EDITOR_API\"" |
+      sed "s#^#$f:#; s#\$#   <- host/ includes the editor only through $EDITOR_API#"
     fail=1
   fi
 done
 
-# The editor's layers: sets `layer` to the index of the layer with the
-# longest prefix of the path (-1: not the editor's).
-editor_layer() {
-  local bestLength=0 i prefix
-  layer=-1
-  for i in "${!EDITOR_LAYERS[@]}"; do
-    for prefix in ${EDITOR_LAYERS[$i]#*|}; do
-      case "$1" in
-        "$prefix"*) [ ${#prefix} -gt $bestLength ] && { layer=$i; bestLength=${#prefix}; } ;;
-      esac
-    done
-  done
+# The editor's layers, read from the folders: sets `rank` to the rank of
+# the layer folder a path lies in and `folder` to that folder (rank -1: in
+# no layer folder).
+editor_folder() {
+  local rest="${1#editor/}"
+  rank=-1; folder=""
+  case "$rest" in */*) ;; *) return ;; esac
+  folder="editor/${rest%%/*}/"
+  local prefix="${rest%%_*}"
+  [[ "$rest" == *_*/* && "$prefix" =~ ^[0-9]+$ && "$prefix" != */* ]] && rank=$((10#$prefix))
 }
-editor_layer_name() { echo "${EDITOR_LAYERS[$1]%%|*}"; }
+declare -A folderOfRank=()
 for f in $(sources editor/); do
-  editor_layer "$f"; own=$layer
+  [ "$f" = editor/CMakeLists.txt ] && continue
+  editor_folder "$f"; own=$rank; ownFolder=$folder
+  if [ "$own" -lt 0 ]; then
+    echo "$f   <- every editor source lives in a layer folder (editor/<rank>_<name>/)"
+    fail=1
+    continue
+  fi
+  if [ -n "${folderOfRank[$own]:-}" ] && [ "${folderOfRank[$own]}" != "$ownFolder" ]; then
+    echo "$f   <- $ownFolder and ${folderOfRank[$own]} share rank $own: each layer is one folder"
+    fail=1
+  fi
+  folderOfRank[$own]=$ownFolder
   while IFS= read -r found; do
     [ -n "$found" ] || continue
     target="${found#*\"}"; target="${target%%\"*}"
-    editor_layer "$target"
-    if [ "$layer" -gt "$own" ]; then
-      echo "$f:$found   <- the editor's $(editor_layer_name "$own") layer may not include the $(editor_layer_name "$layer") layer"
+    editor_folder "$target"
+    if [ "$rank" -lt 0 ]; then
+      echo "$f:$found   <- includes an editor file outside the layer folders"
+      fail=1
+    elif [ "$rank" -gt "$own" ]; then
+      echo "$f:$found   <- $ownFolder includes only its own and lower folders, not $folder"
       fail=1
     fi
   done <<<"$(grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f")"
   # The core is portable: no Windows header outside its platform files.
-  if [ "$own" -eq 0 ]; then
+  if [ "$own" -eq "$EDITOR_CORE_RANK" ]; then
     case "$f" in *_win32.*) continue ;; esac
     if grep -nE "$WIN_HEADERS" "$f" >/dev/null; then
       grep -nE "$WIN_HEADERS" "$f" | sed "s#^#$f:#; s#\$#   <- the editor's portable core includes a Windows header#"
@@ -117,14 +126,24 @@ for f in $(sources editor/); do
   fi
 done
 
-# The core layer above and the portable library lv_editor_core name the same
-# files: each source the library builds is in the core layer.
+# The core folder and the portable library lv_editor_core name the same
+# sources: the library builds every source of the folder and nothing else.
 if [ -f editor/CMakeLists.txt ]; then
-  for c in $(sed -n '/add_library(lv_editor_core/,/)/p; /target_sources(lv_editor_core/p' editor/CMakeLists.txt |
-             grep -oE '[A-Za-z0-9_/]+\.cpp'); do
-    editor_layer "editor/$c"
-    if [ "$layer" -ne 0 ]; then
-      echo "editor/$c   <- built into lv_editor_core but not in the editor's core layer (EDITOR_LAYERS)"
+  built=" $(sed -n '/add_library(lv_editor_core/,/)/p; /target_sources(lv_editor_core/p' editor/CMakeLists.txt |
+             grep -oE '[A-Za-z0-9_/]+\.(c|cc|cpp)' | tr '\n' ' ')"
+  for c in $built; do
+    editor_folder "editor/$c"
+    if [ "$rank" -ne "$EDITOR_CORE_RANK" ]; then
+      echo "editor/$c   <- built into lv_editor_core but not in the editor's core folder (rank $EDITOR_CORE_RANK)"
+      fail=1
+    fi
+  done
+  for f in $(sources editor/); do
+    case "$f" in *.c | *.cc | *.cpp) ;; *) continue ;; esac
+    editor_folder "$f"
+    [ "$rank" -eq "$EDITOR_CORE_RANK" ] || continue
+    if [[ "$built" != *" ${f#editor/} "* ]]; then
+      echo "$f   <- in the editor's core folder but not built into lv_editor_core"
       fail=1
     fi
   done

@@ -1,13 +1,13 @@
 // lv_make_button_pictures OUT.cpp
 // Draws the pictures of the editor's picture buttons and icons and writes
-// them as PNG bytes into a C++ source the editor compiles (editor/controls/
+// them as PNG bytes into a C++ source the editor compiles (editor/2_controls/
 // button_pictures.h declares them): the panels' menu button (28 x 28, a
 // right-pointing triangle whose upright edge lies at x 11 from y 9 to 18,
 // grey on near-black, white on blue while pressed), the Stack panel's
 // header and row buttons (words in a small built-in pixel font on dark,
 // grey or blue fields, outlined in blue under the pointer), the parameter
 // panel's "Reset", the two icons of the stack rows, and the preset
-// browser's pictures (editor/panels/browser_pictures.h). Shape edges are
+// browser's pictures (editor/4_panels/browser_pictures.h). Shape edges are
 // smoothed by sampling each pixel 4 x 4 times; letters are whole pixels.
 #include <cmath>
 #include <cstdint>
@@ -383,7 +383,7 @@ int main(int argc, char** argv) {
   const std::string output = argv[1];
   std::ofstream out(output, std::ios::trunc);
   out << "// Written by lv_make_button_pictures at build time; do not edit.\n"
-         "#include \"editor/controls/button_pictures.h\"\n\n";
+         "#include \"editor/2_controls/button_pictures.h\"\n\n";
   for (const Named& n : AllPictures()) {
     std::vector<uint8_t> png;
     if (!EncodePng(n.picture, output + ".tmp.png", &png)) {

@@ -1,7 +1,7 @@
 // lv_make_splash_picture OUT.cpp
 // Draws the 640 x 360 picture behind the start-up splash and the About
 // window and writes it as PNG bytes into a C++ source the editor compiles
-// (editor/windows/splash_picture.h declares it): a lens flare over a dark
+// (editor/6_window/splash_picture.h declares it): a lens flare over a dark
 // night-blue field — a warm glow with a long blue streak at the light, and
 // soft orbs and rings along the line through the picture's centre. Light
 // adds up in floating point and is compressed into bytes at the end, as a
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   }
   std::ofstream out(output, std::ios::trunc);
   out << "// Written by lv_make_splash_picture at build time; do not edit.\n"
-         "#include \"editor/windows/splash_picture.h\"\n\n";
+         "#include \"editor/6_window/splash_picture.h\"\n\n";
   WriteByteArray(out, "kSplashPicturePng", png);
   out.close();
   if (!out) {

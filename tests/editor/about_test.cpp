@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_api.h"
-#include "editor/windows/about_window.h"
-#include "editor/windows/splash_window.h"
-#include "editor/windows/system_info.h"
-#include "editor/windows/system_report.h"
-#include "editor/windows/wmi_query_win32.h"
+#include "editor/1_core/editor_api.h"
+#include "editor/1_core/system_report.h"
+#include "editor/6_window/about_window.h"
+#include "editor/6_window/splash_window.h"
+#include "editor/6_window/system_info.h"
+#include "editor/6_window/wmi_query_win32.h"
+#include "editor_fixture.h"
 #include "engine/render/renderer.h"
 #include "fxhost/dialog_closer.h"
 #include "masked_picture.h"
@@ -27,7 +28,6 @@
 #include "wintk/painter.h"
 #include "wintk/utilities.h"
 #include "wintk_fixture.h"
-#include "editor_fixture.h"
 
 using namespace wintk_test;
 using editor_test::ExpectMaskedMatchesGolden;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/panels/browser_layout.h"
+#include "editor/1_core/browser_layout.h"
 
 namespace {
 

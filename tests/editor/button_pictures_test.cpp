@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include "editor/controls/button_pictures.h"
+#include "editor/2_controls/button_pictures.h"
 #include "wintk/bitmap.h"
 #include "wintk_fixture.h"
 

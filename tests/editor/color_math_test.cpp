@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "editor/dialogs/color_math.h"
+#include "editor/1_core/color_math.h"
 
 namespace {
 

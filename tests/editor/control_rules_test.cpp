@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/controls/label_text.h"
-#include "editor/controls/scroll_math.h"
-#include "editor/controls/value_rules.h"
+#include "editor/1_core/label_text.h"
+#include "editor/1_core/scroll_math.h"
+#include "editor/1_core/value_rules.h"
 
 namespace {
 

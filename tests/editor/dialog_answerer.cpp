@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "editor/controls/system_button.h"
-#include "editor/controls/text_entry.h"
-#include "editor/dialogs/popup_dialog.h"
+#include "editor/2_controls/system_button.h"
+#include "editor/2_controls/text_entry.h"
+#include "editor/3_dialogs/popup_dialog.h"
 #include "twsdk/ui/core/text_conversion.h"
 
 namespace editor_test {

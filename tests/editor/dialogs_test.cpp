@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "dialog_answerer.h"
-#include "editor/controls/system_button.h"
-#include "editor/dialogs/popup_dialog.h"
-#include "editor/editor_settings.h"
-#include "editor/panels/panel_contents.h"
-#include "twsdk/ui/core/text_conversion.h"
+#include "editor/1_core/editor_settings.h"
+#include "editor/2_controls/system_button.h"
+#include "editor/3_dialogs/popup_dialog.h"
+#include "editor/4_panels/panel_contents.h"
 #include "golden_picture.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/painter.h"
 #include "wintk_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/panels/dock_layout.h"
+#include "editor/1_core/dock_layout.h"
 #include "tree_shape.h"
 
 namespace {

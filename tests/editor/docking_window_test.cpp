@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_api.h"
-#include "editor/controls/picture_button.h"
-#include "editor/panels/bars.h"
-#include "editor/panels/docking.h"
-#include "editor/panels/browser_window.h"
-#include "editor/windows/dadova_interface.h"
+#include "editor/1_core/editor_api.h"
+#include "editor/2_controls/picture_button.h"
+#include "editor/4_panels/bars.h"
+#include "editor/4_panels/browser_window.h"
+#include "editor/4_panels/docking.h"
+#include "editor/6_window/dadova_interface.h"
 #include "editor_fixture.h"
 #include "engine/flare_document.h"
 #include "golden_picture.h"

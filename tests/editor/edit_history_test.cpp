@@ -2,7 +2,7 @@
 // by a new edit, labels, and snapshots that are copies, not the document.
 #include <gtest/gtest.h>
 
-#include "editor/windows/edit_history.h"
+#include "editor/1_core/edit_history.h"
 #include "engine/element_factory.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "editor/editor_api.h"
-#include "editor/windows/dadova_interface.h"
+#include "editor/1_core/editor_api.h"
+#include "editor/6_window/dadova_interface.h"
 #include "engine/flare_document.h"
 #include "wintk_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "editor/editor_api.h"
-#include "editor/editor_settings.h"
+#include "editor/1_core/editor_api.h"
+#include "editor/1_core/editor_settings.h"
 
 TEST(EditorSettings, PresetsFolderTakesAPathThatFitsAndRefusesOneThatDoesNot) {
   const std::string saved = presetsFolder;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/controls/label_text.h"
-#include "editor/windows/editor_commands.h"
-#include "editor/windows/tab_order.h"
-#include "editor/windows/window_geometry.h"
+#include "editor/1_core/editor_commands.h"
+#include "editor/1_core/label_text.h"
+#include "editor/1_core/tab_order.h"
+#include "editor/1_core/window_geometry.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "editor/controls/control_float.h"
-#include "editor/controls/system_button.h"
-#include "editor/editor_api.h"
-#include "editor/panels/bars.h"
-#include "editor/panels/docking.h"
-#include "editor/panels/panel_contents.h"
-#include "editor/panels/parameter_panel.h"
-#include "editor/panels/stack_window.h"
-#include "editor/windows/dadova_interface.h"
-#include "engine/flare_document.h"
-#include "wintk/painter.h"
 #include "dialog_answerer.h"
+#include "editor/1_core/editor_api.h"
+#include "editor/2_controls/control_float.h"
+#include "editor/2_controls/system_button.h"
+#include "editor/4_panels/bars.h"
+#include "editor/4_panels/docking.h"
+#include "editor/4_panels/panel_contents.h"
+#include "editor/4_panels/parameter_panel.h"
+#include "editor/4_panels/stack_window.h"
+#include "editor/6_window/dadova_interface.h"
 #include "editor_fixture.h"
+#include "engine/flare_document.h"
 #include "golden_picture.h"
+#include "wintk/painter.h"
 #include "wintk_fixture.h"
 
 using namespace wintk_test;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "editor/panels/flare_bitmap.h"
+#include "editor/4_panels/flare_bitmap.h"
 #include "engine/element_factory.h"
 #include "engine/flare_document.h"
 #include "engine/param_ids.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/panels/parameter_rules.h"
+#include "editor/1_core/parameter_rules.h"
 #include "engine/element_factory.h"
 #include "engine/flare_document.h"
 

@@ -10,7 +10,7 @@
 
 #include "../installer/failing_file_system.h"
 #include "../installer/scratch_folder.h"
-#include "editor/windows/preferences_file.h"
+#include "editor/1_core/preferences_file.h"
 #include "tree_shape.h"
 #include "twsdk/ui/core/file_system.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/panels/preset_catalogue.h"
-#include "editor/panels/preset_store.h"
+#include "editor/1_core/preset_catalogue.h"
+#include "editor/1_core/preset_store.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/panels/preview_geometry.h"
+#include "editor/1_core/preview_geometry.h"
 
 namespace {
 

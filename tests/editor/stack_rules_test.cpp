@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/panels/stack_rules.h"
+#include "editor/1_core/stack_rules.h"
 #include "engine/element_factory.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/windows/system_report.h"
+#include "editor/1_core/system_report.h"
 
 namespace {
 

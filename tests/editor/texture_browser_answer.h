@@ -10,13 +10,13 @@
 
 #include <windows.h>
 
-#include "editor/controls/system_button.h"
-#include "editor/controls/texture_box.h"
-#include "editor/dialogs/texture_browser.h"
-#include "editor/panels/preset_tiles.h"
-#include "editor/panels/parameter_panel.h"
-#include "editor/panels/stack_window.h"
-#include "editor/windows/dadova_interface.h"
+#include "editor/2_controls/system_button.h"
+#include "editor/2_controls/texture_box.h"
+#include "editor/4_panels/parameter_panel.h"
+#include "editor/4_panels/preset_tiles.h"
+#include "editor/4_panels/stack_window.h"
+#include "editor/5_browser_dialogs/texture_browser.h"
+#include "editor/6_window/dadova_interface.h"
 #include "engine/element_factory.h"
 #include "engine/param_ids.h"
 

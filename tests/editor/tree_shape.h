@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/panels/dock_layout.h"
+#include "editor/1_core/dock_layout.h"
 
 template <class NameOf>
 std::string TreeShape(LayoutChild child, NameOf nameOf) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/windows/preferences_file.h"
+#include "editor/1_core/preferences_file.h"
 #include "effect_fixture.h"
 #include "fxhost/dialog_closer.h"
 #include "host/effect_params.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "editor/editor_api.h"
-#include "editor/editor_settings.h"
+#include "editor/1_core/editor_api.h"
+#include "editor/1_core/editor_settings.h"
 #include "fxhost/sim_host.h"
 #include "gl_context.h"
 #include "host/host_globals.h"

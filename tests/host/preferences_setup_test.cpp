@@ -8,8 +8,8 @@
 #include <string>
 
 #include "../installer/scratch_folder.h"
-#include "editor/editor_settings.h"
-#include "editor/windows/preferences_file.h"
+#include "editor/1_core/editor_settings.h"
+#include "editor/1_core/preferences_file.h"
 #include "engine/render/renderer.h"
 #include "fxhost/sim_host.h"
 #include "host/global_setup_seams.h"

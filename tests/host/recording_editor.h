@@ -1,4 +1,4 @@
-// A stand-in for the flare editor (editor/editor_api.h) in tests that link
+// A stand-in for the flare editor (editor/1_core/editor_api.h) in tests that link
 // the host layer: it records what the dialog handed it, lets the test act
 // on the document while it is "open", and answers as the test says.
 #pragma once
@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "editor/editor_api.h"
+#include "editor/1_core/editor_api.h"
 
 struct EditorRun {
   bool had_parent = false;

@@ -42,30 +42,52 @@ run_case shared_platform_uses_plugin_header fail "twsdk/ui/platform/ may not inc
 run_case host_calls_make_active fail "plug-in code never calls theme::make_active" \
   "host/effect.cpp=$make_active"
 run_case editor_calls_make_active fail "plug-in code never calls theme::make_active" \
-  "editor/windows/main.cpp=    theme::make_active (skin);"
+  "editor/6_window/main.cpp=    theme::make_active (skin);"
 run_case plugin_toolkit_calls_make_active fail "plug-in code never calls theme::make_active" \
   "twsdk/ui/plugin/message_popup.cpp=$make_active"
-# The editor's layers, bottom to top: portable core, controls, simple
-# dialogs, panels, the dialogs over the browser's tree, the window.
+# The editor's layers are its folders, bottom to top: 1_core, 2_controls,
+# 3_dialogs (simple dialogs), 4_panels, 5_browser_dialogs, 6_window.
 inc() { printf '#include "%s"' "$1"; }
-run_case control_includes_window fail "the editor's controls layer may not include the window layer" \
-  "editor/controls/control_float.cpp=$(inc editor/windows/dadova_interface.h)"
-run_case control_includes_dialog fail "the editor's controls layer may not include the dialogs layer" \
-  "editor/controls/color_picker.cpp=$(inc editor/dialogs/color_dialog.h)"
-run_case dialog_includes_panel fail "the editor's dialogs layer may not include the panels layer" \
-  "editor/dialogs/popup_dialog.cpp=$(inc editor/panels/browser_window.h)"
-run_case panel_includes_tree_dialog fail "the editor's panels layer may not include the tree dialogs layer" \
-  "editor/panels/stack_window.cpp=$(inc editor/dialogs/folder_select.h)"
-run_case tree_dialog_includes_window fail "the editor's tree dialogs layer may not include the window layer" \
-  "editor/dialogs/texture_browser.cpp=$(inc editor/windows/dadova_interface.h)"
-run_case core_includes_control fail "the editor's core layer may not include the controls layer" \
-  "editor/panels/parameter_rules.cpp=$(inc editor/controls/text_entry.h)"
-run_case core_library_builds_a_control fail "built into lv_editor_core but not in the editor's core layer" \
+upward="includes only its own and lower folders, not"
+run_case control_includes_window fail "editor/2_controls/ $upward editor/6_window/" \
+  "editor/2_controls/control_float.cpp=$(inc editor/6_window/dadova_interface.h)"
+run_case control_includes_dialog fail "editor/2_controls/ $upward editor/3_dialogs/" \
+  "editor/2_controls/color_picker.cpp=$(inc editor/3_dialogs/color_dialog.h)"
+run_case dialog_includes_panel fail "editor/3_dialogs/ $upward editor/4_panels/" \
+  "editor/3_dialogs/popup_dialog.cpp=$(inc editor/4_panels/browser_window.h)"
+run_case panel_includes_browser_dialog fail "editor/4_panels/ $upward editor/5_browser_dialogs/" \
+  "editor/4_panels/stack_window.cpp=$(inc editor/5_browser_dialogs/folder_select.h)"
+run_case browser_dialog_includes_window fail "editor/5_browser_dialogs/ $upward editor/6_window/" \
+  "editor/5_browser_dialogs/texture_browser.cpp=$(inc editor/6_window/dadova_interface.h)"
+run_case core_includes_control fail "editor/1_core/ $upward editor/2_controls/" \
+  "editor/1_core/parameter_rules.cpp=$(inc editor/2_controls/text_entry.h)"
+# A folder's rank is its number, whatever its name says.
+run_case ranks_read_from_folder_names fail "editor/2_a/ $upward editor/10_b/" \
+  "editor/2_a/x.cpp=$(inc editor/10_b/y.h)"
+run_case source_outside_layer_folders fail "every editor source lives in a layer folder" \
+  "editor/panels/stack_window.cpp=$(inc editor/1_core/stack_rules.h)"
+run_case source_at_editor_top fail "every editor source lives in a layer folder" \
+  "editor/editor_api.cpp=$(inc editor/6_window/dadova_interface.h)"
+run_case include_outside_layer_folders fail "includes an editor file outside the layer folders" \
+  "editor/4_panels/stack_window.cpp=$(inc editor/panels/stack_rules.h)"
+run_case two_folders_one_rank fail "share rank 3" \
+  "editor/3_dialogs/popup_dialog.cpp=$(inc editor/2_controls/text_entry.h)" \
+  "editor/3_tree_dialogs/folder_select.cpp=$(inc editor/3_dialogs/popup_dialog.h)"
+run_case core_library_builds_a_control fail "built into lv_editor_core but not in the editor's core folder" \
   "editor/CMakeLists.txt=add_library(lv_editor_core STATIC" \
-  "editor/CMakeLists.txt=  panels/stack_rules.cpp" \
-  "editor/CMakeLists.txt=  controls/text_entry.cpp)"
+  "editor/CMakeLists.txt=  1_core/stack_rules.cpp" \
+  "editor/CMakeLists.txt=  2_controls/text_entry.cpp)"
+run_case core_source_not_in_core_library fail "in the editor's core folder but not built into lv_editor_core" \
+  "editor/1_core/tab_order.cpp=$(inc editor/1_core/tab_order.h)" \
+  "editor/CMakeLists.txt=add_library(lv_editor_core STATIC" \
+  "editor/CMakeLists.txt=  1_core/stack_rules.cpp)" \
+  "editor/CMakeLists.txt=add_library(lv_editor STATIC" \
+  "editor/CMakeLists.txt=  1_core/tab_order.cpp)"
 run_case core_includes_windows_header fail "the editor's portable core includes a Windows header" \
-  "editor/windows/tab_order.cpp=#include <windows.h>"
+  "editor/1_core/tab_order.cpp=#include <windows.h>"
+run_case host_includes_editor_internals fail "host/ includes the editor only through editor/1_core/editor_api.h" \
+  "host/effect.cpp=$(inc editor/1_core/editor_api.h)" \
+  "host/effect.cpp=$(inc editor/4_panels/stack_window.h)"
 # What the rules allow: the plug-in's additions use each other and the
 # shared toolkit, the installer makes its skin active, and plug-in code may
 # say in a comment that it never does.
@@ -75,21 +97,23 @@ run_case clean_tree pass "" \
   "installer/app/skin.cpp=$make_active" \
   "host/effect.cpp=// The plug-in never calls theme::make_active(): no skin." \
   "tests/twsdk/popup_test.cpp=$popup" \
-  "editor/controls/texture_box.cpp=$(inc editor/panels/parameter_rules.h)" \
-  "editor/controls/texture_box.cpp=$(inc editor/controls/control_owner.h)" \
-  "editor/dialogs/color_dialog.cpp=$(inc editor/controls/text_entry.h)" \
-  "editor/panels/stack_window.cpp=$(inc editor/dialogs/popup_dialog.h)" \
-  "editor/panels/stack_window.cpp=$(inc editor/windows/edit_history.h)" \
-  "editor/dialogs/folder_select.cpp=$(inc editor/panels/browser_window.h)" \
-  "editor/windows/dadova_interface.cpp=$(inc editor/dialogs/folder_select.h)" \
-  "editor/editor_api.cpp=$(inc editor/windows/dadova_interface.h)" \
-  "editor/panels/preset_store_win32.cpp=#include <windows.h>" \
+  "host/effect.cpp=$(inc editor/1_core/editor_api.h)" \
+  "editor/2_controls/texture_box.cpp=$(inc editor/1_core/parameter_rules.h)" \
+  "editor/2_controls/texture_box.cpp=$(inc editor/2_controls/control_owner.h)" \
+  "editor/3_dialogs/color_dialog.cpp=$(inc editor/2_controls/text_entry.h)" \
+  "editor/4_panels/stack_window.cpp=$(inc editor/3_dialogs/popup_dialog.h)" \
+  "editor/4_panels/stack_window.cpp=$(inc editor/1_core/edit_history.h)" \
+  "editor/5_browser_dialogs/folder_select.cpp=$(inc editor/4_panels/browser_window.h)" \
+  "editor/6_window/dadova_interface.cpp=$(inc editor/5_browser_dialogs/folder_select.h)" \
+  "editor/6_window/editor_api.cpp=$(inc editor/6_window/dadova_interface.h)" \
+  "editor/1_core/stack_rules.cpp=$(inc editor/1_core/stack_rules.h)" \
+  "editor/1_core/preset_store_win32.cpp=#include <windows.h>" \
   "editor/CMakeLists.txt=add_library(lv_editor_core STATIC" \
-  "editor/CMakeLists.txt=  panels/stack_rules.cpp" \
-  "editor/CMakeLists.txt=  windows/tab_order.cpp)" \
-  "editor/CMakeLists.txt=target_sources(lv_editor_core PRIVATE panels/preset_store_win32.cpp)" \
+  "editor/CMakeLists.txt=  1_core/stack_rules.cpp" \
+  "editor/CMakeLists.txt=  1_core/tab_order.cpp)" \
+  "editor/CMakeLists.txt=target_sources(lv_editor_core PRIVATE 1_core/preset_store_win32.cpp)" \
   "editor/CMakeLists.txt=add_library(lv_editor STATIC" \
-  "editor/CMakeLists.txt=  controls/text_entry.cpp)"
+  "editor/CMakeLists.txt=  2_controls/text_entry.cpp)"
 
 [ $failures -eq 0 ] && echo "layering rules: every case as expected"
 exit $((failures > 0))

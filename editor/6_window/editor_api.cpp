@@ -1,0 +1,19 @@
+#include "editor/1_core/editor_api.h"
+
+#include <memory>
+
+#include "editor/1_core/editor_settings.h"
+#include "editor/6_window/dadova_interface.h"
+
+int RunFlareEditor(const EditorSession& session) {
+  // Without a document there is nothing to edit: as if cancelled.
+  if (!IsUsableFlare(session.document)) return 1;
+  // A window that could not be built whole is gone again: as if cancelled.
+  std::unique_ptr<DadovaInterface> editor = DadovaInterface::Open(session);
+  if (!editor) return 1;
+  const int result = editor->RunModal();
+  // Written while the window object still exists: the geometry is the one
+  // its last timer tick recorded.
+  editor->LoadSavePreferences(true, false);
+  return result;
+}

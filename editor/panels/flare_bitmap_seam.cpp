@@ -1,5 +1,0 @@
-// The product's side of the flare pictures' seam: a render attempt goes on
-// undisturbed. Test programs link their own definition instead.
-#include "editor/panels/flare_bitmap.h"
-
-void FlareBitmapGpuAttempt(FlareRenderer*) {}
