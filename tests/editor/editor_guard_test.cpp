@@ -1,12 +1,14 @@
 // A fault inside the open editor, in each place the system enters the
 // toolkit: a click, a timer, a paint, a resize (sent from inside a system
-// call). The host layer and the editor are linked in and driven through the
-// simulated host. Each fault leaves one dump and the message, ends the
+// call), and in the CPU drawing of a picture, which is our own code and so
+// no quiet retry may swallow. The host layer and the editor are linked in
+// and driven through the simulated host. Each fault leaves one dump and the message, ends the
 // editor as a cancel (the effect's flare as after Cancel, the host window
 // enabled), and the next command works. One fault per test: dumps are slow.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "dump_folder.h"
@@ -48,7 +50,7 @@ namespace {
 
 volatile int* volatile g_nowhere = nullptr;
 
-enum class FaultIn { kClick, kTimer, kPaint, kResize };
+enum class FaultIn { kClick, kTimer, kPaint, kResize, kCpuPicture };
 
 // A panel of the editor that faults in one of its handlers.
 class FaultyPanel : public TWPanel {
@@ -95,6 +97,7 @@ struct Trigger {
   FaultIn where;
   bool editorSeen = false;
   bool hostDisabled = false;
+  bool survived = false;  // the editor was still open after the fault
 };
 Trigger* g_trigger = nullptr;
 
@@ -110,6 +113,24 @@ void SetOffTheFault(void*) {
   // An edit the fault must give up.
   editor->document->elements.resize(1);
   editor->NotifyChanged(true, true);
+  if (t.where == FaultIn::kCpuPicture) {
+    // A press on the preview draws it again, on the CPU here (the editor's
+    // own renderer), whose drawing faults once.
+    g_gpuAttempt = [](FlareRenderer* r) {
+      if (r->frame.gpuActive) return;
+      g_gpuAttempt = nullptr;
+      FaultyPanel::Fault();
+    };
+    SendMessageW(editor->previewWindow->display->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    g_gpuAttempt = nullptr;
+    // A fault swallowed on the way leaves the editor open: ended here, so
+    // that the test reports it rather than waiting for its watchdog.
+    if (FindEditor()) {
+      t.survived = true;
+      editor->Finish(1);
+    }
+    return;
+  }
   auto* panel = new FaultyPanel(editor->previewWindow, t.where);
   switch (t.where) {
     case FaultIn::kClick:
@@ -126,6 +147,8 @@ void SetOffTheFault(void*) {
     case FaultIn::kResize:
       panel->armed = true;
       panel->SetClientSize({60, 30});  // WM_SIZE, sent from inside the system's call
+      break;
+    case FaultIn::kCpuPicture:  // set off above
       break;
   }
 }
@@ -169,6 +192,7 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
     EXPECT_TRUE(timer.fired());
     EXPECT_TRUE(trigger.editorSeen);
     EXPECT_TRUE(trigger.hostDisabled);
+    EXPECT_FALSE(trigger.survived) << "the fault was swallowed";
     EXPECT_EQ(closer.closed().size(), 1u) << "one crash message";
   }
   g_trigger = nullptr;
@@ -190,12 +214,13 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
 }
 
 std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
-  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize"};
+  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize", "CpuPicture"};
   return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
-                         ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize),
+                         ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize,
+                                           FaultIn::kCpuPicture),
                          &HandlerName);
 
 // The presets folder's disk, whose folder making faults: the browser makes
@@ -322,6 +347,50 @@ TEST(EditorPictureGuardTest, AnAccessViolationInTheGpuDrawRetriesOnTheCpu) {
 
   editor.reset();
   ReleaseRenderer(&renderer);
+  parent.reset();
+  DestroyWindow(hostWindow);
+}
+
+// A language exception in the CPU drawing keeps its remedy: the picture is
+// drawn once more, with no dump and no message, and the editor stays open.
+TEST(EditorPictureGuardTest, ALanguageExceptionInTheCpuDrawIsRetriedQuietly) {
+  InstallToolkitThreadGuard();
+  HWND hostWindow = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  std::unique_ptr<TWWindow> parent(TWWindow::WrapNative(hostWindow));
+  Flare flare;
+  ASSERT_NE(AddElement(&flare, kElementGlow), nullptr);
+  EditorSession session;  // no renderer: the editor's own, on the CPU
+  session.parent = parent.get();
+  session.document = &flare;
+  auto editor = std::make_unique<DadovaInterface>(session);
+  LVPreviewWindow* preview = editor->previewWindow;
+  ASSERT_TRUE(preview->bitmap);
+  ASSERT_GT(LightOf(*preview->bitmap), 0);
+
+  auto dumps = std::make_unique<DumpFolder>();
+  static int throws;
+  throws = 0;
+  g_gpuAttempt = [](FlareRenderer* r) {
+    if (r->frame.gpuActive || throws > 0) return;
+    ++throws;
+    throw std::runtime_error("the CPU drawing failed");
+  };
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("a language exception in the CPU drawing", 60);
+    HWND display = preview->display->hwnd;
+    SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(closer.closed().empty()) << "no crash message";
+  }
+  g_gpuAttempt = nullptr;
+  EXPECT_EQ(throws, 1);
+  EXPECT_TRUE(dumps->Dumps().empty());
+  EXPECT_TRUE(IsWindow(editor->hwnd)) << "the editor stays open";
+  EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the second attempt";
+
+  editor.reset();
   parent.reset();
   DestroyWindow(hostWindow);
 }
