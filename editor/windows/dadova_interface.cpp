@@ -135,6 +135,11 @@ bool DadovaInterface::BuildContents(const EditorSession& session) {
 }
 
 DadovaInterface::~DadovaInterface() {
+  // First, before anything here can fault: a fault further on skips the
+  // base destructor, and a key message would then reach a dead window, and
+  // the owner's wrapper would delete it a second time.
+  RemoveKeyHook(this);
+  LeaveParent();
   geometryTimer.Stop();
   // The native windows and the child objects go while every member is still
   // alive: a text entry losing the focus on its way out, and a value field

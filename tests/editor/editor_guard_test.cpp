@@ -7,6 +7,7 @@
 // enabled), and the next command works. One fault per test: dumps are slow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -223,6 +224,14 @@ INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
                                            FaultIn::kCpuPicture),
                          &HandlerName);
 
+// A child whose destructor faults: the window holding it faults while it
+// is torn down, before its own base destructor runs.
+class TeardownFault : public TWPanel {
+ public:
+  explicit TeardownFault(TWObject* parent) : TWPanel(parent, {0, 0}, {10, 10}) {}
+  ~TeardownFault() override { FaultyPanel::Fault(); }
+};
+
 // The presets folder's disk, whose folder making faults: the browser makes
 // its folders while the editor window is being built.
 class FaultingStore : public PresetStore {
@@ -238,11 +247,19 @@ class FaultingStore : public PresetStore {
   bool RemoveEmptyFolder(const std::string&) override { return false; }
   bool MakeFolder(const std::string&) override {
     ++calls;
+    if (faultInTeardown) {
+      editor = TWObject::FromWindow(FindEditor());
+      if (editor) new TeardownFault(editor);
+    }
     *g_nowhere = 1;
     return false;
   }
   bool FileExists(const std::string&) override { return false; }
   int calls = 0;
+  // Also plants a child in the editor whose destructor faults, so that
+  // tearing the half-built editor down faults too.
+  bool faultInTeardown = false;
+  TWObject* editor = nullptr;  // the editor being built, once seen
 };
 
 class EditorBuildGuardTest : public EditorGuardTest {};
@@ -272,6 +289,37 @@ TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsBuiltTearsItDownAsACancel) {
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 1) << "written back as after Cancel";
   EXPECT_EQ(OptionsElementCount(Options()), elements);
   for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
+}
+
+// A fault while the half-built editor is torn down (after a fault while it
+// was built) is swallowed, but nothing may still reach what is left of the
+// window: not the key hooks (the next key message), nor its owner, whose
+// deletion would tear it down again. The dialog ends as a cancel, and the
+// next editor opens and closes as usual.
+TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsTornDownLeavesNoKeyHook) {
+  auto dumps = std::make_unique<DumpFolder>();
+  const size_t hooks = KeyHookWindows.size();
+  FaultingStore store;
+  store.faultInTeardown = true;
+  PresetStoreOverride = &store;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("an editor faulting while built and torn down", 240);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
+    EXPECT_EQ(closer.closed().size(), 1u) << "the fault while built tells the user";
+  }
+  PresetStoreOverride = nullptr;
+  ASSERT_NE(store.editor, nullptr);
+  EXPECT_EQ(std::count(KeyHookWindows.begin(), KeyHookWindows.end(), store.editor), 0);
+  EXPECT_EQ(KeyHookWindows.size(), hooks);
+  EXPECT_EQ(FindEditor(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(host.main_window()));
+
+  fxhost::DialogCloser ok(L"Lumivane Options", L"OK");
+  Watchdog watchdog("the next editor", 30);
+  EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
+  EXPECT_EQ(ok.closed().size(), 1u);
+  EXPECT_EQ(KeyHookWindows.size(), hooks);
 }
 
 // The sum of a bitmap's red, green and blue.
