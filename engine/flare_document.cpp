@@ -66,6 +66,18 @@ const FlareParam* FindParam(const FlareElement* element, int32_t id) {
   return FindParam(const_cast<FlareElement*>(element), id);
 }
 
+namespace {
+
+// dst's globals take the values of src's globals of the same id.
+void CopyGlobalValues(Flare* dst, const Flare* src) {
+  for (FlareParam& p : dst->params) {
+    const FlareParam* from = FindParam(static_cast<const FlareElement*>(src), p.id);
+    if (from != nullptr) p.value = from->value;
+  }
+}
+
+}  // namespace
+
 int32_t CopyFlare(Flare* dst, const Flare* src) {
   if (!IsUsableFlare(dst) || !IsUsableFlare(src)) return kFlareError;
   if (dst == src) return kFlareOk;
@@ -78,13 +90,17 @@ int32_t CopyFlare(Flare* dst, const Flare* src) {
   } catch (const std::bad_alloc&) {
     return kFlareOutOfMemory;
   }
-  for (FlareParam& p : dst->params) {
-    const FlareParam* from = FindParam(static_cast<const FlareElement*>(src), p.id);
-    if (from != nullptr) p.value = from->value;
-  }
+  CopyGlobalValues(dst, src);
   ClearElements(dst);
   dst->elements.swap(stack);
   return kFlareOk;
+}
+
+void MoveFlare(Flare* dst, Flare* src) {
+  if (!IsUsableFlare(dst) || !IsUsableFlare(src) || dst == src) return;
+  CopyGlobalValues(dst, src);
+  ClearElements(dst);
+  dst->elements.swap(src->elements);
 }
 
 FlareElement* AssignElement(FlareElement* dst, const FlareElement* src) {

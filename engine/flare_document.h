@@ -150,6 +150,12 @@ const FlareParam* FindParam(const FlareElement* element, int32_t id);
 // Returns 0, 4 (dst unchanged) or 512 (null or unusable flare).
 int32_t CopyFlare(Flare* dst, const Flare* src);
 
+// Makes `dst` equal to `src` as CopyFlare does, but takes src's elements
+// over instead of copying them: it needs no memory, so it cannot fail
+// halfway. `src` is left with an empty stack. Nothing happens when either
+// flare is unusable or both are the same.
+void MoveFlare(Flare* dst, Flare* src);
+
 // Copies name, type, flags and the whole parameter list onto `dst`; returns
 // dst (null when either is null). Copying a whole element is plain copy
 // construction of FlareElement.

@@ -14,6 +14,10 @@
 
 std::vector<TWObject*> KeyHookWindows;
 
+void RemoveKeyHook(TWObject* window) {
+  KeyHookWindows.erase(std::remove(KeyHookWindows.begin(), KeyHookWindows.end(), window), KeyHookWindows.end());
+}
+
 namespace {
 
 bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= 0x20E; }

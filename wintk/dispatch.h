@@ -39,6 +39,10 @@ struct TWKeyEvent {
 // Windows that see all input first, newest first; disabled windows (those
 // under a modal dialog) are skipped. An object's destructor removes it.
 extern std::vector<TWObject*> KeyHookWindows;
+// Takes `window` out of KeyHookWindows (nothing when it is not there). A
+// hook whose own destructor may fault calls it first thing, since a fault
+// skips the base destructor that would (see TWObject::LeaveParent).
+void RemoveKeyHook(TWObject* window);
 
 // 0 handled, 1 not handled, anything else a message result.
 LRESULT DispatchToolkitMessage(TWObject* object, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -80,15 +80,18 @@ TWObject::TWObject(TWObject* parentObject) : parent(parentObject) {
 }
 
 TWObject::~TWObject() {
-  KeyHookWindows.erase(std::remove(KeyHookWindows.begin(), KeyHookWindows.end(), this), KeyHookWindows.end());
+  RemoveKeyHook(this);
   while (!children.empty()) delete children.front();
-  if (parent) {
-    auto& siblings = parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  LeaveParent();
   // Virtual calls from here reach the base, so no OnDestroy override runs.
   if (!destroyed && hwnd) DestroyNativeWindow();
   sizer.reset();
+}
+
+void TWObject::LeaveParent() {
+  if (!parent) return;
+  auto& siblings = parent->children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
 }
 
 TWObject* TWObject::FromWindow(HWND window) {

@@ -106,6 +106,12 @@ class TWObject {
   // Finds the object that owns a native window of the toolkit.
   static TWObject* FromWindow(HWND window);
 
+  // Takes this object out of its parent's children (`parent` stays). A
+  // destructor that may fault calls it first, with RemoveKeyHook: a fault
+  // skips the base destructor, and the parent would delete the remains
+  // again.
+  void LeaveParent();
+
   HWND hwnd = nullptr;
   TWColor background = kTWNoBackground;
   TWSize minSize;

@@ -1,13 +1,21 @@
 #include "editor/1_core/edit_history.h"
 
 #include <cstdio>
+#include <new>
 
 int32_t RecordSnapshot(FlareHistory* history, int* index, const Flare* document) {
-  // Made before anything changes, so a failed copy leaves the history whole.
-  auto snapshot = std::make_unique<Flare>();
-  if (int32_t status = CopyFlare(snapshot.get(), document)) return status;
+  // The copy is made before the history changes: one that fails costs the
+  // redo steps only.
   int next = *index + 1;
+  std::unique_ptr<Flare> snapshot;
+  int32_t status = kFlareOutOfMemory;
+  try {
+    snapshot = std::make_unique<Flare>();
+    status = CopyFlare(snapshot.get(), document);
+  } catch (const std::bad_alloc&) {
+  }
   if (size_t(next) < history->size()) history->erase(history->begin() + next, history->end());
+  if (status != kFlareOk) return status;
   history->push_back(std::move(snapshot));
   next = int(history->size()) - 1;
   while (next > kMaxUndoSteps) {
@@ -16,6 +24,11 @@ int32_t RecordSnapshot(FlareHistory* history, int* index, const Flare* document)
   }
   *index = next;
   return kFlareOk;
+}
+
+int HistoryStepTarget(const FlareHistory& history, int index, bool unrecorded, bool redo) {
+  const int target = redo ? (unrecorded ? -1 : index + 1) : (unrecorded ? index : index - 1);
+  return target >= 0 && size_t(target) < history.size() ? target : -1;
 }
 
 std::string HistoryLabel(const char* verb, int steps) {

@@ -102,15 +102,33 @@ void RunAttempt(void* p) {
   RenderAttempt(attempt.renderer, *attempt.job);
 }
 
-// The picture into `job.argb`: a render that faults (a language exception,
-// or a processor fault such as an access violation inside the GL driver)
-// releases the GPU and is tried again on the CPU; a second failure leaves
-// black. The fault ends in the quiet guard: no dump, no message, and the
-// editor stays open with the user's edits.
+// The frame the attempt begins draws on the GPU (BeginFrame's own test).
+bool DrawsOnGpu(const FlareRenderer* renderer, const PictureJob& job) {
+  return job.gpu && renderer->gpu.status == kGpuReady && renderer->gpu.contextOpen != 0;
+}
+
+// True when the attempt threw. Only language exceptions are caught here.
+bool AttemptThrew(FlareRenderer* renderer, const PictureJob& job) {
+  try {
+    RenderAttempt(renderer, job);
+    return false;
+  } catch (...) {
+    return true;
+  }
+}
+
+// The picture into `job.argb`: a render that fails releases the GPU and is
+// tried again on the CPU; a second failure leaves black. An attempt on the
+// GPU runs in the quiet guard, since a processor fault there may be the GL
+// driver's, and drawing on the CPU is its remedy: no dump, no message, the
+// editor stays open with the user's edits. On the CPU a processor fault is
+// a fault of our own code: it is not caught here but goes on to the crash
+// guard around the handler (dump, message, the editor ended as a cancel),
+// as any other fault does. Language exceptions on the CPU are retried.
 void RenderWithRetry(FlareRenderer* renderer, const PictureJob& job) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     Attempt call{renderer, &job};
-    const bool faulted = RunQuietGuarded(&RunAttempt, &call);
+    const bool faulted = DrawsOnGpu(renderer, job) ? RunQuietGuarded(&RunAttempt, &call) : AttemptThrew(renderer, job);
     renderer->previewElement = nullptr;
     if (!faulted) return;
     if (renderer->frame.open || renderer->cpu.locked) ReleaseFrameBuffers(renderer);

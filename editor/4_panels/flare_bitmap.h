@@ -20,6 +20,8 @@ constexpr int32_t kGpuEditorRenderException = 1002;
 // editor's own when the editor has none or no preview is given), into the
 // preview's render buffer. A render that throws releases the GPU and is
 // tried once more on the CPU; if that throws too the picture stays black.
+// A processor fault on the CPU path is not caught here: it reaches the
+// crash guard around the caller as any fault of the editor does.
 //
 // With `flare` null: the preview's document with the preview's brightness,
 // scale and light; wider than 200 pixels also the selected element's
@@ -37,5 +39,5 @@ void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* 
 // renderer. A link-time seam: the product links the one that does nothing
 // (flare_bitmap_seam.cpp, library lv_editor_seams); a test program defines
 // its own, which may throw, or raise an access violation, to stand for a
-// fault of the GPU path.
+// fault of the GPU path (renderer->frame.gpuActive set) or of the CPU path.
 void FlareBitmapGpuAttempt(FlareRenderer* renderer);

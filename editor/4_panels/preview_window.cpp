@@ -10,6 +10,7 @@
 #include "editor/4_panels/flare_bitmap.h"
 #include "editor/4_panels/panel_owner.h"
 #include "engine/flare_document.h"
+#include "engine/render/renderer.h"
 #include "wintk/dispatch.h"
 #include "wintk/painter.h"
 #include "wintk/sizer.h"
@@ -95,7 +96,12 @@ LVPreviewWindow::LVPreviewWindow(TWObject* parent, LVPanelOwner* editorWindow, F
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-LVPreviewWindow::~LVPreviewWindow() { animationTimer.Stop(); }
+LVPreviewWindow::~LVPreviewWindow() {
+  animationTimer.Stop();
+  // A render that a fault cut short may have left an element of this
+  // document as the renderer's trigger overlay; the renderer outlives it.
+  if (editor && editor->renderer) editor->renderer->previewElement = nullptr;
+}
 
 void LVPreviewWindow::ResizeBuffers() {
   const TWSize size = display->GetClientSize();

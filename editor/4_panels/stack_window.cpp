@@ -1,5 +1,7 @@
 #include "editor/4_panels/stack_window.h"
 
+#include <memory>
+#include <new>
 #include <string>
 
 #include "editor/1_core/edit_history.h"
@@ -180,15 +182,25 @@ void LVStackWindow::FinishStackChange(FlareElement* added) {
 
 void LVStackWindow::ApplyFlare(const Flare* source, bool replace) {
   if (!source) return;
-  SuspendRedraw();
   FlareElement* added = nullptr;
   if (replace) {
+    // The whole copy first: a copy the heap refuses leaves the document as
+    // it was, instead of emptied.
+    std::unique_ptr<Flare> loaded;
+    try {
+      loaded = std::make_unique<Flare>();
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    if (CopyFlare(loaded.get(), source) != kFlareOk) return;
+    SuspendRedraw();
     Select(nullptr, false, false);
     ClearElements(flare);
     rowList->SyncRows(true);
-    CopyFlare(flare, source);
+    MoveFlare(flare, loaded.get());
     SetBlendButtons(BlendModeOf(flare));
   } else {
+    SuspendRedraw();
     added = AppendFlareElements(flare, *source);
   }
   FinishStackChange(added);

@@ -135,6 +135,11 @@ bool DadovaInterface::BuildContents(const EditorSession& session) {
 }
 
 DadovaInterface::~DadovaInterface() {
+  // First, before anything here can fault: a fault further on skips the
+  // base destructor, and a key message would then reach a dead window, and
+  // the owner's wrapper would delete it a second time.
+  RemoveKeyHook(this);
+  LeaveParent();
   geometryTimer.Stop();
   // The native windows and the child objects go while every member is still
   // alive: a text entry losing the focus on its way out, and a value field
@@ -467,20 +472,37 @@ void DadovaInterface::BuildShortcuts(bool textEntry) { shortcuts = ShortcutTable
 
 void DadovaInterface::NotifyChanged(bool refreshAll, bool pushUndo) {
   previewWindow->Refresh();
+  bool tellUnrecorded = false;
   if (refreshAll) {
     stackWindow->RefreshStack(false);
     RedrawWindow(editorWindow->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-    if (pushUndo) RecordSnapshot(&history, &historyIndex, document);
-    undoButton->SetLabel(HistoryLabel("Undo", UndoSteps(historyIndex)));
+    // A snapshot that cannot be made leaves the document ahead of the
+    // history; undo must then land on the state before this edit, not
+    // jump past it. A later snapshot holds every edit again.
+    if (pushUndo) historyUnrecorded = RecordSnapshot(&history, &historyIndex, document) != kFlareOk;
+    tellUnrecorded = pushUndo && historyUnrecorded && !historyUnrecordedTold;
+    undoButton->SetLabel(HistoryLabel("Undo", UndoSteps(historyIndex, historyUnrecorded)));
     redoButton->SetLabel(HistoryLabel("Redo", RedoSteps(history, historyIndex)));
     const FlareParam* blend = FindParam(document, pid::kBlendMode);
     stackWindow->SetBlendButtons(blend ? blend->value.index : 0);
   }
   RedrawAll();
+  if (tellUnrecorded) {
+    historyUnrecordedTold = true;
+    try {
+      Tell(this, "Warning",
+           "There is not enough memory to keep this change in the undo history.\nUndo will return to the state "
+           "before it.");
+    } catch (const std::bad_alloc&) {
+      // Not even the message could be made: the next such edit tries again.
+      historyUnrecordedTold = false;
+    }
+  }
 }
 
 void DadovaInterface::StepHistory(bool redo) {
-  if (redo ? RedoSteps(history, historyIndex) <= 0 : UndoSteps(historyIndex) <= 0) return;
+  const int target = HistoryStepTarget(history, historyIndex, historyUnrecorded, redo);
+  if (target < 0) return;
   // The snapshot is copied whole before anything changes: a copy that runs
   // out of memory leaves the document, the stack and the history as they
   // were, instead of an emptied or half-restored flare.
@@ -490,19 +512,15 @@ void DadovaInterface::StepHistory(bool redo) {
   } catch (const std::bad_alloc&) {
     return;
   }
-  if (CopyFlare(restored.get(), history[size_t(historyIndex + (redo ? 1 : -1))].get()) != kFlareOk) return;
-  historyIndex += redo ? 1 : -1;
+  if (CopyFlare(restored.get(), history[size_t(target)].get()) != kFlareOk) return;
+  historyIndex = target;
+  historyUnrecorded = false;
   const int position = StackPosition(document, stackWindow->selectedElement);
   SuspendRedraw();
   stackWindow->Select(nullptr, true, false);
   ClearElements(document);
   stackWindow->RefreshStack(true);
-  // The restored elements move over; the global values are copied, which
-  // takes no memory once the stack to copy is empty.
-  std::vector<std::unique_ptr<FlareElement>> elements;
-  elements.swap(restored->elements);
-  CopyFlare(document, restored.get());
-  document->elements.swap(elements);
+  MoveFlare(document, restored.get());
   stackWindow->RefreshStack(false);
   // The selection stays at its place in the stack, or on the last element
   // when the stack got shorter, or on the global parameters.

@@ -98,6 +98,11 @@ class DadovaInterface : public LVPanelOwner {
 
   FlareHistory history;
   int historyIndex = 0;
+  // The document holds edits that no snapshot could record (out of memory):
+  // undo returns to the snapshot at historyIndex first.
+  bool historyUnrecorded = false;
+  // The user has been told that an edit could not be recorded.
+  bool historyUnrecordedTold = false;
   bool maximized = false;
   TWPoint windowPosition;
   TWSize windowSize;

@@ -68,4 +68,32 @@ TEST(EditHistory, SnapshotsAreDeepCopies) {
   EXPECT_EQ(index, 0);
 }
 
+// A snapshot that cannot be made still ends the redo steps (the edit
+// replaced their branch), and the document is then ahead of the newest
+// snapshot: undo returns to that snapshot first, and its label counts it.
+TEST(EditHistory, AfterAFailedSnapshotUndoReturnsToTheNewestSnapshot) {
+  Flare document;
+  FlareHistory history;
+  int index = -1;
+  for (int edit = 0; edit < 3; ++edit) {
+    SetMark(&document, edit);
+    ASSERT_EQ(RecordSnapshot(&history, &index, &document), kFlareOk);
+  }
+  index = 1;  // one undo: one redo step
+  EXPECT_EQ(HistoryStepTarget(history, index, false, true), 2);
+  Flare broken;
+  DestroyFlare(&broken);
+  EXPECT_NE(RecordSnapshot(&history, &index, &broken), kFlareOk);
+  EXPECT_EQ(history.size(), 2u);
+  EXPECT_EQ(index, 1);
+
+  EXPECT_EQ(HistoryStepTarget(history, index, true, false), 1);
+  EXPECT_EQ(HistoryStepTarget(history, index, true, true), -1);
+  EXPECT_EQ(HistoryLabel("Undo", UndoSteps(index, true)), "Undo (2)");
+  EXPECT_EQ(HistoryLabel("Redo", RedoSteps(history, index)), "Redo (0)");
+  // Once back on the snapshot, the steps are the usual ones.
+  EXPECT_EQ(HistoryStepTarget(history, index, false, false), 0);
+  EXPECT_EQ(HistoryStepTarget(history, 0, false, false), -1);
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 // A fault inside the open editor, in each place the system enters the
 // toolkit: a click, a timer, a paint, a resize (sent from inside a system
-// call). The host layer and the editor are linked in and driven through the
-// simulated host. Each fault leaves one dump and the message, ends the
+// call), and in the CPU drawing of a picture, which is our own code and so
+// no quiet retry may swallow. The host layer and the editor are linked in
+// and driven through the simulated host. Each fault leaves one dump and the message, ends the
 // editor as a cancel (the effect's flare as after Cancel, the host window
 // enabled), and the next command works. One fault per test: dumps are slow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "dump_folder.h"
@@ -48,7 +51,7 @@ namespace {
 
 volatile int* volatile g_nowhere = nullptr;
 
-enum class FaultIn { kClick, kTimer, kPaint, kResize };
+enum class FaultIn { kClick, kTimer, kPaint, kResize, kCpuPicture };
 
 // A panel of the editor that faults in one of its handlers.
 class FaultyPanel : public TWPanel {
@@ -95,6 +98,7 @@ struct Trigger {
   FaultIn where;
   bool editorSeen = false;
   bool hostDisabled = false;
+  bool survived = false;  // the editor was still open after the fault
 };
 Trigger* g_trigger = nullptr;
 
@@ -110,6 +114,24 @@ void SetOffTheFault(void*) {
   // An edit the fault must give up.
   editor->document->elements.resize(1);
   editor->NotifyChanged(true, true);
+  if (t.where == FaultIn::kCpuPicture) {
+    // A press on the preview draws it again, on the CPU here (the editor's
+    // own renderer), whose drawing faults once.
+    g_gpuAttempt = [](FlareRenderer* r) {
+      if (r->frame.gpuActive) return;
+      g_gpuAttempt = nullptr;
+      FaultyPanel::Fault();
+    };
+    SendMessageW(editor->previewWindow->display->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    g_gpuAttempt = nullptr;
+    // A fault swallowed on the way leaves the editor open: ended here, so
+    // that the test reports it rather than waiting for its watchdog.
+    if (FindEditor()) {
+      t.survived = true;
+      editor->Finish(1);
+    }
+    return;
+  }
   auto* panel = new FaultyPanel(editor->previewWindow, t.where);
   switch (t.where) {
     case FaultIn::kClick:
@@ -126,6 +148,8 @@ void SetOffTheFault(void*) {
     case FaultIn::kResize:
       panel->armed = true;
       panel->SetClientSize({60, 30});  // WM_SIZE, sent from inside the system's call
+      break;
+    case FaultIn::kCpuPicture:  // set off above
       break;
   }
 }
@@ -169,6 +193,7 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
     EXPECT_TRUE(timer.fired());
     EXPECT_TRUE(trigger.editorSeen);
     EXPECT_TRUE(trigger.hostDisabled);
+    EXPECT_FALSE(trigger.survived) << "the fault was swallowed";
     EXPECT_EQ(closer.closed().size(), 1u) << "one crash message";
   }
   g_trigger = nullptr;
@@ -190,13 +215,22 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
 }
 
 std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
-  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize"};
+  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize", "CpuPicture"};
   return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
-                         ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize),
+                         ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize,
+                                           FaultIn::kCpuPicture),
                          &HandlerName);
+
+// A child whose destructor faults: the window holding it faults while it
+// is torn down, before its own base destructor runs.
+class TeardownFault : public TWPanel {
+ public:
+  explicit TeardownFault(TWObject* parent) : TWPanel(parent, {0, 0}, {10, 10}) {}
+  ~TeardownFault() override { FaultyPanel::Fault(); }
+};
 
 // The presets folder's disk, whose folder making faults: the browser makes
 // its folders while the editor window is being built.
@@ -213,11 +247,19 @@ class FaultingStore : public PresetStore {
   bool RemoveEmptyFolder(const std::string&) override { return false; }
   bool MakeFolder(const std::string&) override {
     ++calls;
+    if (faultInTeardown) {
+      editor = TWObject::FromWindow(FindEditor());
+      if (editor) new TeardownFault(editor);
+    }
     *g_nowhere = 1;
     return false;
   }
   bool FileExists(const std::string&) override { return false; }
   int calls = 0;
+  // Also plants a child in the editor whose destructor faults, so that
+  // tearing the half-built editor down faults too.
+  bool faultInTeardown = false;
+  TWObject* editor = nullptr;  // the editor being built, once seen
 };
 
 class EditorBuildGuardTest : public EditorGuardTest {};
@@ -247,6 +289,37 @@ TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsBuiltTearsItDownAsACancel) {
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 1) << "written back as after Cancel";
   EXPECT_EQ(OptionsElementCount(Options()), elements);
   for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
+}
+
+// A fault while the half-built editor is torn down (after a fault while it
+// was built) is swallowed, but nothing may still reach what is left of the
+// window: not the key hooks (the next key message), nor its owner, whose
+// deletion would tear it down again. The dialog ends as a cancel, and the
+// next editor opens and closes as usual.
+TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsTornDownLeavesNoKeyHook) {
+  auto dumps = std::make_unique<DumpFolder>();
+  const size_t hooks = KeyHookWindows.size();
+  FaultingStore store;
+  store.faultInTeardown = true;
+  PresetStoreOverride = &store;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("an editor faulting while built and torn down", 240);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
+    EXPECT_EQ(closer.closed().size(), 1u) << "the fault while built tells the user";
+  }
+  PresetStoreOverride = nullptr;
+  ASSERT_NE(store.editor, nullptr);
+  EXPECT_EQ(std::count(KeyHookWindows.begin(), KeyHookWindows.end(), store.editor), 0);
+  EXPECT_EQ(KeyHookWindows.size(), hooks);
+  EXPECT_EQ(FindEditor(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(host.main_window()));
+
+  fxhost::DialogCloser ok(L"Lumivane Options", L"OK");
+  Watchdog watchdog("the next editor", 30);
+  EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
+  EXPECT_EQ(ok.closed().size(), 1u);
+  EXPECT_EQ(KeyHookWindows.size(), hooks);
 }
 
 // The sum of a bitmap's red, green and blue.
@@ -322,6 +395,50 @@ TEST(EditorPictureGuardTest, AnAccessViolationInTheGpuDrawRetriesOnTheCpu) {
 
   editor.reset();
   ReleaseRenderer(&renderer);
+  parent.reset();
+  DestroyWindow(hostWindow);
+}
+
+// A language exception in the CPU drawing keeps its remedy: the picture is
+// drawn once more, with no dump and no message, and the editor stays open.
+TEST(EditorPictureGuardTest, ALanguageExceptionInTheCpuDrawIsRetriedQuietly) {
+  InstallToolkitThreadGuard();
+  HWND hostWindow = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  std::unique_ptr<TWWindow> parent(TWWindow::WrapNative(hostWindow));
+  Flare flare;
+  ASSERT_NE(AddElement(&flare, kElementGlow), nullptr);
+  EditorSession session;  // no renderer: the editor's own, on the CPU
+  session.parent = parent.get();
+  session.document = &flare;
+  auto editor = std::make_unique<DadovaInterface>(session);
+  LVPreviewWindow* preview = editor->previewWindow;
+  ASSERT_TRUE(preview->bitmap);
+  ASSERT_GT(LightOf(*preview->bitmap), 0);
+
+  auto dumps = std::make_unique<DumpFolder>();
+  static int throws;
+  throws = 0;
+  g_gpuAttempt = [](FlareRenderer* r) {
+    if (r->frame.gpuActive || throws > 0) return;
+    ++throws;
+    throw std::runtime_error("the CPU drawing failed");
+  };
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("a language exception in the CPU drawing", 60);
+    HWND display = preview->display->hwnd;
+    SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(closer.closed().empty()) << "no crash message";
+  }
+  g_gpuAttempt = nullptr;
+  EXPECT_EQ(throws, 1);
+  EXPECT_TRUE(dumps->Dumps().empty());
+  EXPECT_TRUE(IsWindow(editor->hwnd)) << "the editor stays open";
+  EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the second attempt";
+
+  editor.reset();
   parent.reset();
   DestroyWindow(hostWindow);
 }

@@ -23,6 +23,7 @@
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
 #include "failing_memory.h"
+#include "fxhost/dialog_closer.h"
 #include "wintk/dispatch.h"
 #include "wintk_fixture.h"
 
@@ -481,6 +482,91 @@ TEST_F(UndoTest, AStepThatRunsOutOfMemoryLeavesTheFlareAndTheHistory) {
   pressUndo();
   EXPECT_EQ(Flattened(flare_), original);
   EXPECT_EQ(Labels(), "Undo (0) Redo (2)");
+}
+
+// An edit whose snapshot the heap refuses is still the step that undo
+// takes back first: undo lands on the last recorded state before it (never
+// past it), the user is told once, and the edits after it are recorded as
+// usual. Also after some undos, whose redo steps the edit replaces.
+TEST_F(UndoTest, AnEditWhoseSnapshotRunsOutOfMemoryIsTheFirstStepUndone) {
+  const std::vector<uint8_t> original = Flattened(flare_);
+  const auto rename = [](const char* name) {
+    return [name](Flare* f) { std::snprintf(f->elements[0]->name, kNameBytes, "%s", name); };
+  };
+  Edit(rename("Recorded"));
+  const std::vector<uint8_t> recorded = Flattened(flare_);
+  ASSERT_EQ(Labels(), "Undo (1) Redo (0)");
+  {
+    DialogAnswerer answerer({{"Warning", 0}});
+    Watchdog watchdog("an edit without memory for its snapshot", 30);
+    {
+      FailingAllocations failing(sizeof(Flare));
+      Edit(rename("Unrecorded"));
+      EXPECT_GT(failing.Refused(), 0);
+    }
+    answerer.Done();
+    const auto seen = answerer.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].message,
+              "There is not enough memory to keep this change in the undo history.\nUndo will return to the state "
+              "before it.");
+  }
+  EXPECT_EQ(Labels(), "Undo (2) Redo (0)");
+  {
+    fxhost::DialogCloser closer(L"Warning", L"OK");
+    Watchdog watchdog("a second edit without memory", 30);
+    FailingAllocations failing(sizeof(Flare));
+    Edit(rename("Unrecorded too"));
+    EXPECT_GT(failing.Refused(), 0);
+    EXPECT_TRUE(closer.closed().empty()) << "told once";
+  }
+  Press(kButtonUndo);
+  EXPECT_EQ(Flattened(flare_), recorded) << "both unrecorded edits undone, nothing before them";
+  EXPECT_EQ(Labels(), "Undo (1) Redo (0)");
+  Press(kButtonUndo);
+  EXPECT_EQ(Flattened(flare_), original);
+  Press(kButtonRedo);
+  EXPECT_EQ(Flattened(flare_), recorded);
+
+  // After an undo: the redo step belongs to the branch the edit replaced.
+  Edit(rename("Second"));
+  Press(kButtonUndo);
+  ASSERT_EQ(Labels(), "Undo (1) Redo (1)");
+  {
+    FailingAllocations failing(sizeof(Flare));
+    Edit(rename("Unrecorded again"));
+  }
+  EXPECT_EQ(Labels(), "Undo (2) Redo (0)");
+  const std::vector<uint8_t> edited = Flattened(flare_);
+  Press(kButtonRedo);
+  EXPECT_EQ(Flattened(flare_), edited) << "redo does not throw the edit away";
+  Press(kButtonUndo);
+  EXPECT_EQ(Flattened(flare_), recorded);
+  Edit(rename("Recorded at last"));
+  EXPECT_EQ(Labels(), "Undo (2) Redo (0)");
+  Press(kButtonUndo);
+  EXPECT_EQ(Flattened(flare_), recorded);
+}
+
+// A preset loaded in place of the document whose copy the heap refuses
+// leaves the document as it was: not emptied, and no step recorded.
+TEST_F(UndoTest, AFlareThatCannotBeCopiedDoesNotReplaceTheDocument) {
+  Flare source;
+  ASSERT_NE(AddElement(&source, kElementRing), nullptr);
+  ASSERT_NE(AddElement(&source, kElementHoop), nullptr);
+  FindParam(&source, pid::kBlendMode)->value.index = 1;
+  const std::vector<uint8_t> before = Flattened(flare_);
+  {
+    FailingAllocations failing(sizeof(FlareElement));
+    editor_->stackWindow->ApplyFlare(&source, true);
+    EXPECT_GT(failing.Refused(), 0);
+  }
+  EXPECT_EQ(Flattened(flare_), before);
+  EXPECT_EQ(Labels(), "Undo (0) Redo (0)");
+
+  editor_->stackWindow->ApplyFlare(&source, true);
+  EXPECT_EQ(Flattened(flare_), Flattened(source)) << "with memory back the flare loads";
+  EXPECT_EQ(Labels(), "Undo (1) Redo (0)");
 }
 
 }  // namespace

@@ -185,6 +185,20 @@ TEST(FlareDocument, CopyFlareCopiesValuesByIdAndDeepCopiesTheStack) {
   EXPECT_EQ(FindParam(dst.elements[0].get(), 0)->value.f, 42.0f);
 }
 
+// Moving takes the elements themselves over (no copy to fail) and the
+// global values, leaving the source's stack empty.
+TEST(FlareDocument, MoveFlareTakesTheStackOverAndCopiesTheGlobals) {
+  Flare src, dst;
+  FindParam(&src, 9)->value.index = 1;
+  FlareElement* glow = AddElement(&src, kElementGlow);
+  AddElement(&dst, kElementCaustic);  // replaced
+  MoveFlare(&dst, &src);
+  ASSERT_EQ(dst.elements.size(), 1u);
+  EXPECT_EQ(dst.elements[0].get(), glow);
+  EXPECT_EQ(FindParam(&dst, 9)->value.index, 1);
+  EXPECT_TRUE(src.elements.empty());
+}
+
 TEST(FlareDocument, CopyFlareKeepsValuesForIdsMissingInTheSource) {
   Flare src, dst;
   FindParam(&dst, 63)->value.f = 777;  // "Illumination Radius"
