@@ -45,6 +45,12 @@ function(lv_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  if(LV_WINDOWS)
+    # The test's own files are compiled unoptimised: the code they test is
+    # built as it ships, and a third of the Windows build's time went into
+    # optimising test bodies.
+    target_compile_options(${T_NAME} PRIVATE -O0)
+  endif()
   if(LV_WINDOWS AND NOT T_ISOLATED)
     add_test(NAME ${T_NAME}
              COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${T_NAME}>

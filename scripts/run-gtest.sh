@@ -88,10 +88,13 @@ run_program() {
   setsid "$launcher" "$program" --gtest_color=no "$@" >"$work/out" 2>&1 &
   local pid=$! current="" started=$SECONDS now
   while kill -0 "$pid" 2>/dev/null; do
-    # a second's wait that ends early when the program does
+    # A second's wait that ends early when the program does. The nap is
+    # ended only while it still runs: once reaped, its process number may
+    # already belong to another process (they wrap at 32768 here).
     sleep 1 &
-    wait -n "$pid" $! 2>/dev/null
-    kill $! 2>/dev/null
+    local nap=$! ended=""
+    wait -n -p ended "$pid" "$nap" 2>/dev/null
+    [ "$ended" = "$nap" ] || kill "$nap" 2>/dev/null
     now="$(tr -d '\r' <"$work/out" | sed -nE 's/^\[ RUN +\] ([^ ]+)$/\1/p' | tail -1)"
     if [ "$now" != "$current" ]; then
       current="$now"
@@ -122,6 +125,10 @@ while [ -s "$work/pending" ]; do
     echo "run-gtest: starting $name again for the tests not yet run"
   fi
   run_program "${args[@]}"
+  if [ ! -f "$work/out" ]; then
+    echo "run-gtest: $name: this runner's scratch folder $work was removed while the program ran"
+    exit 1
+  fi
   tr -d '\r' <"$work/out" >"$work/plain"
   cat "$work/plain"
   before=$(wc -l <"$work/finished")

@@ -10,6 +10,13 @@ FUZZ_SECONDS="${LV_FUZZ_SECONDS:-60}"
 
 bash "$ROOT/scripts/build.sh"
 
+# Scratch files of the scripts and tests stay in the build folder, made
+# afresh for each run: nothing outside the clone is written, and nothing
+# else on the machine cleans them away under a running test.
+export TMPDIR="$BUILD/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+
 echo "== native tests"
 ctest --test-dir "$BUILD/native" -j"$JOBS" --output-on-failure
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "editor/1_core/edit_history.h"
 #include "editor/1_core/stack_rules.h"
@@ -351,9 +352,14 @@ void LVStackObject::RenderThumbnail() {
   if (!element || !shown || redrawSuspendCount > 0) return;
   // The element alone, in a flare of its own with default globals. The
   // flare holds a copy: it owns what it holds, and the document's element
-  // must not be freed with it.
+  // must not be freed with it. Without memory for the copy the row keeps
+  // the picture it has; the next change draws it again.
   Flare alone;
-  alone.elements.push_back(std::make_unique<FlareElement>(*element));
+  try {
+    alone.elements.push_back(std::make_unique<FlareElement>(*element));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   RenderFlareBitmap(previewWindow, &thumbnail, &alone, true);
   InvalidateRect(hwnd, nullptr, FALSE);
 }

@@ -17,6 +17,7 @@
 #include "editor/4_panels/bars.h"
 #include "editor/4_panels/panel_contents.h"
 #include "editor/4_panels/parameter_panel.h"
+#include "editor/4_panels/stack_rows.h"
 #include "editor/4_panels/stack_window.h"
 #include "editor/6_window/dadova_interface.h"
 #include "editor_fixture.h"
@@ -567,6 +568,25 @@ TEST_F(UndoTest, AFlareThatCannotBeCopiedDoesNotReplaceTheDocument) {
   editor_->stackWindow->ApplyFlare(&source, true);
   EXPECT_EQ(Flattened(flare_), Flattened(source)) << "with memory back the flare loads";
   EXPECT_EQ(Labels(), "Undo (1) Redo (0)");
+}
+
+// A row's thumbnail is drawn from a copy of its element: when the heap
+// refuses the copy, the row keeps the picture it has and the editor goes on.
+TEST_F(UndoTest, ARowThumbnailWithoutMemoryForItsCopyKeepsItsPicture) {
+  LVStackObject* row = editor_->stackWindow->rowList->RowOf(Element(0));
+  ASSERT_NE(row, nullptr);
+  row->RenderThumbnail();
+  ASSERT_TRUE(row->thumbnail);
+  const Gdiplus::Bitmap* drawn = row->thumbnail.get();
+  {
+    FailingAllocations failing(sizeof(FlareElement));
+    row->RenderThumbnail();
+    EXPECT_GT(failing.Refused(), 0);
+  }
+  EXPECT_EQ(row->thumbnail.get(), drawn);
+  EXPECT_TRUE(IsWindow(editor_->hwnd));
+  row->RenderThumbnail();
+  EXPECT_NE(row->thumbnail.get(), nullptr) << "with memory back the row draws";
 }
 
 }  // namespace

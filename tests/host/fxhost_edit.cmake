@@ -16,8 +16,11 @@ function(run_edit expect_rc expect_text)
   endif()
 endfunction()
 
+# A stock preset with a lens texture and texture shapes, so that the picture
+# shows the preview and the stack as a user sees them.
+set(stock_preset "${STOCK_PRESETS}/Cinematic/Vintage Glass/Amber Coating.lvp")
 run_edit(0 "editor opened and closed.*1 change\\(s\\) written back.*wrote editor.png"
-         --preset ${SOURCE_DIR}/fuzz/corpus/unflatten/one-glow.lvp --screenshot editor.png)
+         --preset ${stock_preset} --screenshot editor.png)
 file(READ ${work}/editor.png head LIMIT 8 HEX)
 if(NOT head STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "editor.png is not a PNG file")
@@ -36,7 +39,7 @@ file(COPY ${work}/editor.png DESTINATION ${SCREENSHOT_DIR})
 # Wine sees the root folder as drive Z:.
 set(presets ${work}/presets)
 file(MAKE_DIRECTORY "${presets}/Lens Dadova/Stock")
-file(COPY ${SOURCE_DIR}/fuzz/corpus/unflatten/one-glow.lvp DESTINATION "${presets}/Lens Dadova/Stock")
+file(COPY ${SOURCE_DIR}/fuzz/corpus/unflatten/one-glow.lvp ${stock_preset} DESTINATION "${presets}/Lens Dadova/Stock")
 run_edit(0 "editor opened and closed.*wrote browser.png" --presets Z:${presets} --screenshot browser.png)
 foreach(made "Lens Dadova/_Custom Presets" "Custom Objects")
   if(NOT IS_DIRECTORY "${presets}/${made}")

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -753,21 +754,34 @@ namespace {
 
 // A texture Iris on the light showing a 256 x 144 picture of fine detail
 // on a 480 x 270 layer (16:9 on 16:9), drawn at a given shrink: texels of
-// the picture per pixel on the screen.
-class ShrunkPicture {
- public:
+// the picture per pixel on the screen. The GPU reads it trilinearly, as GL
+// defines minification: llvmpipe's anisotropic filter, on as the renderer
+// sets it up, reads one level through a wide footprint instead of blending
+// two, and jumps itself at a shrink of 2, so it is off for these tests.
+class ShrunkPictureTest : public GpuCompareTest {
+ protected:
   static constexpr int32_t kWidth = 256, kHeight = 144, kLayerWidth = 480, kLayerHeight = 270;
+  const LightColor white = {255, 255, 255, 255};
 
-  // The shrink of the picture at "Scale" 100, measured from the area it
-  // covers on the layer.
-  explicit ShrunkPicture(const std::function<void(const Flare&, OutputBuffer*)>& drawOnCpu) {
+  void SetUp() override {
+    GpuCompareTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    picture = [](FlareRenderer* renderer) { InstallFinePicture(renderer, kWidth, kHeight); };
+    lightAt = {0.5f, 0.5f};
+    driverAnisotropy_ = r.gpu.device->maxAnisotropy;
+    r.gpu.device->maxAnisotropy = 0;  // set on the picture at its upload
+    // The shrink at "Scale" 100, measured from the area it covers.
     OutputBuffer out(kLayerWidth, kLayerHeight, 32);
     Flare flare;
     Build(&flare, 100.0f);
-    drawOnCpu(flare, &out);
+    ASSERT_FALSE(Draw(flare, &out, false, kOnBlack, white, true));
     const int32_t area = LitPixels(out, 0.0f);
-    EXPECT_GT(area, 1000) << "the picture shows";
-    shrinkAt100_ = std::sqrt(double(kWidth) * kHeight / std::max(area, 1));
+    ASSERT_GT(area, 1000) << "the picture shows";
+    shrinkAt100_ = std::sqrt(double(kWidth) * kHeight / area);
+  }
+  void TearDown() override {
+    if (driverAnisotropy_) r.gpu.device->maxAnisotropy = *driverAnisotropy_;
+    GpuCompareTest::TearDown();
   }
 
   // Fills an empty flare with the shape at "Scale" `scale`.
@@ -781,6 +795,7 @@ class ShrunkPicture {
 
  private:
   double shrinkAt100_ = 1;
+  std::optional<float> driverAnisotropy_;
 };
 
 }  // namespace
@@ -788,27 +803,16 @@ class ShrunkPicture {
 // A 16:9 picture on a 16:9 layer shrunk 1.5 and 3 times: the CPU reads it
 // at the level of detail the GPU reads it at, from its size on the screen
 // (the layer's aspect and the picture's proportions included), and blends
-// the two nearest levels as the GPU does (trilinear, as GL defines it: see
-// AnAnimatedShrinkChangesSharpnessSmoothlyOnBothPaths for llvmpipe's
-// anisotropic filter).
-TEST_F(GpuCompareTest, ShrunkNonSquarePicturesAreReadAtTheGpusLevel) {
-  picture = [](FlareRenderer* renderer) {
-    InstallFinePicture(renderer, ShrunkPicture::kWidth, ShrunkPicture::kHeight);
-  };
-  lightAt = {0.5f, 0.5f};
-  const LightColor white = {255, 255, 255, 255};
-  const ShrunkPicture shape(
-      [&](const Flare& flare, OutputBuffer* out) { ASSERT_FALSE(Draw(flare, out, false, kOnBlack, white, true)); });
-  const float driverAnisotropy = r.gpu.device->maxAnisotropy;
-  r.gpu.device->maxAnisotropy = 0;  // set on the picture at its upload
+// the two nearest levels as the GPU does.
+TEST_F(ShrunkPictureTest, ShrunkNonSquarePicturesAreReadAtTheGpusLevel) {
   for (double shrink : {1.5, 3.0}) {
     Flare flare;
-    shape.BuildAtShrink(&flare, shrink);
+    BuildAtShrink(&flare, shrink);
     for (int16_t depth : {8, 32}) {
       const std::string what = "shrunk " + std::to_string(shrink).substr(0, 3) + ", " + std::to_string(depth) + " bits";
       SCOPED_TRACE(what);
-      OutputBuffer gpu(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, depth);
-      OutputBuffer aligned(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, depth);
+      OutputBuffer gpu(kLayerWidth, kLayerHeight, depth);
+      OutputBuffer aligned(kLayerWidth, kLayerHeight, depth);
       ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
       ASSERT_FALSE(Draw(flare, &aligned, false, kOnBlack, white, true));
       const int32_t lit = LitPixels(aligned, 0.0f);
@@ -820,7 +824,6 @@ TEST_F(GpuCompareTest, ShrunkNonSquarePicturesAreReadAtTheGpusLevel) {
       EXPECT_LE(d.ratio, 0.02);
     }
   }
-  r.gpu.device->maxAnisotropy = driverAnisotropy;
 }
 
 namespace {
@@ -845,28 +848,16 @@ double Sharpness(const OutputBuffer& out) {
 // The same picture with its scale animated from larger than its size on
 // the screen to a quarter of it: each frame matches the GPU's, and from
 // one frame to the next the sharpness changes no more than the GPU's, so
-// it jumps nowhere the GPU blends smoothly. The GPU filters trilinearly,
-// as GL defines minification (llvmpipe's anisotropic filter, on as the
-// renderer sets it up, reads one level through a wide footprint instead
-// of blending two, and jumps itself at a shrink of 2).
-TEST_F(GpuCompareTest, AnAnimatedShrinkChangesSharpnessSmoothlyOnBothPaths) {
-  picture = [](FlareRenderer* renderer) {
-    InstallFinePicture(renderer, ShrunkPicture::kWidth, ShrunkPicture::kHeight);
-  };
-  lightAt = {0.5f, 0.5f};
-  const LightColor white = {255, 255, 255, 255};
-  const ShrunkPicture shape(
-      [&](const Flare& flare, OutputBuffer* out) { ASSERT_FALSE(Draw(flare, out, false, kOnBlack, white, true)); });
-  const float driverAnisotropy = r.gpu.device->maxAnisotropy;
-  r.gpu.device->maxAnisotropy = 0;  // set on the picture at its upload
+// it jumps nowhere the GPU blends smoothly.
+TEST_F(ShrunkPictureTest, AnAnimatedShrinkChangesSharpnessSmoothlyOnBothPaths) {
   constexpr int kFrames = 25;
   double gpuSharpness[kFrames], cpuSharpness[kFrames];
   for (int i = 0; i < kFrames; ++i) {
     const double shrink = 0.8 * std::pow(5.0, i / double(kFrames - 1));  // 0.8 to 4
     Flare flare;
-    shape.BuildAtShrink(&flare, shrink);
-    OutputBuffer gpu(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, 32);
-    OutputBuffer cpu(ShrunkPicture::kLayerWidth, ShrunkPicture::kLayerHeight, 32);
+    BuildAtShrink(&flare, shrink);
+    OutputBuffer gpu(kLayerWidth, kLayerHeight, 32);
+    OutputBuffer cpu(kLayerWidth, kLayerHeight, 32);
     ASSERT_TRUE(Draw(flare, &gpu, true, kOnBlack, white));
     ASSERT_FALSE(Draw(flare, &cpu, false, kOnBlack, white, true));
     const ImageDifference d = Compare(gpu, cpu);
@@ -882,7 +873,6 @@ TEST_F(GpuCompareTest, AnAnimatedShrinkChangesSharpnessSmoothlyOnBothPaths) {
     const double gpuStep = gpuSharpness[i + 1] - gpuSharpness[i], cpuStep = cpuSharpness[i + 1] - cpuSharpness[i];
     EXPECT_LE(std::fabs(cpuStep), std::fabs(gpuStep) + 0.05 * gpuSharpness[i]) << "frames " << i << " and " << i + 1;
   }
-  r.gpu.device->maxAnisotropy = driverAnisotropy;
 }
 
 // Every element type with a live trigger (from the light, raising
