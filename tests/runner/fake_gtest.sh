@@ -5,7 +5,9 @@
 # FIXTURE lists one case a line: "Suite.Name BEHAVIOUR [MESSAGE]", where
 # BEHAVIOUR is pass, fail, fail-param (a parameterised case's failure line),
 # fail-typed, fail-unless-alone (fails when run with the others, passes when
-# selected by name), skip, crash (ends the process mid-case) or hang. A line
+# selected by name), skip, crash (ends the process mid-case), hang or
+# vanish (removes the folder its output goes to, as a cleaner of the
+# machine's temporary files might, and passes). A line
 # "@mute" makes the program list its cases and then run none of them.
 fixture="$1"
 shift
@@ -83,6 +85,9 @@ for i in "${!cases[@]}"; do
       echo "[  SKIPPED ] $test (0 ms)" ;;
     crash) echo "wine: Unhandled page fault on read access to 0000000000000000"; exit 3 ;;
     hang) exec sleep 600 ;;
+    vanish)
+      rm -rf "$(dirname "$(readlink /proc/$$/fd/1)")"
+      echo "[       OK ] $test (3 ms)" ;;
   esac
 done
 echo "[==========] ${#cases[@]} tests from 1 test suite ran. (40 ms total)"

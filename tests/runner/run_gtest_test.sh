@@ -24,6 +24,7 @@ cases=(
   "pass|--filter Renamed.*|1||the filter Renamed.* selects no test"
   "pass|--filter Math.Subtracts|0|passed Math.Subtracts|1 passed, 0 failed, 0 skipped of 1"
   "hang|--case-limit 2|1|failed Math.Waits;passed Math.Adds;passed Math.Divides|Math.Waits did not end within 2 s"
+  "vanish||1||scratch folder"
 )
 
 bad=0
