@@ -45,6 +45,7 @@ case "${1:-start}" in
     # would hang until ctest's timeout or for ever. Set at every start so
     # that a prefix made before this line gets it too.
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
+    lv_unmanaged_windows
     wineboot </dev/null >/dev/null 2>&1 || true
     ;;
   stop)

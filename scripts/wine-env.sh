@@ -34,3 +34,11 @@ lv_start_xvfb() {
 if [ -f "$LV_WINE_DIR/display" ]; then
   export DISPLAY=":$(cat "$LV_WINE_DIR/display")"
 fi
+
+# Top-level windows are left to Wine rather than to a window manager, as the
+# bench has none: a managed window that is hidden makes Wine wait two
+# seconds for a manager to withdraw it, on every end of a modal loop. The
+# pictures are the same either way (the screenshot tests pass unchanged).
+lv_unmanaged_windows() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
+}

@@ -45,6 +45,7 @@ if [ ! -f "$WINEPREFIX/.lv-ready" ]; then
   touch "$WINEPREFIX/.lv-ready"
 fi
 wineserver -p >/dev/null 2>&1 || true
+lv_unmanaged_windows
 wineboot </dev/null >>"$log" 2>&1 || true
 
 C="$WINEPREFIX/drive_c"
