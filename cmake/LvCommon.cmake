@@ -47,8 +47,8 @@ function(lv_add_test)
   target_compile_definitions(${T_NAME} PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   if(LV_WINDOWS)
     # The test's own files are compiled unoptimised: the code they test is
-    # built as it ships, and a third of the Windows build's time went into
-    # optimising test bodies.
+    # built as it ships, and optimising a test file took about a third of
+    # its compile time.
     target_compile_options(${T_NAME} PRIVATE -O0)
   endif()
   if(LV_WINDOWS AND NOT T_ISOLATED)
