@@ -289,6 +289,36 @@ class ColorSwatchTest : public editor_test::EditorFixture {
     PrefUseHostColorPicker = hostPicker_;
     EditorFixture::TearDown();
   }
+  // What the global swatch's dialog showed while it was open.
+  struct WhileOpen {
+    bool seen = false;
+    bool editorDisabled = false;
+    int32_t color = -1;  // the document's colour after 00FF00 was typed
+  };
+  // Presses the global swatch as the pointer presses it; the dialog runs
+  // modally inside, 00FF00 is typed into it, and `end` ends it.
+  WhileOpen ChooseGreenThen(const char* what, const std::function<void(LVColorDialog*, HWND)>& end) {
+    LVColorPicker* swatch = editor_->stackWindow->colorPicker;
+    WhileOpen open;
+    Act step{[&] {
+      HWND dialog = editor_test::ThreadWindowTitled(L"Color", true);
+      open.seen = dialog != nullptr;
+      if (!open.seen) return;
+      open.editorDisabled = !IsWindowEnabled(editor_->hwnd);
+      auto* colorDialog = dynamic_cast<LVColorDialog*>(TWObject::FromWindow(dialog));
+      ASSERT_NE(colorDialog, nullptr);
+      Type(*colorDialog, "00FF00");
+      Ticks();
+      open.color = *swatch->color;
+      end(colorDialog, dialog);
+    }};
+    ThreadTimer timer(50, &Act::Run, &step);
+    Watchdog watchdog(what, 10);
+    SendMessageW(swatch->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(swatch->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    return open;
+  }
+
   std::unique_ptr<DadovaInterface> editor_;
   bool hostPicker_ = false;
 };
@@ -308,28 +338,11 @@ TEST_F(ColorSwatchTest, TheGlobalSwatchOpensTheDialogAndOnlyOkTakesAnUndoStep) {
     PrefUseHostColorPicker = false;
     const int32_t before = *swatch->color;
     editor_test::RestartHistory(editor_.get());
-    bool seen = false, editorDisabled = false;
-    int32_t whileOpen = -1;
-    Act step{[&] {
-      HWND dialog = editor_test::ThreadWindowTitled(L"Color", true);
-      seen = dialog != nullptr;
-      if (!seen) return;
-      editorDisabled = !IsWindowEnabled(editor_->hwnd);
-      auto* colorDialog = dynamic_cast<LVColorDialog*>(TWObject::FromWindow(dialog));
-      ASSERT_NE(colorDialog, nullptr);
-      Type(*colorDialog, "00FF00");
-      Ticks();
-      whileOpen = *swatch->color;
-      Press(Button(colorDialog, c.button));
-    }};
-    ThreadTimer timer(50, &Act::Run, &step);
-    Watchdog watchdog("the global colour's dialog", 10);
-    // Pressed as the pointer presses it; the dialog runs modally inside.
-    SendMessageW(swatch->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    SendMessageW(swatch->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-    EXPECT_TRUE(seen) << "no window titled Color";
-    EXPECT_TRUE(editorDisabled);
-    EXPECT_EQ(whileOpen, 0x00FF00) << "the document's colour changes while choosing";
+    const WhileOpen open = ChooseGreenThen(
+        "the global colour's dialog", [&](LVColorDialog* dialog, HWND) { Press(Button(dialog, c.button)); });
+    EXPECT_TRUE(open.seen) << "no window titled Color";
+    EXPECT_TRUE(open.editorDisabled);
+    EXPECT_EQ(open.color, 0x00FF00) << "the document's colour changes while choosing";
     EXPECT_EQ(*swatch->color, c.cancelled ? before : 0x00FF00);
     EXPECT_EQ(swatch->cancelled, c.cancelled);
     EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), c.notified);
@@ -349,25 +362,10 @@ TEST_F(ColorSwatchTest, ADialogEndedByAFaultIsACancelAndTheEditorHearsNothing) {
   *swatch->color = 0x102030;
   const int steps = UndoSteps(editor_->historyIndex);
   const size_t historySize = editor_->history.size();
-  bool seen = false;
-  int32_t whileOpen = -1;
-  Act step{[&] {
-    HWND dialog = editor_test::ThreadWindowTitled(L"Color", true);
-    seen = dialog != nullptr;
-    if (!seen) return;
-    auto* colorDialog = dynamic_cast<LVColorDialog*>(TWObject::FromWindow(dialog));
-    ASSERT_NE(colorDialog, nullptr);
-    Type(*colorDialog, "00FF00");
-    Ticks();
-    whileOpen = *swatch->color;
-    TWWindow::CancelModalWindows();
-  }};
-  ThreadTimer timer(50, &Act::Run, &step);
-  Watchdog watchdog("a colour dialog ended by a fault", 10);
-  SendMessageW(swatch->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  SendMessageW(swatch->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  ASSERT_TRUE(seen) << "no window titled Color";
-  EXPECT_EQ(whileOpen, 0x00FF00);
+  const WhileOpen open =
+      ChooseGreenThen("a colour dialog ended by a fault", [](LVColorDialog*, HWND) { TWWindow::CancelModalWindows(); });
+  ASSERT_TRUE(open.seen) << "no window titled Color";
+  EXPECT_EQ(open.color, 0x00FF00);
   EXPECT_EQ(*swatch->color, 0x102030) << "the first colour is back";
   EXPECT_EQ(swatch->cancelled, 1);
   EXPECT_EQ(UndoSteps(editor_->historyIndex), steps);
@@ -385,26 +383,12 @@ TEST_F(ColorSwatchTest, ADialogThatGoesWithItsOwnerIsACancel) {
   PrefUseHostColorPicker = false;
   *swatch->color = 0x102030;
   editor_test::RestartHistory(editor_.get());
-  bool seen = false;
-  int32_t whileOpen = -1;
-  Act step{[&] {
-    HWND dialog = editor_test::ThreadWindowTitled(L"Color", true);
-    seen = dialog != nullptr;
-    if (!seen) return;
-    auto* colorDialog = dynamic_cast<LVColorDialog*>(TWObject::FromWindow(dialog));
-    ASSERT_NE(colorDialog, nullptr);
-    Type(*colorDialog, "00FF00");
-    Ticks();
-    whileOpen = *swatch->color;
+  const WhileOpen open = ChooseGreenThen("a colour dialog gone with its owner", [&](LVColorDialog*, HWND dialog) {
     DestroyWindow(editor_->hwnd);
     EXPECT_FALSE(IsWindow(dialog)) << "an owned window goes with its owner";
-  }};
-  ThreadTimer timer(50, &Act::Run, &step);
-  Watchdog watchdog("a colour dialog gone with its owner", 10);
-  SendMessageW(swatch->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  SendMessageW(swatch->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  ASSERT_TRUE(seen) << "no window titled Color";
-  EXPECT_EQ(whileOpen, 0x00FF00);
+  });
+  ASSERT_TRUE(open.seen) << "no window titled Color";
+  EXPECT_EQ(open.color, 0x00FF00);
   EXPECT_EQ(*swatch->color, 0x102030) << "the first colour is back";
   EXPECT_EQ(swatch->cancelled, 1);
   EXPECT_EQ(editor_test::EditsSinceRestart(editor_.get()), 0) << "no undo step";

@@ -82,6 +82,16 @@ class StackPanelTest : public editor_test::EditorFixture {
   std::vector<LVStackObject*> Rows() { return stack_->rowList->content->Rows(); }
   LVStackObject* RowOf(size_t i) { return stack_->rowList->RowOf(Element(i)); }
   int Steps() { return editor_->historyIndex; }
+  // Presses `row`, then drags it to the top edge: the list scrolls up
+  // meanwhile, under the insertion line.
+  void DragToTheTopEdge(HWND row) {
+    ASSERT_TRUE(PointerTo(row, 30, 30));
+    SendMessageW(row, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    ASSERT_TRUE(PointerTo(row, 30, 2));
+    SendMessageW(row, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 2));
+    ASSERT_NE(stack_->rowList->insertionLine, nullptr);
+    ASSERT_TRUE(stack_->rowList->autoScrollTimer.running);
+  }
   void Press(LVButton* button, UINT message = WM_LBUTTONDOWN) {
     SendMessageW(button->hwnd, message, MK_LBUTTON, MAKELPARAM(3, 3));
     SendMessageW(button->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
@@ -269,13 +279,7 @@ TEST_F(StackPanelTest, AnUndoOrDeleteDuringADragEndsTheDrag) {
     Press(RowOf(1)->hideButton);  // a step for the undo to take back
     ASSERT_EQ(Steps(), 1);
     const HWND row = RowOf(0)->hwnd;
-    // Pressed, then dragged to the top edge: the list scrolls up meanwhile.
-    ASSERT_TRUE(PointerTo(row, 30, 30));
-    SendMessageW(row, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
-    ASSERT_TRUE(PointerTo(row, 30, 2));
-    SendMessageW(row, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 2));
-    ASSERT_NE(stack_->rowList->insertionLine, nullptr);
-    ASSERT_TRUE(stack_->rowList->autoScrollTimer.running);
+    ASSERT_NO_FATAL_FAILURE(DragToTheTopEdge(row));
     {
       editor_test::HeldKeys held = c.control ? editor_test::HeldKeys{VK_CONTROL} : editor_test::HeldKeys{};
       Watchdog watchdog("key", 5);
@@ -302,13 +306,7 @@ TEST_F(StackPanelTest, ADragEndsWhenTheRowLosesTheMouse) {
     flare_.elements.clear();
     Open({kElementGlow, kElementRing, kElementStreak});
     const HWND row = RowOf(0)->hwnd;
-    // Pressed, then dragged to the top edge: the list scrolls up meanwhile.
-    ASSERT_TRUE(PointerTo(row, 30, 30));
-    SendMessageW(row, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
-    ASSERT_TRUE(PointerTo(row, 30, 2));
-    SendMessageW(row, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 2));
-    ASSERT_NE(stack_->rowList->insertionLine, nullptr);
-    ASSERT_TRUE(stack_->rowList->autoScrollTimer.running);
+    ASSERT_NO_FATAL_FAILURE(DragToTheTopEdge(row));
     ASSERT_EQ(GetCapture(), row);
     if (c.otherWindow)
       SetCapture(hostWindow_);
