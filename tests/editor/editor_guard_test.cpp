@@ -340,6 +340,43 @@ int64_t LightOf(Gdiplus::Bitmap& bitmap) {
 
 int g_gpuFaults = 0;
 
+// The editor over a flare of one glow, in a host window of its own, drawing
+// with `renderer` (none: the editor's own, on the CPU).
+struct GlowEditor {
+  explicit GlowEditor(FlareRenderer* renderer) {
+    hostWindow = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    parent.reset(TWWindow::WrapNative(hostWindow));
+    if (!AddElement(&flare, kElementGlow)) return;
+    EditorSession session;
+    session.parent = parent.get();
+    session.document = &flare;
+    session.renderer = renderer;
+    session.gpu = renderer != nullptr;
+    editor = std::make_unique<DadovaInterface>(session);
+  }
+  ~GlowEditor() {
+    editor.reset();
+    parent.reset();
+    DestroyWindow(hostWindow);
+  }
+  // A press on the preview, as a user makes it; true when no crash message
+  // showed.
+  bool PressPreview(const char* what, int seconds) {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog(what, seconds);
+    HWND display = editor->previewWindow->display->hwnd;
+    SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    return closer.closed().empty();
+  }
+
+  HWND hostWindow = nullptr;
+  std::unique_ptr<TWWindow> parent;
+  Flare flare;
+  std::unique_ptr<DadovaInterface> editor;
+};
+
 // An access violation inside the GPU draw of the preview (the driver
 // faulting), set off by a press on the preview as a user makes it: the
 // picture is drawn again on the CPU, the GPU stays off (status 1002), and no
@@ -353,66 +390,41 @@ TEST(EditorPictureGuardTest, AnAccessViolationInTheGpuDrawRetriesOnTheCpu) {
     ReleaseRenderer(&renderer);
     GTEST_SKIP() << "no GPU context here (status " << renderer.gpu.status << ")";
   }
-  HWND hostWindow = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
-  std::unique_ptr<TWWindow> parent(TWWindow::WrapNative(hostWindow));
-  Flare flare;
-  ASSERT_NE(AddElement(&flare, kElementGlow), nullptr);
-  EditorSession session;
-  session.parent = parent.get();
-  session.document = &flare;
-  session.renderer = &renderer;
-  session.gpu = true;
-  auto editor = std::make_unique<DadovaInterface>(session);
-  LVPreviewWindow* preview = editor->previewWindow;
-  ASSERT_TRUE(preview->bitmap);
-  const int64_t expected = LightOf(*preview->bitmap);
-  ASSERT_GT(expected, 0);
-  ASSERT_EQ(renderer.gpu.status, kGpuReady);
-
-  auto dumps = std::make_unique<DumpFolder>();
-  g_gpuFaults = 0;
-  g_gpuAttempt = [](FlareRenderer* r) {
-    if (!r->frame.gpuActive) return;
-    ++g_gpuFaults;
-    *g_nowhere = 1;
-  };
   {
-    fxhost::DialogCloser closer(L"Debug");
-    Watchdog watchdog("a GPU fault in the preview", 120);
-    HWND display = preview->display->hwnd;
-    SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    EXPECT_TRUE(closer.closed().empty()) << "no crash message";
-  }
-  g_gpuAttempt = nullptr;
-  EXPECT_EQ(g_gpuFaults, 1);
-  EXPECT_EQ(renderer.gpu.status, kGpuEditorRenderException);
-  EXPECT_FALSE(renderer.gpu.contextOpen);
-  EXPECT_TRUE(dumps->Dumps().empty());
-  EXPECT_TRUE(IsWindow(editor->hwnd)) << "the editor stays open";
-  EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the CPU";
+    GlowEditor glow(&renderer);
+    ASSERT_TRUE(glow.editor);
+    LVPreviewWindow* preview = glow.editor->previewWindow;
+    ASSERT_TRUE(preview->bitmap);
+    const int64_t expected = LightOf(*preview->bitmap);
+    ASSERT_GT(expected, 0);
+    ASSERT_EQ(renderer.gpu.status, kGpuReady);
 
-  editor.reset();
+    auto dumps = std::make_unique<DumpFolder>();
+    g_gpuFaults = 0;
+    g_gpuAttempt = [](FlareRenderer* r) {
+      if (!r->frame.gpuActive) return;
+      ++g_gpuFaults;
+      *g_nowhere = 1;
+    };
+    EXPECT_TRUE(glow.PressPreview("a GPU fault in the preview", 120)) << "no crash message";
+    g_gpuAttempt = nullptr;
+    EXPECT_EQ(g_gpuFaults, 1);
+    EXPECT_EQ(renderer.gpu.status, kGpuEditorRenderException);
+    EXPECT_FALSE(renderer.gpu.contextOpen);
+    EXPECT_TRUE(dumps->Dumps().empty());
+    EXPECT_TRUE(IsWindow(glow.editor->hwnd)) << "the editor stays open";
+    EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the CPU";
+  }
   ReleaseRenderer(&renderer);
-  parent.reset();
-  DestroyWindow(hostWindow);
 }
 
 // A language exception in the CPU drawing keeps its remedy: the picture is
 // drawn once more, with no dump and no message, and the editor stays open.
 TEST(EditorPictureGuardTest, ALanguageExceptionInTheCpuDrawIsRetriedQuietly) {
   InstallToolkitThreadGuard();
-  HWND hostWindow = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
-  std::unique_ptr<TWWindow> parent(TWWindow::WrapNative(hostWindow));
-  Flare flare;
-  ASSERT_NE(AddElement(&flare, kElementGlow), nullptr);
-  EditorSession session;  // no renderer: the editor's own, on the CPU
-  session.parent = parent.get();
-  session.document = &flare;
-  auto editor = std::make_unique<DadovaInterface>(session);
-  LVPreviewWindow* preview = editor->previewWindow;
+  GlowEditor glow(nullptr);  // no renderer: the editor's own, on the CPU
+  ASSERT_TRUE(glow.editor);
+  LVPreviewWindow* preview = glow.editor->previewWindow;
   ASSERT_TRUE(preview->bitmap);
   ASSERT_GT(LightOf(*preview->bitmap), 0);
 
@@ -424,23 +436,12 @@ TEST(EditorPictureGuardTest, ALanguageExceptionInTheCpuDrawIsRetriedQuietly) {
     ++throws;
     throw std::runtime_error("the CPU drawing failed");
   };
-  {
-    fxhost::DialogCloser closer(L"Debug");
-    Watchdog watchdog("a language exception in the CPU drawing", 60);
-    HWND display = preview->display->hwnd;
-    SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    EXPECT_TRUE(closer.closed().empty()) << "no crash message";
-  }
+  EXPECT_TRUE(glow.PressPreview("a language exception in the CPU drawing", 60)) << "no crash message";
   g_gpuAttempt = nullptr;
   EXPECT_EQ(throws, 1);
   EXPECT_TRUE(dumps->Dumps().empty());
-  EXPECT_TRUE(IsWindow(editor->hwnd)) << "the editor stays open";
+  EXPECT_TRUE(IsWindow(glow.editor->hwnd)) << "the editor stays open";
   EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the second attempt";
-
-  editor.reset();
-  parent.reset();
-  DestroyWindow(hostWindow);
 }
 
 }  // namespace
