@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -12,6 +13,22 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file named in UTF-8. Windows' C library would read a narrow name
+// in the ANSI code page, which cannot spell every user's folder ("山田"),
+// so there the name goes in wide.
+File Open(const std::string& path, const char* mode) {
+#ifdef _WIN32
+  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+  try {
+    return File(_wfopen(std::filesystem::u8path(path).c_str(), wide_mode.c_str()));
+  } catch (const std::exception&) {  // not UTF-8: it names no file
+    return File();
+  }
+#else
+  return File(std::fopen(path.c_str(), mode));
+#endif
+}
 
 // libpng reports errors by longjmp: no object with a destructor may be
 // created between setjmp and a libpng call, so the buffers live in the
@@ -83,7 +100,7 @@ bool WritePngArgb8(const std::string& path, const void* pixels, int32_t width, i
     }
     rows[static_cast<size_t>(y)] = rgba.data() + static_cast<size_t>(y) * width * 4;
   }
-  File file(std::fopen(path.c_str(), "wb"));
+  File file = Open(path, "wb");
   if (!file) return false;
   const bool written = WriteRows(file.get(), rows.data(), width, height, 8);
   return std::fclose(file.release()) == 0 && written;
@@ -100,14 +117,14 @@ bool WritePngRgba16(const std::string& path, const uint16_t* rgba, int32_t width
     bytes[2 * i + 1] = static_cast<uint8_t>(rgba[i] & 0xFF);
   }
   for (int32_t y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = bytes.data() + static_cast<size_t>(y) * rowBytes;
-  File file(std::fopen(path.c_str(), "wb"));
+  File file = Open(path, "wb");
   if (!file) return false;
   const bool written = WriteRows(file.get(), rows.data(), width, height, 16);
   return std::fclose(file.release()) == 0 && written;
 }
 
 bool ReadPngRgba8(const std::string& path, RgbaImage* image, int64_t maxPixels) {
-  File file(std::fopen(path.c_str(), "rb"));
+  File file = Open(path, "rb");
   if (!file || image == nullptr) return false;
   RgbaImage read;
   std::vector<png_bytep> rows;

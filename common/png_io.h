@@ -1,5 +1,5 @@
 // Writing a rendered frame as a PNG file, and reading one back (golden
-// images of the tests). Paths are passed to the C library as they are.
+// images of the tests). Paths are UTF-8.
 #pragma once
 #include <cstdint>
 #include <string>

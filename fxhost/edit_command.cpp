@@ -14,13 +14,14 @@
 #include "fxhost/sim_comp.h"
 #include "fxhost/sim_host.h"
 #include "host/effect_params.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace fxhost {
 
 const char kEditUsage[] =
     "       fxhost edit [--preset FILE.lvp] [--presets DIR] [--screenshot OUT.png] [--close-after MS]\n"
     "                   [--color-pick R,G,B|cancel|fail]\n"
-    "                   [--open save-preset|texture|color|preferences]\n"
+    "                   [--open save-preset|texture|color|preferences] [--save-preset NAME]\n"
     "                   [--background FILE.png] [--occluder FILE.png[,3d,Z]]...\n"
     "  edit      open the flare editor from the \"Flare Setup\" button as a user\n"
     "            would; --screenshot saves the editor window's picture and closes\n"
@@ -31,6 +32,8 @@ const char kEditUsage[] =
     "            the keyboard as a user does (texture: on the first element of\n"
     "            the flare, which --preset gives, shaped by a texture), whose\n"
     "            picture --screenshot then takes; the dialog is closed by its frame;\n"
+    "            --save-preset opens \"Save Preset\" so, types NAME and presses OK:\n"
+    "            the editor saves its flare in the folder the dialog chose first;\n"
     "            --presets makes DIR the presets folder in the preferences file\n"
     "            the host writes before it loads the plug-in; a picture waits\n"
     "            until the window's picture stays the same (thumbnails drawn);\n"
@@ -50,6 +53,8 @@ constexpr DWORD kPictureWaitMs = 8000;  // longest wait for a finished picture (
 // "File", the first item of the editor's menu bar, which lies at (10, 0) of
 // its client area.
 constexpr POINT kFileMenu{20, 8};
+// The name entry of "Save Preset", in its client area.
+constexpr POINT kSaveNameEntry{190, 320};
 // The global colour's swatch in the stack panel, the one swatch of its size.
 constexpr SIZE kGlobalSwatch{35, 21};
 
@@ -108,6 +113,7 @@ constexpr OpenableDialog kOpenable[] = {
 
 struct Options {
   std::string preset, presets, screenshot;
+  std::string save_as;  // --save-preset: the name typed into "Save Preset"
   const OpenableDialog* open = nullptr;
   long close_after = -1;  // milliseconds; -1: the user closes it
   SimHost::SuiteState::ColorPicker picker;
@@ -137,7 +143,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
     const std::string& a = args[i];
     const bool picture = a == "--background" || a == "--occluder";
     if (a != "--preset" && a != "--presets" && a != "--screenshot" && a != "--close-after" && a != "--color-pick" &&
-        a != "--open" && !picture)
+        a != "--open" && a != "--save-preset" && !picture)
       return "unknown option '" + a + "'";
     if (i + 1 >= args.size()) return "option '" + a + "' needs a value";
     const std::string& v = args[++i];
@@ -156,6 +162,9 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
       for (const OpenableDialog& d : kOpenable)
         if (v == d.name) o->open = &d;
       if (!o->open) return "--open wants save-preset, texture, color or preferences";
+    } else if (a == "--save-preset") {
+      if (v.empty()) return "--save-preset wants a name";
+      o->save_as = v;
     } else if (a == "--color-pick") {
       if (!ParsePickerAnswer(v, &o->picker)) return "--color-pick wants R,G,B, cancel or fail";
     } else {
@@ -164,6 +173,10 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* o) {
       if (v.empty() || *end != '\0' || ms < 0 || ms > 3600000) return "--close-after wants milliseconds";
       o->close_after = ms;
     }
+  }
+  if (!o->save_as.empty()) {
+    if (o->open && o->open != &kOpenable[0]) return "--save-preset answers \"Save Preset\", not another --open";
+    o->open = &kOpenable[0];
   }
   return "";
 }
@@ -194,6 +207,7 @@ struct Watch {
   DWORD closing_at = 0;  // 0: not asked to close yet
   bool pictured = false;
   bool picture_failed = false;
+  bool save_failed = false;  // the editor told the user it could not save
   WindowPicture last;     // the editor's picture on the last look
   DWORD same_since = 0;   // since when it has not changed
   DWORD looked_at = 0;    // when the picture was last looked at
@@ -257,10 +271,27 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
         w.pictured = true;
         w.picture_failed = !SaveWindowPicture(dialog, w.options->screenshot);
       }
-      PostMessageW(dialog, WM_CLOSE, 0, 0);
       w.dialog_closed = true;
+      // The user's answer: a click into the name entry, the name typed
+      // there, then OK. Without one the dialog is closed by its frame.
+      HWND entry = ChildWindowFromPointEx(dialog, kSaveNameEntry, CWP_SKIPINVISIBLE);
+      if (!w.options->save_as.empty() && entry && entry != dialog) {
+        PostClick(entry, 5, 5);
+        for (wchar_t unit : twsdk::ui::to_utf16(w.options->save_as)) PostMessageW(entry, WM_CHAR, unit, 1);
+        if (PressButton(dialog, L"OK")) return;
+      }
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
       return;
     }
+    // A name the editor refuses, or a save that failed, is told in a
+    // message, which is closed like any dialog; the command then fails.
+    if (!w.options->save_as.empty())
+      for (const wchar_t* title : {L"Invalid Name", L"Failed to save"})
+        if (HWND told = FindShownWindow(title, nullptr); told && told != editor && !w.save_failed) {
+          w.save_failed = true;
+          PostMessageW(told, WM_CLOSE, 0, 0);
+          return;
+        }
   } else if (!w.options->screenshot.empty() && !w.pictured && open_for >= kSettleMs) {
     // A picture that never settles is taken as it is in the end.
     if (!PictureSettled(w, editor, now) && open_for < kPictureWaitMs) return;
@@ -326,8 +357,11 @@ int EditCommand(const PluginFiles& plugin, const std::vector<std::string>& args)
       error = std::string("the editor's dialog for --open ") + o.open->name + " did not show";
     else if (g_watch.picture_failed)
       error = "cannot save the editor's picture to " + o.screenshot;
+    else if (g_watch.save_failed)
+      error = "the editor did not save the preset " + o.save_as;
     else if (!o.screenshot.empty())
       std::printf("wrote %s\n", o.screenshot.c_str());
+    if (error.empty() && !o.save_as.empty()) std::printf("answered \"Save Preset\" with %s\n", o.save_as.c_str());
   }
   if (!error.empty()) failures += Fail(error);
   failures += FinishPlugin(host);

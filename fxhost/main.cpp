@@ -162,9 +162,34 @@ int Options(const fxhost::PluginFiles& plugin, const std::wstring& in_path, cons
   return failures ? 1 : 0;
 }
 
+// What fxhost prints is UTF-8 (the paths it names): a file or a pipe takes
+// the bytes as they are, and a console shows them as written while its
+// output code page is UTF-8, which is given back as it was at the end.
+class ConsoleInUtf8 {
+ public:
+  ConsoleInUtf8() : was_(GetConsoleOutputCP()) {
+    if (was_) SetConsoleOutputCP(CP_UTF8);
+  }
+  ~ConsoleInUtf8() {
+    if (was_) SetConsoleOutputCP(was_);
+  }
+  ConsoleInUtf8(const ConsoleInUtf8&) = delete;
+  ConsoleInUtf8& operator=(const ConsoleInUtf8&) = delete;
+
+ private:
+  UINT was_;
+};
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// Windows gives a program its command line as UTF-16; the narrow arguments
+// of `main` are that line in the ANSI code page, which cannot name every
+// file (a user's "山田" becomes "??"). Every argument is taken wide and
+// carried as UTF-8, the encoding of every path inside fxhost.
+int wmain(int argc, wchar_t** wide_argv) {
+  std::vector<std::string> argv;
+  for (int i = 0; i < argc; ++i) argv.push_back(twsdk::ui::to_utf8(wide_argv[i]));
+  ConsoleInUtf8 console;
   if (argc < 2) {
     Usage();
     return 2;
@@ -175,7 +200,7 @@ int main(int argc, char** argv) {
   std::vector<std::wstring> operands;
   std::vector<std::string> command_args;
   for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
+    const std::string& a = argv[i];
     if (a == "--plugin" && i + 1 < argc) {
       plugin.plugin = twsdk::ui::to_utf16(argv[++i]);
     } else if (a == "--data-folder" && i + 1 < argc) {

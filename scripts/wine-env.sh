@@ -7,6 +7,12 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEARCH=win64
 # No Mono or Gecko install prompts in a bare prefix.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Wine decodes a program's command line and every Unix file name with the
+# character set of the Unix locale: under C or POSIX it keeps only the low
+# seven bits of each byte, so "é" or "日本" in a path name other files. The
+# bench runs under UTF-8 whatever the caller's locale (Windows' ANSI code
+# page stays 1252 under C.UTF-8).
+export LC_ALL=C.UTF-8
 # Tests that write to Documents must not touch the real home folder.
 export HOME="$LV_WINE_DIR/home"
 

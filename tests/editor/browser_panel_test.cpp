@@ -24,6 +24,7 @@
 #include "editor/4_panels/flare_bitmap.h"
 #include "editor/4_panels/preset_loader.h"
 #include "editor/4_panels/preset_tiles.h"
+#include "editor/4_panels/stack_window.h"
 #include "editor_fixture.h"
 #include "engine/element_factory.h"
 #include "engine/flare_format.h"
@@ -398,6 +399,49 @@ TEST_F(BrowserTest, PresetTilesReplaceTheFlareAndObjectTilesAppendOnce) {
   ASSERT_EQ(editor_->document->elements.size(), 2u);
   EXPECT_EQ(editor_->document->elements[0]->type, kElementRing);
   EXPECT_EQ(editor_->document->elements[1]->type, kElementHoop);
+}
+
+// A user whose account name is not ASCII: the presets folder lies in their
+// Documents, spelled as the plug-in spells its default (backslashes). The
+// "Save Preset" button's dialog, answered as the user does with a name that
+// is not ASCII either, saves into "_Custom Presets", and the browser's
+// folder tile leads to a tile for that very file.
+TEST_F(BrowserTest, APresetSavedInAUsersNonAsciiDocumentsIsListedByTheBrowser) {
+  Watchdog watchdog("non-ASCII save", 60);
+  const std::string user = "ad-Jos\xc3\xa9-M\xc3\xbcller-\xe5\xb1\xb1\xe7\x94\xb0";
+  const std::string name = "Bernstein-\xc3\xbc-\xe6\x97\xa5\xe6\x9c\xac";
+  const std::string below = user + "/Documents/Tarnwell/Lumivane/Lumivane Presets";
+  Folder(below + "/Lens Dadova/_Custom Presets");
+  std::string folder = root_ + "/" + below;
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  std::snprintf(presetsFolder, kPresetsFolderBytes, "%s", folder.c_str());
+  AddElement(&flare_, kElementGlow);
+  AddElement(&flare_, kElementRing);
+  LVBrowserWindow* browser = EditorBrowser();
+  ASSERT_TRUE(browser->FinishPendingScan(5000));
+  {
+    DialogAnswerer answerer({{"Save Preset", 0, name}});
+    Click(editor_->stackWindow->saveButton, 5, 5);
+    answerer.Done();
+  }
+  const std::string saved = root_ + "/" + below + "/Lens Dadova/_Custom Presets/" + name + ".lvp";
+  ASSERT_TRUE(Exists(saved));
+  ASSERT_TRUE(browser->FinishPendingScan(5000));
+
+  browser->ShowCategory(0);
+  LVFolderObject* custom = nullptr;
+  for (LVFolderObject* tile : FolderTiles(browser))
+    if (tile->label == "_Custom Presets (1)") custom = tile;
+  ASSERT_NE(custom, nullptr) << "the browser counts no preset in \"_Custom Presets\"";
+  Click(custom);
+  Pump(60);
+  LVPresetObject* tile = TileNamed(browser, name);
+  ASSERT_NE(tile, nullptr) << "the browser does not list the saved preset";
+  std::string listed = tile->entry->dir + tile->entry->fileName;
+  std::replace(listed.begin(), listed.end(), '\\', '/');
+  EXPECT_EQ(listed, saved);
+  ASSERT_EQ(tile->entry->flare.elements.size(), 2u);
+  EXPECT_EQ(tile->entry->flare.elements[1]->type, kElementRing);
 }
 
 TEST_F(BrowserTest, DeleteAndRenameActOnTheRealFileBesideADecoy) {

@@ -99,8 +99,9 @@ bool ReadPreferences(const fs::path& data_folder, StoredPreferences* stored) {
 
 // A folder under the temporary folder, removed with everything in it.
 struct TempFolder {
+  // `name` is UTF-8.
   explicit TempFolder(const std::string& name)
-      : path(fs::temp_directory_path() / (name + "-" + std::to_string(GetCurrentProcessId()))) {
+      : path(fs::temp_directory_path() / fs::u8path(name + "-" + std::to_string(GetCurrentProcessId()))) {
     fs::create_directories(path);
   }
   ~TempFolder() {
@@ -145,11 +146,12 @@ TEST(UserFiles, ThePreferencesOfTheHostsDocumentsFolderReachThePluginAndComeBack
 // reads the user's preferences file (their presets folder, the GPU switched
 // off) and writes it back, and the host writes nothing there, neither
 // preferences of its own nor stock assets. A folder not laid out as a
-// user's is refused before the plug-in is loaded.
+// user's is refused before the plug-in is loaded. The user's account name
+// is not ASCII, as many are: the paths inside their Documents are not either.
 TEST(UserFiles, AUsersDataFolderIsThePluginsAndTheHostLeavesItAsItIs) {
-  const TempFolder user("lv-user-documents");
+  const TempFolder user("lv-user-Jos\xc3\xa9-M\xc3\xbcller-\xe5\xb1\xb1\xe7\x94\xb0");
   const fs::path data = user.path / "Tarnwell" / "Lumivane";
-  const fs::path presets = user.path / "their presets";
+  const fs::path presets = user.path / fs::u8path("their presets \xe6\x97\xa5\xe6\x9c\xac");
   fs::create_directories(data);
   fs::create_directories(presets);
   StoredPreferences theirs;
