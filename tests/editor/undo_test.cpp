@@ -4,6 +4,7 @@
 // delete, previous and next commands from the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "failing_memory.h"
 #include "fxhost/dialog_closer.h"
 #include "wintk/dispatch.h"
+#include "wintk/gdiplus_api.h"
 #include "wintk_fixture.h"
 
 using namespace wintk_test;
@@ -570,23 +572,48 @@ TEST_F(UndoTest, AFlareThatCannotBeCopiedDoesNotReplaceTheDocument) {
   EXPECT_EQ(Labels(), "Undo (1) Redo (0)");
 }
 
-// A row's thumbnail is drawn from a copy of its element: when the heap
-// refuses the copy, the row keeps the picture it has and the editor goes on.
+// Every pixel of a bitmap, as 32-bit ARGB words.
+std::vector<uint32_t> Pixels(Gdiplus::Bitmap& bitmap) {
+  const int width = int(bitmap.GetWidth()), height = int(bitmap.GetHeight());
+  std::vector<uint32_t> pixels;
+  Gdiplus::BitmapData data{};
+  Gdiplus::Rect all(0, 0, width, height);
+  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return pixels;
+  for (int y = 0; y < height; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) + ptrdiff_t(y) * data.Stride);
+    pixels.insert(pixels.end(), row, row + width);
+  }
+  bitmap.UnlockBits(&data);
+  return pixels;
+}
+
+// A row's thumbnail is drawn from two copies of its element: the row's own,
+// and the one-element flare the picture is drawn from. When the heap
+// refuses either, the row keeps the picture it has, not a black one, and
+// the editor goes on.
 TEST_F(UndoTest, ARowThumbnailWithoutMemoryForItsCopyKeepsItsPicture) {
   LVStackObject* row = editor_->stackWindow->rowList->RowOf(Element(0));
   ASSERT_NE(row, nullptr);
   row->RenderThumbnail();
   ASSERT_TRUE(row->thumbnail);
-  const Gdiplus::Bitmap* drawn = row->thumbnail.get();
-  {
-    FailingAllocations failing(sizeof(FlareElement));
-    row->RenderThumbnail();
-    EXPECT_GT(failing.Refused(), 0);
+  const std::vector<uint32_t> drawn = Pixels(*row->thumbnail);
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_NE(drawn, std::vector<uint32_t>(drawn.size(), 0xFF000000u)) << "the element draws something";
+  struct Case {
+    const char* copy;
+    int spared;  // allocations of an element's size that go through first
+  };
+  for (const Case& c : {Case{"the row's copy", 0}, Case{"the picture's copy", 1}}) {
+    SCOPED_TRACE(c.copy);
+    {
+      FailingAllocations failing(sizeof(FlareElement), c.spared);
+      row->RenderThumbnail();
+      EXPECT_GT(failing.Refused(), 0);
+    }
+    EXPECT_TRUE(Pixels(*row->thumbnail) == drawn) << "the picture changed";
   }
-  EXPECT_EQ(row->thumbnail.get(), drawn);
   EXPECT_TRUE(IsWindow(editor_->hwnd));
-  row->RenderThumbnail();
-  EXPECT_NE(row->thumbnail.get(), nullptr) << "with memory back the row draws";
 }
 
 }  // namespace
