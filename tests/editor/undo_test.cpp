@@ -15,6 +15,7 @@
 #include "dialog_answerer.h"
 #include "editor/1_core/editor_api.h"
 #include "editor/2_controls/system_button.h"
+#include "editor/2_controls/text_entry.h"
 #include "editor/4_panels/bars.h"
 #include "editor/4_panels/panel_contents.h"
 #include "editor/4_panels/parameter_panel.h"
@@ -549,6 +550,32 @@ TEST_F(UndoTest, AnEditWhoseSnapshotRunsOutOfMemoryIsTheFirstStepUndone) {
   EXPECT_EQ(Labels(), "Undo (2) Redo (0)");
   Press(kButtonUndo);
   EXPECT_EQ(Flattened(flare_), recorded);
+}
+
+// A name still being typed commits as its entry loses the focus while the
+// editor is torn down, and the snapshot of that change can fail for
+// memory. The warning about it would open a modal loop over a window half
+// gone: the change is kept without it.
+TEST_F(UndoTest, AnEditCommittedWhileTheEditorIsTornDownOpensNoWarning) {
+  ShowWindow(editor_->hwnd, SW_SHOW);
+  SetForegroundWindow(editor_->hwnd);
+  LVStackObject* row = editor_->stackWindow->rowList->RowOf(Element(0));
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->nameLabel, nullptr);
+  row->nameLabel->BeginEdit();
+  ASSERT_NE(row->nameLabel->entry, nullptr);
+  ASSERT_EQ(GetFocus(), row->nameLabel->entry->hwnd);
+  SetWindowTextW(row->nameLabel->entry->hwnd, L"Typed");
+  {
+    fxhost::DialogCloser closer(L"Warning", L"OK");
+    Watchdog watchdog("an editor torn down over an unrecorded edit", 30);
+    FailingAllocations failing(sizeof(Flare));
+    editor_.reset();
+    EXPECT_GT(failing.Refused(), 0) << "the typed name was not committed";
+    EXPECT_EQ(closer.closed(), std::vector<std::wstring>{}) << "a warning opened during the teardown";
+  }
+  EXPECT_STREQ(flare_.elements[0]->name, "Typed");
+  EXPECT_EQ(ThreadWindowTitled(L"Lumivane Options"), nullptr);
 }
 
 // A preset loaded in place of the document whose copy the heap refuses
