@@ -67,8 +67,6 @@ class BusyScope {
   int& count;
 };
 
-int g_tileOperations = 0;
-
 }  // namespace
 
 bool LVBrowserWindow::InNestedLoop() {
@@ -77,7 +75,7 @@ bool LVBrowserWindow::InNestedLoop() {
   // still on the stack: replacing the tiles or the catalogue then would
   // return control into freed objects. Every modal loop of the editor
   // disables the window below it.
-  if (g_tileOperations > 0 || TWMenu::AnyOpen()) return true;
+  if (tileOperations > 0 || TWMenu::AnyOpen()) return true;
   if (editor && editor->hwnd && !IsWindowEnabled(editor->hwnd)) return true;
   HWND top = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
   return top && !IsWindowEnabled(top);
@@ -434,7 +432,7 @@ void LVBrowserWindow::OnPresetTile(TWObject* owner, int code) {
 
 void LVBrowserWindow::ApplyEntry(PresetEntry* entry, bool replace) {
   if (!entry || !editor || !editor->stackWindow) return;
-  BusyScope busy(g_tileOperations);
+  BusyScope busy(tileOperations);
   editor->stackWindow->ApplyFlare(&entry->flare, replace);
 }
 
@@ -446,7 +444,7 @@ void LVBrowserWindow::OnWheel(int delta) {
 
 void LVBrowserWindow::DeletePreset(PresetEntry* entry, bool isCustomObject) {
   if (!entry) return;
-  BusyScope busy(g_tileOperations);
+  BusyScope busy(tileOperations);
   const char* question = isCustomObject ? "Are you sure you want to delete this custom object?"
                                         : "Are you sure you want to delete this preset?";
   if (!AskYesNo(editor, "Confirm Delete", question, false)) return;
@@ -462,7 +460,7 @@ void LVBrowserWindow::DeletePreset(PresetEntry* entry, bool isCustomObject) {
 
 void LVBrowserWindow::DeleteFolder(PresetFolder* folder) {
   if (!folder) return;
-  BusyScope busy(g_tileOperations);
+  BusyScope busy(tileOperations);
   if (!AskYesNo(editor, "Confirm Delete", "Are you sure you want to delete this folder?", false)) return;
   const std::string path = FolderDiskPath(*catalogue, folder);
   if (path.empty() || !Store().RemoveEmptyFolder(path)) {
@@ -475,7 +473,7 @@ void LVBrowserWindow::DeleteFolder(PresetFolder* folder) {
 
 void LVBrowserWindow::RenameEntry(PresetEntry* entry, bool isCustomObject) {
   if (!entry || entry->fileName.empty()) return;
-  BusyScope busy(g_tileOperations);
+  BusyScope busy(tileOperations);
   std::string name = entry->name;
   if (!AskName(editor, isCustomObject ? kNameCustomObject : kNamePreset, name) || name == entry->name) return;
   const std::string refusal = RenameRefusal(*entry, name);

@@ -122,4 +122,10 @@ class LVBrowserWindow : public LVContentPanel, public LVScroll {
 
   std::unique_ptr<PresetLoader> loader;
   bool scanJustStarted = false;
+  // Tile operations on the stack (a modal question may run inside one).
+  // This browser's own: a fault inside an operation skips the scope that
+  // counts it down, and the crash guard then ends the editor, and this
+  // browser with it; a count shared by the process would stay up and hold
+  // every later browser's rebuilds back for good.
+  int tileOperations = 0;
 };

@@ -238,17 +238,19 @@ void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* 
   if (flare && flare->elements.size() == 1 && flare->elements[0]) {
     // One element, as its thumbnail shows it: alone, visible, and brighter
     // unless it is a Glow or a Streak, whose light is their whole look.
-    if (CopyFlare(&single, flare) == 0 && !single.elements.empty() && single.elements[0]) {
-      if (followPreviewLight && IsUsableFlare(document)) {
-        const FlareParam* color = FindParam(document, pid::kColor);
-        if (FlareParam* own = FindParam(&single, pid::kColor); own && color) own->value = color->value;
-      }
-      FlareElement& element = *single.elements[0];
-      element.hidden = 0;
-      if (element.type != kElementGlow && element.type != kElementStreak)
-        if (FlareParam* brightness = FindParam(&element, pid::kBrightness)) brightness->value.f *= kSingleElementGain;
-      job.flare = &single;
+    // Without memory for the copy the bitmap keeps the picture it has: a
+    // black one would pass for an element that draws nothing, and the next
+    // change draws it again.
+    if (CopyFlare(&single, flare) != 0 || single.elements.empty() || !single.elements[0]) return;
+    if (followPreviewLight && IsUsableFlare(document)) {
+      const FlareParam* color = FindParam(document, pid::kColor);
+      if (FlareParam* own = FindParam(&single, pid::kColor); own && color) own->value = color->value;
     }
+    FlareElement& element = *single.elements[0];
+    element.hidden = 0;
+    if (element.type != kElementGlow && element.type != kElementStreak)
+      if (FlareParam* brightness = FindParam(&element, pid::kBrightness)) brightness->value.f *= kSingleElementGain;
+    job.flare = &single;
   } else if (flare) {
     job.flare = IsUsableFlare(flare) ? flare : nullptr;
   } else if (previewPicture) {

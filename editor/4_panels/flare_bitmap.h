@@ -32,7 +32,8 @@ constexpr int32_t kGpuEditorRenderException = 1002;
 // document's global colour). `followPreviewLight` places the light where
 // the preview has it, else at 30 % / 30 %. `preview` may be null: then only
 // a given flare draws (black without one). A bitmap without pixels is left
-// alone.
+// alone, and so is the bitmap of a one-element flare whose copy the heap
+// refuses: it keeps the picture it had.
 void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* flare, bool followPreviewLight);
 
 // Called inside each render attempt after the frame began, with the

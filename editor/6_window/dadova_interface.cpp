@@ -140,6 +140,7 @@ DadovaInterface::~DadovaInterface() {
   // the owner's wrapper would delete it a second time.
   RemoveKeyHook(this);
   LeaveParent();
+  closing = true;
   geometryTimer.Stop();
   // The native windows and the child objects go while every member is still
   // alive: a text entry losing the focus on its way out, and a value field
@@ -347,6 +348,7 @@ void DadovaInterface::ApplyStoredMaximized() {
 
 void DadovaInterface::Finish(int answer) {
   if (destroyed) return;
+  closing = true;
   result = answer;
   // A value or name still being typed ends (applied) while every window
   // is alive, before the windows go.
@@ -480,7 +482,9 @@ void DadovaInterface::NotifyChanged(bool refreshAll, bool pushUndo) {
     // history; undo must then land on the state before this edit, not
     // jump past it. A later snapshot holds every edit again.
     if (pushUndo) historyUnrecorded = RecordSnapshot(&history, &historyIndex, document) != kFlareOk;
-    tellUnrecorded = pushUndo && historyUnrecorded && !historyUnrecordedTold;
+    // Not while the window goes: the edit is still the document's, and
+    // the history that would mislead goes with the window.
+    tellUnrecorded = pushUndo && historyUnrecorded && !historyUnrecordedTold && !closing;
     undoButton->SetLabel(HistoryLabel("Undo", UndoSteps(historyIndex, historyUnrecorded)));
     redoButton->SetLabel(HistoryLabel("Redo", RedoSteps(history, historyIndex)));
     const FlareParam* blend = FindParam(document, pid::kBlendMode);

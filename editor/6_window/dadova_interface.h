@@ -103,6 +103,10 @@ class DadovaInterface : public LVPanelOwner {
   bool historyUnrecorded = false;
   // The user has been told that an edit could not be recorded.
   bool historyUnrecordedTold = false;
+  // Set as the window starts to go (Finish, the destructor): a name or
+  // value still being typed then commits as it loses the focus, and no
+  // message may open a modal loop over a window that is being torn down.
+  bool closing = false;
   bool maximized = false;
   TWPoint windowPosition;
   TWSize windowSize;

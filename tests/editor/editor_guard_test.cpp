@@ -19,6 +19,7 @@
 #include "editor/4_panels/flare_bitmap.h"
 #include "editor/4_panels/panel_contents.h"
 #include "editor/4_panels/parameter_panel.h"
+#include "editor/4_panels/preset_tiles.h"
 #include "editor/4_panels/preview_window.h"
 #include "editor/4_panels/stack_window.h"
 #include "editor/6_window/dadova_interface.h"
@@ -320,6 +321,130 @@ TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsTornDownLeavesNoKeyHook) {
   EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
   EXPECT_EQ(ok.closed().size(), 1u);
   EXPECT_EQ(KeyHookWindows.size(), hooks);
+}
+
+DadovaInterface* OpenEditor() {
+  return dynamic_cast<DadovaInterface*>(TWObject::FromWindow(FindEditor()));
+}
+
+template <typename Tile>
+Tile* FirstTile(LVBrowserWindow* browser) {
+  for (TWObject* child : browser->content->children)
+    if (auto* tile = dynamic_cast<Tile*>(child)) return tile;
+  return nullptr;
+}
+
+struct TileRun {
+  bool pressed = false;
+  bool survived = false;  // the editor was still open after the press
+  std::string clicked;    // the folder tile pressed in the next editor
+  std::string firstTile;  // the first tile after that press
+  size_t crumbs = 0;
+};
+TileRun* g_tileRun = nullptr;
+
+// A press on a built-in element's tile adds it to the flare, and the
+// preview drawn for that faults on the CPU.
+void PressATileThatFaults(void*) {
+  DadovaInterface* editor = OpenEditor();
+  if (!editor) return;
+  LVBrowserWindow* browser = editor->browserWindow;
+  browser->ShowCategory(kPresetBuiltIn);
+  LVPresetObject* tile = FirstTile<LVPresetObject>(browser);
+  if (tile) {
+    g_tileRun->pressed = true;
+    g_gpuAttempt = [](FlareRenderer* r) {
+      if (r->frame.gpuActive) return;
+      g_gpuAttempt = nullptr;
+      FaultyPanel::Fault();
+    };
+    SendMessageW(tile->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    g_gpuAttempt = nullptr;
+  }
+  if (FindEditor()) {
+    g_tileRun->survived = true;
+    editor->Finish(1);
+  }
+}
+
+// A press on the first folder of the presets' root, as a user makes it.
+void ClickAFolder(void*) {
+  DadovaInterface* editor = OpenEditor();
+  if (!editor) return;
+  LVBrowserWindow* browser = editor->browserWindow;
+  browser->ShowCategory(kPresetFile);
+  browser->FinishPendingScan(5000);
+  if (LVFolderObject* folder = FirstTile<LVFolderObject>(browser)) {
+    g_tileRun->clicked = folder->label;
+    SendMessageW(folder->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageW(folder->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    Pump(200);  // the rebuild is deferred to a timer
+    if (LVFolderObject* first = FirstTile<LVFolderObject>(browser)) g_tileRun->firstTile = first->label;
+    g_tileRun->crumbs = browser->crumbs.size();
+  }
+  editor->Finish(1);
+}
+
+// The presets' disk with one empty folder at the root of the presets.
+class OneFolderStore : public PresetStore {
+ public:
+  bool List(const std::string& folder, std::vector<PresetFolderItem>* items) override {
+    items->clear();
+    if (EndsWith(folder, "/Lens Dadova/")) items->push_back({"Stars", PresetFolderItem::kFolder});
+    return EndsWith(folder, "/Lens Dadova/") || EndsWith(folder, "/Stars/");
+  }
+  PresetReadResult Read(const std::string&, uint64_t, std::vector<uint8_t>*) override {
+    return PresetReadResult::kCannotOpen;
+  }
+  bool RemoveFile(const std::string&) override { return false; }
+  bool RenameFile(const std::string&, const std::string&) override { return false; }
+  bool RemoveEmptyFolder(const std::string&) override { return false; }
+  bool MakeFolder(const std::string&) override { return true; }
+  bool FileExists(const std::string&) override { return false; }
+
+ private:
+  static bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  }
+};
+
+class TileGuardTest : public EditorGuardTest {};
+
+// A fault in the middle of a tile's operation skips whatever that operation
+// holds on the stack, and the guard ends the editor with its browser. The
+// next editor of the same host session must not inherit any of it: its
+// browser takes its scan and enters a folder when one is pressed.
+TEST_F(TileGuardTest, AFaultDuringATilePressLeavesTheNextEditorsBrowserWorking) {
+  auto dumps = std::make_unique<DumpFolder>();
+  TileRun run;
+  g_tileRun = &run;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    ThreadTimer timer(100, &PressATileThatFaults, nullptr);
+    Watchdog watchdog("the editor after a fault in a tile press", 240);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
+    EXPECT_TRUE(timer.fired());
+    EXPECT_EQ(closer.closed().size(), 1u) << "one crash message";
+  }
+  EXPECT_TRUE(run.pressed) << "no tile to press";
+  EXPECT_FALSE(run.survived) << "the fault was swallowed";
+  EXPECT_EQ(dumps->Dumps().size(), 1u);
+  EXPECT_EQ(FindEditor(), nullptr);
+
+  OneFolderStore store;
+  PresetStoreOverride = &store;
+  {
+    ThreadTimer timer(100, &ClickAFolder, nullptr);
+    Watchdog watchdog("the next editor's folder press", 60);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
+    EXPECT_TRUE(timer.fired());
+  }
+  PresetStoreOverride = nullptr;
+  g_tileRun = nullptr;
+  EXPECT_EQ(run.clicked, "Stars (0)") << "the next editor's browser shows no folder";
+  EXPECT_EQ(run.firstTile, "..") << "the press on " << run.clicked << " did not enter it";
+  EXPECT_EQ(run.crumbs, 2u);
+  EXPECT_EQ(FindEditor(), nullptr);
 }
 
 // The sum of a bitmap's red, green and blue.

@@ -11,9 +11,11 @@ namespace {
 std::atomic<size_t> g_failingSize{0};
 std::atomic<DWORD> g_failingThread{0};
 std::atomic<int> g_refused{0};
+std::atomic<int> g_spared{0};
 
 void* Allocate(size_t bytes) {
-  if (bytes != 0 && bytes == g_failingSize.load() && GetCurrentThreadId() == g_failingThread.load()) {
+  if (bytes != 0 && bytes == g_failingSize.load() && GetCurrentThreadId() == g_failingThread.load() &&
+      g_spared.fetch_sub(1) <= 0) {
     ++g_refused;
     throw std::bad_alloc();
   }
@@ -32,8 +34,9 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace editor_test {
 
-FailingAllocations::FailingAllocations(size_t bytes) {
+FailingAllocations::FailingAllocations(size_t bytes, int spared) {
   g_refused = 0;
+  g_spared = spared;
   g_failingThread = GetCurrentThreadId();
   g_failingSize = bytes;
 }

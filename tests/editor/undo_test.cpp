@@ -4,6 +4,7 @@
 // delete, previous and next commands from the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "dialog_answerer.h"
 #include "editor/1_core/editor_api.h"
 #include "editor/2_controls/system_button.h"
+#include "editor/2_controls/text_entry.h"
 #include "editor/4_panels/bars.h"
 #include "editor/4_panels/panel_contents.h"
 #include "editor/4_panels/parameter_panel.h"
@@ -26,6 +28,7 @@
 #include "failing_memory.h"
 #include "fxhost/dialog_closer.h"
 #include "wintk/dispatch.h"
+#include "wintk/gdiplus_api.h"
 #include "wintk_fixture.h"
 
 using namespace wintk_test;
@@ -549,6 +552,32 @@ TEST_F(UndoTest, AnEditWhoseSnapshotRunsOutOfMemoryIsTheFirstStepUndone) {
   EXPECT_EQ(Flattened(flare_), recorded);
 }
 
+// A name still being typed commits as its entry loses the focus while the
+// editor is torn down, and the snapshot of that change can fail for
+// memory. The warning about it would open a modal loop over a window half
+// gone: the change is kept without it.
+TEST_F(UndoTest, AnEditCommittedWhileTheEditorIsTornDownOpensNoWarning) {
+  ShowWindow(editor_->hwnd, SW_SHOW);
+  SetForegroundWindow(editor_->hwnd);
+  LVStackObject* row = editor_->stackWindow->rowList->RowOf(Element(0));
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->nameLabel, nullptr);
+  row->nameLabel->BeginEdit();
+  ASSERT_NE(row->nameLabel->entry, nullptr);
+  ASSERT_EQ(GetFocus(), row->nameLabel->entry->hwnd);
+  SetWindowTextW(row->nameLabel->entry->hwnd, L"Typed");
+  {
+    fxhost::DialogCloser closer(L"Warning", L"OK");
+    Watchdog watchdog("an editor torn down over an unrecorded edit", 30);
+    FailingAllocations failing(sizeof(Flare));
+    editor_.reset();
+    EXPECT_GT(failing.Refused(), 0) << "the typed name was not committed";
+    EXPECT_EQ(closer.closed(), std::vector<std::wstring>{}) << "a warning opened during the teardown";
+  }
+  EXPECT_STREQ(flare_.elements[0]->name, "Typed");
+  EXPECT_EQ(ThreadWindowTitled(L"Lumivane Options"), nullptr);
+}
+
 // A preset loaded in place of the document whose copy the heap refuses
 // leaves the document as it was: not emptied, and no step recorded.
 TEST_F(UndoTest, AFlareThatCannotBeCopiedDoesNotReplaceTheDocument) {
@@ -570,23 +599,48 @@ TEST_F(UndoTest, AFlareThatCannotBeCopiedDoesNotReplaceTheDocument) {
   EXPECT_EQ(Labels(), "Undo (1) Redo (0)");
 }
 
-// A row's thumbnail is drawn from a copy of its element: when the heap
-// refuses the copy, the row keeps the picture it has and the editor goes on.
+// Every pixel of a bitmap, as 32-bit ARGB words.
+std::vector<uint32_t> Pixels(Gdiplus::Bitmap& bitmap) {
+  const int width = int(bitmap.GetWidth()), height = int(bitmap.GetHeight());
+  std::vector<uint32_t> pixels;
+  Gdiplus::BitmapData data{};
+  Gdiplus::Rect all(0, 0, width, height);
+  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return pixels;
+  for (int y = 0; y < height; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) + ptrdiff_t(y) * data.Stride);
+    pixels.insert(pixels.end(), row, row + width);
+  }
+  bitmap.UnlockBits(&data);
+  return pixels;
+}
+
+// A row's thumbnail is drawn from two copies of its element: the row's own,
+// and the one-element flare the picture is drawn from. When the heap
+// refuses either, the row keeps the picture it has, not a black one, and
+// the editor goes on.
 TEST_F(UndoTest, ARowThumbnailWithoutMemoryForItsCopyKeepsItsPicture) {
   LVStackObject* row = editor_->stackWindow->rowList->RowOf(Element(0));
   ASSERT_NE(row, nullptr);
   row->RenderThumbnail();
   ASSERT_TRUE(row->thumbnail);
-  const Gdiplus::Bitmap* drawn = row->thumbnail.get();
-  {
-    FailingAllocations failing(sizeof(FlareElement));
-    row->RenderThumbnail();
-    EXPECT_GT(failing.Refused(), 0);
+  const std::vector<uint32_t> drawn = Pixels(*row->thumbnail);
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_NE(drawn, std::vector<uint32_t>(drawn.size(), 0xFF000000u)) << "the element draws something";
+  struct Case {
+    const char* copy;
+    int spared;  // allocations of an element's size that go through first
+  };
+  for (const Case& c : {Case{"the row's copy", 0}, Case{"the picture's copy", 1}}) {
+    SCOPED_TRACE(c.copy);
+    {
+      FailingAllocations failing(sizeof(FlareElement), c.spared);
+      row->RenderThumbnail();
+      EXPECT_GT(failing.Refused(), 0);
+    }
+    EXPECT_TRUE(Pixels(*row->thumbnail) == drawn) << "the picture changed";
   }
-  EXPECT_EQ(row->thumbnail.get(), drawn);
   EXPECT_TRUE(IsWindow(editor_->hwnd));
-  row->RenderThumbnail();
-  EXPECT_NE(row->thumbnail.get(), nullptr) << "with memory back the row draws";
 }
 
 }  // namespace
