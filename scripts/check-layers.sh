@@ -64,8 +64,8 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$ROOT" ]; then
 else
   find . -type f | sed 's#^\./##' | grep -E '\.(c|cc|cpp|h|hpp|inl)$' | sort >"$work/sources"
 fi
-# The sources of a folder.
-sources() { awk -v f="$1" 'index($0, f) == 1' "$work/sources"; }
+# The sources of the folders given, each once.
+sources() { awk -v folders="$*" 'BEGIN { n = split(folders, f, " ") } { for (i = 1; i <= n; i++) if (index($0, f[i]) == 1) { print; next } }' "$work/sources"; }
 
 # A tree without the editor is not this project's: "ok" would say nothing.
 if [ -z "$(sources editor/)" ]; then
@@ -220,26 +220,23 @@ if [ -f editor/CMakeLists.txt ]; then
   done
 fi
 
-# One grep per folder: this check reads every plug-in file.
-for folder in "${PLUGIN_CODE[@]}"; do
-  files=($(sources "$folder"))
-  [ ${#files[@]} -eq 0 ] && continue
+# One grep reads every plug-in file.
+files=($(sources "${PLUGIN_CODE[@]}"))
+if [ ${#files[@]} -gt 0 ]; then
   # A call, not a mention in a comment.
   found="$(grep -HnE 'make_active[[:space:]]*\(' "${files[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*(//|\*)')"
   if [ -n "$found" ]; then
     sed "s#\$#   <- plug-in code never calls theme::make_active#" <<<"$found"
     fail=1
   fi
-done
+fi
 
 portableFiles=()
-for folder in "${PORTABLE[@]}"; do
-  for f in $(sources "$folder"); do
-    case "$f" in
-      *_win32.*|*/platform/*|*/gpu/*) continue ;;
-    esac
-    portableFiles+=("$f")
-  done
+for f in $(sources "${PORTABLE[@]}"); do
+  case "$f" in
+    *_win32.*|*/platform/*|*/gpu/*) continue ;;
+  esac
+  portableFiles+=("$f")
 done
 if [ ${#portableFiles[@]} -gt 0 ]; then
   found="$(grep -HnE "$WIN_HEADERS" "${portableFiles[@]}")"
