@@ -111,7 +111,7 @@ ended() { tr -d '\r' <"$work/out" | grep -qE "^\[ +(OK|FAILED|SKIPPED) +\] ${1//
 # test, "running NAME" while a test runs, "after NAME" once its end line is
 # out (between two tests, or after the last).
 where() {
-  tr -d '\r' <"$work/out" | awk '
+  { tr -d '\r' <"$work/out"; } 2>/dev/null | awk '
     /^\[ RUN +\] [^ ]+$/ { test = $4; done = 0; next }
     test != "" && /^\[ +(OK|FAILED|SKIPPED) +\] / { n = $4; sub(/,$/, "", n); if (n == test && ($4 ~ /,$/ || $5 ~ /^\(/)) done = 1 }
     END { if (test == "") print "start"; else print (done ? "after " : "running ") test }'

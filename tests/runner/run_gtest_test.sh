@@ -34,6 +34,18 @@ cases=(
   "vanish||1||scratch folder"
 )
 
+# Whether process $1 still runs a second after the runner ended: a signal
+# takes effect a moment after it is sent, and a process that ended stays a
+# zombie until its new parent reaps it.
+still_runs() {
+  local _
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -e "/proc/$1" ] && ! grep -qE '^[0-9]+ \(.*\) Z' "/proc/$1/stat" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 0
+}
+
 bad=0
 for row in "${cases[@]}"; do
   IFS='|' read -r fixture options status expected line <<<"$row"
@@ -49,7 +61,7 @@ for row in "${cases[@]}"; do
   [ "$results" = "$expected" ] || problems+=("results \"$results\", expected \"$expected\"")
   grep -qF -- "$line" "$work/$fixture.log" || problems+=("no line \"$line\" in its report")
   for pid in $(cat "$pids" 2>/dev/null); do
-    if kill -0 "$pid" 2>/dev/null; then
+    if still_runs "$pid"; then
       problems+=("process $pid of the program still runs")
       kill -KILL "$pid"
     fi
