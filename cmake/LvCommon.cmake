@@ -39,7 +39,9 @@ include(GoogleTest)
 # test-results/NAME.txt; a case that ends the process is reported and the
 # rest go on in a fresh one. ISOLATED keeps one process per case, for
 # programs whose cases each need a fresh process (process-wide state that
-# a case cannot put back).
+# a case cannot put back): each case is a ctest of its own, run by the same
+# script (cmake/LvIsolatedCases.cmake), its result written to
+# test-results/NAME/CASE.txt.
 function(lv_add_test)
   cmake_parse_arguments(T "ISOLATED" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -62,6 +64,32 @@ function(lv_add_test)
       set(cost 100)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 1800 COST ${cost} ${T_PROPERTIES})
+  elseif(LV_WINDOWS)
+    # The cases are listed when ctest starts, as gtest_discover_tests does,
+    # but each runs through scripts/run-gtest.sh: ctest's own rule for a
+    # skip would pass a case that skipped for a reason the bench rules out,
+    # and leave it out of the closing summary. A case that hangs is ended
+    # at the case limit, before ctest's timeout, with all it started.
+    # Each case has 300 s, as in the native tree; ctest's timeout is a
+    # little later, so that the runner ends a hung case and all it started
+    # and reports it.
+    set(props "")
+    foreach(p TIMEOUT 330 ${T_PROPERTIES})
+      string(APPEND props " [==[${p}]==]")
+    endforeach()
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases)
+    file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+"set(lv_cases_name ${T_NAME})
+set(lv_cases_program [==[$<TARGET_FILE:${T_NAME}>]==])
+set(lv_cases_runner [==[${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh]==])
+set(lv_cases_results [==[${CMAKE_BINARY_DIR}/test-results/${T_NAME}]==])
+set(lv_cases_limit 300)
+set(lv_cases_properties [===[${props}]===])
+set(lv_cases_file [==[${base}_list.cmake]==])
+set(lv_cases_include \"\${CMAKE_CURRENT_LIST_FILE}\")
+include([==[${CMAKE_SOURCE_DIR}/cmake/LvIsolatedCases.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
   else()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 300 ${T_PROPERTIES})

@@ -3,8 +3,13 @@
 # cross, or when portable code includes a Windows header. The rules are the
 # table in docs/architecture.md ("Layers"); this script is their one check.
 set -uo pipefail
-ROOT="$(cd "${1:-$(dirname "$0")/..}" && pwd)"
-cd "$ROOT"
+given="${1:-$(dirname "$0")/..}"
+# A root that cannot be entered would leave the check reading whatever
+# folder it was started in.
+if ! ROOT="$(cd "$given" 2>/dev/null && pwd)" || ! cd "$ROOT"; then
+  echo "layers: cannot enter $given: nothing checked"
+  exit 1
+fi
 
 # folder prefix  |  include prefixes it must not use
 RULES=(
@@ -50,34 +55,96 @@ PLUGIN_ONLY_USERS_BANNED=(installer/ tools/ twsdk/ui/core/ twsdk/ui/platform/ tw
 PLUGIN_CODE=(sdk/ common/ engine/ host/ editor/ wintk/ twsdk/ui/plugin/)
 
 fail=0
-# The sources of a folder: the files git tracks in a clone, every file in a
+work="$(mktemp -d "${TMPDIR:-/tmp}/lv-layers.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+# Every source of the tree: the files git tracks in a clone, every file in a
 # plain tree (the rule tests check fixture trees that are not clones).
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$ROOT" ]; then
-  sources() { git ls-files -- "$1" 2>/dev/null | grep -E '\.(c|cc|cpp|h|hpp|inl)$'; }
+  git ls-files 2>/dev/null | grep -E '\.(c|cc|cpp|h|hpp|inl)$' >"$work/sources"
 else
-  sources() { [ -d "$1" ] && find "$1" -type f | grep -E '\.(c|cc|cpp|h|hpp|inl)$' | sort; }
+  find . -type f | sed 's#^\./##' | grep -E '\.(c|cc|cpp|h|hpp|inl)$' | sort >"$work/sources"
+fi
+# The sources of the folders given, each once.
+sources() { awk -v folders="$*" 'BEGIN { n = split(folders, f, " ") } { for (i = 1; i <= n; i++) if (index($0, f[i]) == 1) { print; next } }' "$work/sources"; }
+
+# A tree without the editor is not this project's: "ok" would say nothing.
+if [ -z "$(sources editor/)" ]; then
+  echo "layers: no editor source under $ROOT/editor/: not this project's tree"
+  fail=1
 fi
 
-for rule in "${RULES[@]}"; do
-  folder="${rule%%|*}"; banned="${rule#*|}"
-  for f in $(sources "$folder"); do
-    for b in $banned; do
-      if grep -nE "#[[:space:]]*include[[:space:]]*\"$b" "$f" >/dev/null; then
-        grep -nE "#[[:space:]]*include[[:space:]]*\"$b" "$f" | sed "s#^#$f:#; s#\$#   <- $folder may not include $b#"
-        fail=1
-      fi
+# Every include of a project file, one line each: "FILE<tab>LINE<tab>TARGET
+# <tab>TEXT", TARGET being the file it names from the tree's root. A quoted
+# name is looked up beside the including file first, as the compiler does,
+# so "../4_panels/x.h" and "x.h" are read as the file they reach; an
+# angle-bracket name counts when it names a project folder. A target that
+# leaves the tree starts with "../".
+awk -v tops="sdk common engine host editor wintk twsdk installer fxhost tools bench tests fuzz" '
+  function norm(p,   n, i, k, parts, out, r) {
+    n = split(p, parts, "/"); k = 0
+    for (i = 1; i <= n; i++) {
+      if (parts[i] == "" || parts[i] == ".") continue
+      if (parts[i] == ".." && k > 0 && out[k] != "..") { k--; continue }
+      out[++k] = parts[i]
+    }
+    r = ""
+    for (i = 1; i <= k; i++) r = r (i > 1 ? "/" : "") out[i]
+    return r
+  }
+  BEGIN { n = split(tops, t, " "); for (i = 1; i <= n; i++) top[t[i]] = 1 }
+  { known[$0] = 1; files[++count] = $0 }
+  END {
+    for (i = 1; i <= count; i++) {
+      f = files[i]; dir = f
+      if (sub(/\/[^\/]*$/, "", dir) == 0) dir = ""
+      line = 0
+      while ((getline text < f) > 0) {
+        line++
+        if (!match(text, /^[ \t]*#[ \t]*include[ \t]*["<][^">]+[">]/)) continue
+        name = substr(text, RSTART, RLENGTH); quoted = index(name, "\"") > 0
+        sub(/^[^"<]*["<]/, "", name); sub(/[">]$/, "", name)
+        beside = norm((dir == "" ? "" : dir "/") name)
+        if (quoted && ((beside in known) || name ~ /^\.\.?\//)) target = beside
+        else target = norm(name)
+        first = target; sub(/\/.*/, "", first)
+        if (!quoted && !(first in top) && first != "..") continue
+        gsub(/\t/, " ", text)
+        print f "\t" line "\t" target "\t" text
+      }
+      close(f)
+    }
+  }' "$work/sources" >"$work/includes"
+
+# The rules on includes, one a line: "FOLDER|TARGET PREFIX|WHY|ALLOWED
+# TARGET|EXEMPT FILE PREFIXES": no file under FOLDER includes a file under
+# TARGET PREFIX. One pass over the includes checks them all.
+{
+  echo "|../|includes a file outside the tree||"
+  for rule in "${RULES[@]}"; do
+    folder="${rule%%|*}"
+    for b in ${rule#*|}; do echo "$folder|$b|$folder may not include $b||"; done
+  done
+  # The host layer reaches the editor through one header only.
+  echo "host/|editor/|host/ includes the editor only through $EDITOR_API|$EDITOR_API|"
+  for folder in "${PLUGIN_ONLY_USERS_BANNED[@]}"; do
+    for b in "${PLUGIN_ONLY[@]}"; do
+      echo "$folder|$b|$folder may not include the plug-in-only $b||${PLUGIN_ONLY[*]}"
     done
   done
-done
-
-# The host layer reaches the editor through one header only.
-for f in $(sources host/); do
-  if grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -vF "\"$EDITOR_API\"" >/dev/null; then
-    grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f" | grep -vF "\"$EDITOR_API\"" |
-      sed "s#^#$f:#; s#\$#   <- host/ includes the editor only through $EDITOR_API#"
-    fail=1
-  fi
-done
+} >"$work/rules"
+awk -F'\t' '
+  NR == FNR { n++; split($0, c, "|"); folder[n] = c[1]; banned[n] = c[2]; why[n] = c[3]; allowed[n] = c[4]
+              exempt[n] = c[5]; next }
+  {
+    for (i = 1; i <= n; i++) {
+      if (index($1, folder[i]) != 1 || index($3, banned[i]) != 1 || $3 == allowed[i]) continue
+      m = split(exempt[i], e, " "); skip = 0
+      for (j = 1; j <= m; j++) if (index($1, e[j]) == 1) skip = 1
+      if (skip) continue
+      print $1 ":" $2 ":" $4 "   <- " why[i]; bad = 1
+    }
+  }
+  END { exit bad }' "$work/rules" "$work/includes" || fail=1
 
 # The editor's layers, read from the folders: sets `rank` to the rank of
 # the layer folder a path lies in and `folder` to that folder (rank -1: in
@@ -90,7 +157,8 @@ editor_folder() {
   local prefix="${rest%%_*}"
   [[ "$rest" == *_*/* && "$prefix" =~ ^[0-9]+$ && "$prefix" != */* ]] && rank=$((10#$prefix))
 }
-declare -A folderOfRank=()
+declare -A folderOfRank=() rankOf=()
+coreFiles=()
 for f in $(sources editor/); do
   [ "$f" = editor/CMakeLists.txt ] && continue
   editor_folder "$f"; own=$rank; ownFolder=$folder
@@ -104,27 +172,30 @@ for f in $(sources editor/); do
     fail=1
   fi
   folderOfRank[$own]=$ownFolder
-  while IFS= read -r found; do
-    [ -n "$found" ] || continue
-    target="${found#*\"}"; target="${target%%\"*}"
-    editor_folder "$target"
-    if [ "$rank" -lt 0 ]; then
-      echo "$f:$found   <- includes an editor file outside the layer folders"
-      fail=1
-    elif [ "$rank" -gt "$own" ]; then
-      echo "$f:$found   <- $ownFolder includes only its own and lower folders, not $folder"
-      fail=1
-    fi
-  done <<<"$(grep -nE '#[[:space:]]*include[[:space:]]*"editor/' "$f")"
+  rankOf[$f]=$own
   # The core is portable: no Windows header outside its platform files.
-  if [ "$own" -eq "$EDITOR_CORE_RANK" ]; then
-    case "$f" in *_win32.*) continue ;; esac
-    if grep -nE "$WIN_HEADERS" "$f" >/dev/null; then
-      grep -nE "$WIN_HEADERS" "$f" | sed "s#^#$f:#; s#\$#   <- the editor's portable core includes a Windows header#"
-      fail=1
-    fi
-  fi
+  case "$f" in *_win32.*) ;; *) [ "$own" -eq "$EDITOR_CORE_RANK" ] && coreFiles+=("$f") ;; esac
 done
+while IFS=$'\t' read -r f line target text; do
+  own="${rankOf[$f]:-}"
+  [ -n "$own" ] || continue
+  editor_folder "$f"; ownFolder=$folder
+  editor_folder "$target"
+  if [ "$rank" -lt 0 ]; then
+    echo "$f:$line:$text   <- includes an editor file outside the layer folders"
+    fail=1
+  elif [ "$rank" -gt "$own" ]; then
+    echo "$f:$line:$text   <- $ownFolder includes only its own and lower folders, not $folder"
+    fail=1
+  fi
+done < <(awk -F'\t' 'index($1, "editor/") == 1 && index($3, "editor/") == 1' "$work/includes")
+if [ ${#coreFiles[@]} -gt 0 ]; then
+  found="$(grep -HnE "$WIN_HEADERS" "${coreFiles[@]}")"
+  if [ -n "$found" ]; then
+    sed "s#\$#   <- the editor's portable core includes a Windows header#" <<<"$found"
+    fail=1
+  fi
+fi
 
 # The core folder and the portable library lv_editor_core name the same
 # sources: the library builds every source of the folder and nothing else.
@@ -149,43 +220,31 @@ if [ -f editor/CMakeLists.txt ]; then
   done
 fi
 
-# One grep per folder: these two checks read every plug-in and installer file.
-is_plugin_only() { for p in "${PLUGIN_ONLY[@]}"; do case "$1" in "$p"*) return 0 ;; esac; done; return 1; }
-for folder in "${PLUGIN_ONLY_USERS_BANNED[@]}"; do
-  files=()
-  for f in $(sources "$folder"); do is_plugin_only "$f" || files+=("$f"); done
-  [ ${#files[@]} -eq 0 ] && continue
-  for b in "${PLUGIN_ONLY[@]}"; do
-    found="$(grep -HnE "#[[:space:]]*include[[:space:]]*\"$b" "${files[@]}")"
-    if [ -n "$found" ]; then
-      sed "s#\$#   <- $folder may not include the plug-in-only $b#" <<<"$found"
-      fail=1
-    fi
-  done
-done
-
-for folder in "${PLUGIN_CODE[@]}"; do
-  files=($(sources "$folder"))
-  [ ${#files[@]} -eq 0 ] && continue
+# One grep reads every plug-in file.
+files=($(sources "${PLUGIN_CODE[@]}"))
+if [ ${#files[@]} -gt 0 ]; then
   # A call, not a mention in a comment.
   found="$(grep -HnE 'make_active[[:space:]]*\(' "${files[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*(//|\*)')"
   if [ -n "$found" ]; then
     sed "s#\$#   <- plug-in code never calls theme::make_active#" <<<"$found"
     fail=1
   fi
-done
+fi
 
-for folder in "${PORTABLE[@]}"; do
-  for f in $(sources "$folder"); do
-    case "$f" in
-      *_win32.*|*/platform/*|*/gpu/*) continue ;;
-    esac
-    if grep -nE "$WIN_HEADERS" "$f" >/dev/null; then
-      grep -nE "$WIN_HEADERS" "$f" | sed "s#^#$f:#; s#\$#   <- portable code includes a Windows header#"
-      fail=1
-    fi
-  done
+portableFiles=()
+for f in $(sources "${PORTABLE[@]}"); do
+  case "$f" in
+    *_win32.*|*/platform/*|*/gpu/*) continue ;;
+  esac
+  portableFiles+=("$f")
 done
+if [ ${#portableFiles[@]} -gt 0 ]; then
+  found="$(grep -HnE "$WIN_HEADERS" "${portableFiles[@]}")"
+  if [ -n "$found" ]; then
+    sed "s#\$#   <- portable code includes a Windows header#" <<<"$found"
+    fail=1
+  fi
+fi
 
 [ $fail -eq 0 ] && echo "layers: ok"
 exit $fail

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Runs one GoogleTest program under Wine as one ctest test, and reports each
 # of its tests.
-#   scripts/run-gtest.sh [--filter PATTERN] [--case-limit SECONDS]
+#   scripts/run-gtest.sh [--filter PATTERN | --case NAME] [--case-limit SECONDS]
 #                        [--launcher COMMAND] PROGRAM RESULTS_FILE
+#   scripts/run-gtest.sh --list [--launcher COMMAND] PROGRAM
 # Under Wine every process start costs (a second or more on a loaded
 # machine), so the program runs once for all its tests instead of once per
 # test. Its output is printed as it stands; RESULTS_FILE gets one line per
@@ -10,33 +11,49 @@
 # REASON"), which scripts/test.sh prints after the run.
 # A test that ends the process (a crash, an abort) or runs longer than the
 # case limit (default 600 s) is reported failed, and the tests not yet run
-# go on in a fresh process, so one fault never hides the others. Programs
-# whose tests each need a fresh process are registered one ctest per test
-# instead (lv_add_test ... ISOLATED).
+# go on in a fresh process, so one fault never hides the others. A program
+# that stays the case limit without a test running (before its first test,
+# between two, or after its last) is ended too, and fails the run: nothing
+# it started outlives the run. Programs whose tests each need a fresh
+# process are registered one ctest per test instead (lv_add_test ...
+# ISOLATED): --list prints the tests the program would run, one a line, and
+# --case runs one of them, already known from that list, without listing
+# again (a process start under Wine costs a second or more).
 # The run fails unless at least one test passed and none failed: a filter
 # that selects nothing, or a program whose every test skipped, tests
 # nothing. A skip for a reason the bench rules out (see below) is a failure.
+# Disabled tests (a suite or test name that starts with DISABLED_, or has a
+# part after a "/" that does) are left out as GoogleTest leaves them out.
 # --filter selects tests as --gtest_filter does; --launcher runs the program
 # (default scripts/wine-run.sh; tests/runner/ gives it made-up programs).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 launcher="$here/wine-run.sh"
 filter=""
+one_case=""
+list_only=0
 case_limit=600
-while [ $# -gt 2 ]; do
+usage="usage: run-gtest.sh [--filter P | --case NAME] [--case-limit S] [--launcher C] PROGRAM RESULTS_FILE
+       run-gtest.sh --list [--launcher C] PROGRAM"
+while [ $# -gt 0 ]; do
   case "$1" in
     --filter) filter="$2"; shift 2 ;;
+    --case) one_case="$2"; shift 2 ;;
+    --list) list_only=1; shift ;;
     --case-limit) case_limit="$2"; shift 2 ;;
     --launcher) launcher="$2"; shift 2 ;;
-    *) echo "run-gtest: unknown option $1" >&2; exit 2 ;;
+    --*) echo "run-gtest: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
   esac
 done
-[ $# -eq 2 ] || { echo "usage: run-gtest.sh [--filter P] [--case-limit S] [--launcher C] PROGRAM RESULTS_FILE" >&2; exit 2; }
+[ $# -eq $((2 - list_only)) ] || { echo "$usage" >&2; exit 2; }
 program="$1"
-results="$2"
+results="${2:-}"
 name="$(basename "$program" .exe)"
-mkdir -p "$(dirname "$results")"
-: >"$results"
+if [ -n "$results" ]; then
+  mkdir -p "$(dirname "$results")"
+  : >"$results"
+fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/lv-gtest.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
@@ -50,15 +67,21 @@ ruled_out_skips='no GPU context here'
 # listed but not run.
 select_args=()
 [ -n "$filter" ] && select_args=(--gtest_filter="$filter")
-if ! "$launcher" "$program" --gtest_list_tests "${select_args[@]}" >"$work/list" 2>"$work/list.err"; then
-  cat "$work/list" "$work/list.err"
-  echo "run-gtest: $name could not list its tests"
-  exit 1
+if [ -n "$one_case" ]; then
+  select_args=(--gtest_filter="$one_case")
+  echo "$one_case" >"$work/all"
+else
+  if ! "$launcher" "$program" --gtest_list_tests "${select_args[@]}" >"$work/list" 2>"$work/list.err"; then
+    cat "$work/list" "$work/list.err"
+    echo "run-gtest: $name could not list its tests"
+    exit 1
+  fi
+  tr -d '\r' <"$work/list" | awk '
+    function disabled(n) { return n ~ /^DISABLED_/ || n ~ /\/DISABLED_/ }
+    /^[^ ]/ { suite = ($1 ~ /\.$/) ? $1 : ""; next }
+    /^  [^ ]/ { if (suite != "" && !disabled(substr(suite, 1, length(suite) - 1)) && !disabled($1)) print suite $1 }
+  ' >"$work/all"
 fi
-tr -d '\r' <"$work/list" | awk '
-  /^[^ ]/ { suite = ($1 ~ /\.$/) ? $1 : ""; next }
-  /^  [^ ]/ { if (suite != "" && suite !~ /^DISABLED_/ && $1 !~ /^DISABLED_/) print suite $1 }
-' >"$work/all"
 total=$(wc -l <"$work/all")
 if [ "$total" -eq 0 ]; then
   cat "$work/list"
@@ -68,6 +91,10 @@ if [ "$total" -eq 0 ]; then
     echo "run-gtest: $name lists no test"
   fi
   exit 1
+fi
+if [ "$list_only" = 1 ]; then
+  cat "$work/all"
+  exit 0
 fi
 
 # Marks a test's result unless it has one.
@@ -80,11 +107,23 @@ record() {
 # Whether the output so far holds the end line of test $1.
 ended() { tr -d '\r' <"$work/out" | grep -qE "^\[ +(OK|FAILED|SKIPPED) +\] ${1//./\\.}(,| \()"; }
 
-# Runs the program in a process group of its own, and ends the group when a
-# test has run longer than the case limit. Sets rc, and hung to the test
-# that was ended.
+# Where the program is, from its output so far: "start" before its first
+# test, "running NAME" while a test runs, "after NAME" once its end line is
+# out (between two tests, or after the last).
+where() {
+  { tr -d '\r' <"$work/out"; } 2>/dev/null | awk '
+    /^\[ RUN +\] [^ ]+$/ { test = $4; done = 0; next }
+    test != "" && /^\[ +(OK|FAILED|SKIPPED) +\] / { n = $4; sub(/,$/, "", n); if (n == test && ($4 ~ /,$/ || $5 ~ /^\(/)) done = 1 }
+    END { if (test == "") print "start"; else print (done ? "after " : "running ") test }'
+}
+
+# Runs the program in a process group of its own, and ends the group when it
+# has stayed longer than the case limit in one place: in one test, or
+# outside any. Sets rc, hung to the test that was ended, and stalled to
+# where the program was ended outside a test.
 run_program() {
   hung=""
+  stalled=""
   setsid "$launcher" "$program" --gtest_color=no "$@" >"$work/out" 2>&1 &
   local pid=$! current="" started=$SECONDS now
   while kill -0 "$pid" 2>/dev/null; do
@@ -95,12 +134,15 @@ run_program() {
     local nap=$! ended=""
     wait -n -p ended "$pid" "$nap" 2>/dev/null
     [ "$ended" = "$nap" ] || kill "$nap" 2>/dev/null
-    now="$(tr -d '\r' <"$work/out" | sed -nE 's/^\[ RUN +\] ([^ ]+)$/\1/p' | tail -1)"
+    now="$(where)"
     if [ "$now" != "$current" ]; then
       current="$now"
       started=$SECONDS
-    elif [ -n "$current" ] && [ $((SECONDS - started)) -ge "$case_limit" ] && ! ended "$current"; then
-      hung="$current"
+    elif [ $((SECONDS - started)) -ge "$case_limit" ]; then
+      case "$current" in
+        "running "*) hung="${current#running }" ;;
+        *) stalled="$current" ;;
+      esac
       kill -TERM -- "-$pid" 2>/dev/null
       for _ in 1 2 3 4 5; do kill -0 "$pid" 2>/dev/null || break; sleep 1; done
       kill -KILL -- "-$pid" 2>/dev/null
@@ -114,6 +156,7 @@ run_program() {
 cp "$work/all" "$work/pending"
 : >"$work/finished"
 bad_exit=0
+stuck=0
 run=0
 while [ -s "$work/pending" ]; do
   run=$((run + 1))
@@ -174,8 +217,14 @@ while [ -s "$work/pending" ]; do
     fi
     record failed "$test" 0
   done <"$work/started"
+  # Ended at the case limit outside any test: it set up or tore down for
+  # that long.
+  case "$stalled" in
+    start) echo "run-gtest: $name did not start a test within $case_limit s"; stuck=1 ;;
+    after*) echo "run-gtest: $name did not go on within $case_limit s after ${stalled#after } ended"; stuck=1 ;;
+  esac
   # Every test that started ended, yet the process reports a failure.
-  if [ "$rc" -ne 0 ] && { [ -z "$last" ] || ended "$last"; }; then
+  if [ -z "$stalled" ] && [ "$rc" -ne 0 ] && { [ -z "$last" ] || ended "$last"; }; then
     bad_exit=1
   fi
   grep -vxF -f "$work/finished" "$work/all" >"$work/pending"
@@ -204,6 +253,10 @@ if [ "$passed" -eq 0 ]; then
 fi
 if [ "$bad_exit" -ne 0 ]; then
   echo "run-gtest: $name ended with a failure status although its tests passed"
+  exit 1
+fi
+if [ "$stuck" -ne 0 ]; then
+  echo "run-gtest: $name was ended at the case limit outside any test"
   exit 1
 fi
 exit 0

@@ -17,8 +17,10 @@ export TMPDIR="$BUILD/tmp"
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 
+# A tree with no tests (a build that registered none) fails the run
+# instead of passing it.
 echo "== native tests"
-ctest --test-dir "$BUILD/native" -j"$JOBS" --output-on-failure
+ctest --test-dir "$BUILD/native" -j"$JOBS" --output-on-failure --no-tests=error
 
 # The fuzz targets run side by side, each for FUZZ_SECONDS of wall time, at
 # the lowest priority (scripts/run-fuzz.sh): they take only the processor
@@ -44,7 +46,7 @@ rm -rf "$results"
 bash "$ROOT/scripts/wine-bench.sh" start
 trap 'bash "$ROOT/scripts/wine-bench.sh" stop' EXIT
 win_status=0
-ctest --test-dir "$BUILD/win" -j"$JOBS" --output-on-failure || win_status=$?
+ctest --test-dir "$BUILD/win" -j"$JOBS" --output-on-failure --no-tests=error || win_status=$?
 
 # Each target's verdict, now that nothing runs beside: an input that ran
 # too long is run again alone before it is called a fault.
@@ -56,20 +58,23 @@ for i in "${!fuzz_names[@]}"; do
   bash "$ROOT/scripts/run-fuzz.sh" verdict "$BUILD/native/fuzz/fuzz_$name" "$BUILD/fuzz-work/$name" || fuzz_status=1
 done
 
-# Each case of the programs that ran all their cases in one process
-# (scripts/run-gtest.sh), one line each, and the count of each outcome.
-result_files=("$results"/*.txt)
+# Each case the runner (scripts/run-gtest.sh) ran, one line each, and the
+# count of each outcome: test-results/PROGRAM.txt for a program that ran
+# its cases in one process, test-results/PROGRAM/CASE.txt for each case of
+# a program that runs one process per case.
+result_files=("$results"/*.txt "$results"/*/*.txt)
+program='function program(f) { f = substr(f, length(dir) + 1); if (f ~ /\//) sub(/\/.*/, "", f); else sub(/\.txt$/, "", f); return f }'
 if [ ${#result_files[@]} -gt 0 ]; then
   echo "== Windows test cases, one line each"
-  awk '{ f = FILENAME; sub(/.*\//, "", f); sub(/\.txt$/, "", f); printf "%-8s %s %s (%s ms)\n", $1, f, $2, $3 }' \
+  awk -v dir="$results/" "$program"'{ printf "%-8s %s %s (%s ms)\n", $1, program(FILENAME), $2, $3 }' \
     "${result_files[@]}"
   passed=$(cat "${result_files[@]}" | grep -c '^passed ' || true)
   failed=$(cat "${result_files[@]}" | grep -c '^failed ' || true)
   skipped=$(cat "${result_files[@]}" | grep -c '^skipped ' || true)
   echo "cases: ${passed} passed, ${failed} failed, ${skipped} skipped"
   # Why each skipped case skipped (scripts/run-gtest.sh keeps the message).
-  awk '$1 == "skipped" { f = FILENAME; sub(/.*\//, "", f); sub(/\.txt$/, "", f); r = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ ?/, "", r)
-       printf "skipped  %s %s: %s\n", f, $2, r }' "${result_files[@]}"
+  awk -v dir="$results/" "$program"'$1 == "skipped" { r = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ ?/, "", r)
+       printf "skipped  %s %s: %s\n", program(FILENAME), $2, r }' "${result_files[@]}"
 fi
 
 [ "$win_status" -eq 0 ] || { echo "Windows tests failed"; exit "$win_status"; }

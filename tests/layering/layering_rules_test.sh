@@ -9,10 +9,10 @@ trap 'rm -rf "$WORK"' EXIT
 
 failures=0
 # case name | expected (pass/fail) | words the report must hold | file=line ...
+# (a case with no file is a root that does not exist)
 run_case() {
   local name="$1" expected="$2" words="$3"; shift 3
   local tree="$WORK/$name"
-  mkdir -p "$tree"
   for spec in "$@"; do
     local file="${spec%%=*}" line="${spec#*=}"
     mkdir -p "$tree/$(dirname "$file")"
@@ -85,6 +85,27 @@ run_case core_source_not_in_core_library fail "in the editor's core folder but n
   "editor/CMakeLists.txt=  1_core/tab_order.cpp)"
 run_case core_includes_windows_header fail "the editor's portable core includes a Windows header" \
   "editor/1_core/tab_order.cpp=#include <windows.h>"
+# Includes are read as the compiler resolves them: beside the including
+# file first ("../x.h", "x.h"), and angle-bracket names of project folders.
+run_case relative_include_upward fail "editor/2_controls/ $upward editor/6_window/" \
+  "editor/2_controls/control_float.cpp=$(inc ../6_window/dadova_interface.h)"
+run_case relative_include_across_layers fail "engine/ may not include host/" \
+  "engine/render/renderer.cpp=$(inc ../../host/effect.h)" \
+  "editor/1_core/stack_rules.cpp=$(inc stack_rules.h)"
+run_case relative_include_of_editor_internals fail "host/ includes the editor only through editor/1_core/editor_api.h" \
+  "host/effect.cpp=$(inc ../editor/4_panels/stack_window.h)" \
+  "editor/1_core/stack_rules.cpp=$(inc stack_rules.h)"
+run_case angle_include_of_plugin_header fail "installer/ may not include the plug-in-only twsdk/ui/plugin/" \
+  "installer/app/wizard.cpp=#include <twsdk/ui/plugin/message_popup.h>" \
+  "editor/1_core/stack_rules.cpp=$(inc stack_rules.h)"
+run_case angle_include_upward fail "editor/1_core/ $upward editor/2_controls/" \
+  "editor/1_core/parameter_rules.cpp=#include <editor/2_controls/text_entry.h>"
+run_case include_leaves_tree fail "includes a file outside the tree" \
+  "editor/1_core/stack_rules.cpp=$(inc ../../../outside.h)"
+# A check that read nothing must not say "ok".
+run_case root_missing fail "cannot enter"
+run_case no_editor_source fail "no editor source" \
+  "engine/render/renderer.cpp=$(inc engine/render/shader.h)"
 run_case host_includes_editor_internals fail "host/ includes the editor only through editor/1_core/editor_api.h" \
   "host/effect.cpp=$(inc editor/1_core/editor_api.h)" \
   "host/effect.cpp=$(inc editor/4_panels/stack_window.h)"
@@ -108,6 +129,13 @@ run_case clean_tree pass "" \
   "editor/6_window/editor_api.cpp=$(inc editor/6_window/dadova_interface.h)" \
   "editor/1_core/stack_rules.cpp=$(inc editor/1_core/stack_rules.h)" \
   "editor/1_core/preset_store_win32.cpp=#include <windows.h>" \
+  "editor/4_panels/stack_window.cpp=$(inc ../1_core/stack_rules.h)" \
+  "editor/4_panels/stack_window.cpp=$(inc stack_window.h)" \
+  "editor/4_panels/stack_window.h=#include <editor/2_controls/text_entry.h>" \
+  "engine/render/renderer.cpp=#include <vector>" \
+  "host/effect.cpp=$(inc render_math/placement.h)" \
+  "host/render_math/placement.h=$(inc ../../engine/document.h)" \
+  "tests/editor/preferences_test.cpp=$(inc ../installer/scratch_folder.h)" \
   "editor/CMakeLists.txt=add_library(lv_editor_core STATIC" \
   "editor/CMakeLists.txt=  1_core/stack_rules.cpp" \
   "editor/CMakeLists.txt=  1_core/tab_order.cpp)" \

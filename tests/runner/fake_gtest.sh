@@ -8,7 +8,13 @@
 # selected by name), skip, crash (ends the process mid-case), hang or
 # vanish (removes the folder its output goes to, as a cleaner of the
 # machine's temporary files might, and passes). A line
-# "@mute" makes the program list its cases and then run none of them.
+# "@mute" makes the program list its cases and then run none of them;
+# "@hang-start" makes it hang before its first case, "@hang-exit" after its
+# last, and "@exit N" exit with status N after its cases all passed (a fault
+# in a suite's teardown or at exit). Disabled cases are listed but not run,
+# as GoogleTest does. A program that hangs writes its process number and
+# its child's to the file LV_FAKE_GTEST_PIDS names, so that the runner's
+# test can see both were ended.
 fixture="$1"
 shift
 list=0
@@ -32,9 +38,14 @@ cases=()
 behaviours=()
 messages=()
 mute=0
+hang_at=""
+exit_status=0
 while read -r test behaviour message; do
   [ -z "$test" ] && continue
   [ "$test" = @mute ] && { mute=1; continue; }
+  [ "$test" = @hang-start ] && { hang_at=start; continue; }
+  [ "$test" = @hang-exit ] && { hang_at=exit; continue; }
+  [ "$test" = @exit ] && { exit_status="$behaviour"; continue; }
   selected "$test" || continue
   cases+=("$test"); behaviours+=("$behaviour"); messages+=("$message")
 done <"$fixture"
@@ -51,6 +62,31 @@ if [ "$list" = 1 ]; then
   exit 0
 fi
 [ "$mute" = 1 ] && exit 0
+
+# GoogleTest's rule: a suite or a test whose name, or a part of it after a
+# "/", starts with DISABLED_.
+disabled() { [[ "$1" == DISABLED_* || "$1" == */DISABLED_* ]]; }
+run_cases=()
+run_behaviours=()
+run_messages=()
+disabled_count=0
+for i in "${!cases[@]}"; do
+  test="${cases[$i]}"
+  if disabled "${test%%.*}" || disabled "${test#*.}"; then
+    disabled_count=$((disabled_count + 1))
+    continue
+  fi
+  run_cases+=("$test"); run_behaviours+=("${behaviours[$i]}"); run_messages+=("${messages[$i]}")
+done
+cases=("${run_cases[@]}"); behaviours=("${run_behaviours[@]}"); messages=("${run_messages[@]}")
+
+hang() {
+  sleep 600 &
+  [ -n "${LV_FAKE_GTEST_PIDS:-}" ] && echo "$$ $!" >>"$LV_FAKE_GTEST_PIDS"
+  wait
+  exit 9
+}
+[ "$hang_at" = start ] && hang
 [ ${#cases[@]} -eq 0 ] && exit 0
 
 echo "Running main() from gtest_main.cc"
@@ -84,7 +120,7 @@ for i in "${!cases[@]}"; do
       echo
       echo "[  SKIPPED ] $test (0 ms)" ;;
     crash) echo "wine: Unhandled page fault on read access to 0000000000000000"; exit 3 ;;
-    hang) exec sleep 600 ;;
+    hang) hang ;;
     vanish)
       rm -rf "$(dirname "$(readlink /proc/$$/fd/1)")"
       echo "[       OK ] $test (3 ms)" ;;
@@ -97,3 +133,6 @@ if [ ${#failed[@]} -gt 0 ]; then
   exit 1
 fi
 echo "[  PASSED  ] ${#cases[@]} tests."
+[ "$disabled_count" -gt 0 ] && echo "  YOU HAVE $disabled_count DISABLED TESTS"
+[ "$hang_at" = exit ] && hang
+exit "$exit_status"

@@ -2,7 +2,8 @@
 # The Windows test runner (scripts/run-gtest.sh) on made-up program outputs
 # (fake_gtest.sh and the fixtures in gtest/): each row is a fixture, the
 # runner's options, the exit status it must give, the results it must write
-# (sorted, "what name" joined by ";") and a line its report must hold.
+# (sorted, "what name" joined by ";") and a line its report must hold. A
+# program that hangs must be ended with everything it started.
 #   tests/runner/run_gtest_test.sh SOURCE_DIR
 set -uo pipefail
 src="$1"
@@ -24,21 +25,47 @@ cases=(
   "pass|--filter Renamed.*|1||the filter Renamed.* selects no test"
   "pass|--filter Math.Subtracts|0|passed Math.Subtracts|1 passed, 0 failed, 0 skipped of 1"
   "hang|--case-limit 2|1|failed Math.Waits;passed Math.Adds;passed Math.Divides|Math.Waits did not end within 2 s"
+  "hang_start|--case-limit 2|1|failed Math.Adds|did not start a test within 2 s"
+  "hang_exit|--case-limit 2|1|passed Math.Adds|did not go on within 2 s after Math.Adds ended"
+  "exit_fault||1|passed Math.Adds;passed Math.Divides|ended with a failure status although its tests passed"
+  "disabled||0|passed Math.Adds|1 passed, 0 failed, 0 skipped of 1"
+  "pass|--case Math.Subtracts|0|passed Math.Subtracts|1 passed, 0 failed, 0 skipped of 1"
+  "pass|--case Math.Renamed|1|failed Math.Renamed|Math.Renamed did not run"
   "vanish||1||scratch folder"
 )
+
+# Whether process $1 still runs a second after the runner ended: a signal
+# takes effect a moment after it is sent, and a process that ended stays a
+# zombie until its new parent reaps it.
+still_runs() {
+  local _
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -e "/proc/$1" ] && ! grep -qE '^[0-9]+ \(.*\) Z' "/proc/$1/stat" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 0
+}
 
 bad=0
 for row in "${cases[@]}"; do
   IFS='|' read -r fixture options status expected line <<<"$row"
+  pids="$work/$fixture.pids"
+  rm -f "$pids"
   # shellcheck disable=SC2086
-  bash "$src/scripts/run-gtest.sh" $options --launcher "$here/fake_gtest.sh" "$here/gtest/$fixture.txt" \
-    "$work/$fixture.results" >"$work/$fixture.log" 2>&1
+  LV_FAKE_GTEST_PIDS="$pids" bash "$src/scripts/run-gtest.sh" $options --launcher "$here/fake_gtest.sh" \
+    "$here/gtest/$fixture.txt" "$work/$fixture.results" >"$work/$fixture.log" 2>&1
   got=$?
   results="$(cut -d' ' -f1,2 "$work/$fixture.results" | LC_ALL=C sort | paste -sd';')"
   problems=()
   [ "$got" -eq "$status" ] || problems+=("exit status $got, expected $status")
   [ "$results" = "$expected" ] || problems+=("results \"$results\", expected \"$expected\"")
   grep -qF -- "$line" "$work/$fixture.log" || problems+=("no line \"$line\" in its report")
+  for pid in $(cat "$pids" 2>/dev/null); do
+    if still_runs "$pid"; then
+      problems+=("process $pid of the program still runs")
+      kill -KILL "$pid"
+    fi
+  done
   if [ ${#problems[@]} -gt 0 ]; then
     bad=1
     echo "FAIL $fixture $options:"
@@ -48,4 +75,14 @@ for row in "${cases[@]}"; do
     echo "ok   $fixture $options"
   fi
 done
+
+# What an isolated program's cases are registered from: the tests it would
+# run, disabled ones left out.
+listed="$(bash "$src/scripts/run-gtest.sh" --list --launcher "$here/fake_gtest.sh" "$here/gtest/disabled.txt" 2>&1)"
+if [ "$listed" = Math.Adds ]; then
+  echo "ok   --list disabled"
+else
+  bad=1
+  echo "FAIL --list disabled: listed \"$listed\", expected \"Math.Adds\""
+fi
 exit "$bad"
