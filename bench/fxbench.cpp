@@ -9,16 +9,17 @@
 // frame of the default flare is split into upload, draw, read-back and
 // compose (measured in separate runs that wait for the GPU between steps).
 //
-// The after-passes (lens texture, chromatic aberration, colour correction)
-// are timed each alone and all together over a Glow at 1920 x 1080, on
-// both paths, and set against the floor; and the occlusion of one light by
-// five foreground layers (2D and 3D) is timed at the largest light radius.
 // The texture shapes (Iris, Multi Iris and Lens Orbs with "Shape Type"
 // Texture showing a 2048 x 2048 picture of fine detail) are timed at
 // 1920 x 1080 in 8 and 32 bits on both paths, against the floor: an Iris
 // magnified (bilinear in the picture), shrunk to between two mip levels
 // (level of detail about 1.5), the same stretched ("Aspect Ratio" 2.5),
 // and Multi Iris and Lens Orbs as they come (many small objects).
+//
+// The after-passes (lens texture, chromatic aberration, colour correction)
+// are timed each alone and all together over a Glow at 1920 x 1080, on
+// both paths, and set against the floor; and the occlusion of one light by
+// five foreground layers (2D and 3D) is timed at the largest light radius.
 // Last, the editor's preview picture (RenderFlareBitmap of the default flare
 // at 400 x 300 with the guides) on both paths.
 //
@@ -372,36 +373,8 @@ int main(int argc, char** argv) {
                   split.upload, split.draw, split.readBack, split.compose);
   }
 
-  // The after-passes over a Glow, full size, 8 bits.
-  {
-    const struct {
-      const char* name;
-      int passes;
-    } kPassCases[] = {{"Glow alone", 0},
-                      {"+ lens texture", kLensPass},
-                      {"+ chromatic aberration", kAberrationPass},
-                      {"+ colour correction", kCorrectionPass},
-                      {"+ all three", kLensPass | kAberrationPass | kCorrectionPass}};
-    Output out(kSizes[0], 8);
-    const double floor[2] = {MedianMs(&renderer, &out, nullptr, false, runs),
-                             gpu ? MedianMs(&renderer, &out, nullptr, true, runs) : -1};
-    std::printf("\nafter-passes, %d x %d, 8 bits, median of %d runs (floor %.2f ms CPU, %.2f ms GPU)\n",
-                kSizes[0].width, kSizes[0].height, runs, floor[0], floor[1]);
-    std::printf("%-26s %10s %12s %10s %12s\n", "case", "CPU ms", "pass/floor", "GPU ms", "pass/floor");
-    double alone[2] = {0, 0};
-    for (const auto& c : kPassCases) {
-      Flare flare;
-      SwitchOnPasses(&flare, c.passes);
-      const double ms[2] = {MedianMs(&renderer, &out, &flare, false, runs),
-                            gpu ? MedianMs(&renderer, &out, &flare, true, runs) : -1};
-      if (ms[0] < 0 || (gpu && ms[1] < 0)) ++failures;
-      if (c.passes == 0) alone[0] = ms[0], alone[1] = ms[1];
-      // What the passes add to the Glow, as a multiple of the floor.
-      std::printf("%-26s %10.2f %12.2f %10.2f %12.2f\n", c.name, ms[0], (ms[0] - alone[0]) / floor[0], ms[1],
-                  gpu ? (ms[1] - alone[1]) / floor[1] : 0.0);
-    }
-  }
-  // The texture shapes, full size, 8 and 32 bits.
+  // The texture shapes, full size, 8 and 32 bits; before the after-passes,
+  // whose global groups the floor's frames (no flare) would still apply.
   {
     const int32_t picture = AddBenchShapePicture(&renderer, &host);
     constexpr int32_t kShapeTexture = 2;  // "Shape Type"
@@ -443,6 +416,35 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The after-passes over a Glow, full size, 8 bits.
+  {
+    const struct {
+      const char* name;
+      int passes;
+    } kPassCases[] = {{"Glow alone", 0},
+                      {"+ lens texture", kLensPass},
+                      {"+ chromatic aberration", kAberrationPass},
+                      {"+ colour correction", kCorrectionPass},
+                      {"+ all three", kLensPass | kAberrationPass | kCorrectionPass}};
+    Output out(kSizes[0], 8);
+    const double floor[2] = {MedianMs(&renderer, &out, nullptr, false, runs),
+                             gpu ? MedianMs(&renderer, &out, nullptr, true, runs) : -1};
+    std::printf("\nafter-passes, %d x %d, 8 bits, median of %d runs (floor %.2f ms CPU, %.2f ms GPU)\n",
+                kSizes[0].width, kSizes[0].height, runs, floor[0], floor[1]);
+    std::printf("%-26s %10s %12s %10s %12s\n", "case", "CPU ms", "pass/floor", "GPU ms", "pass/floor");
+    double alone[2] = {0, 0};
+    for (const auto& c : kPassCases) {
+      Flare flare;
+      SwitchOnPasses(&flare, c.passes);
+      const double ms[2] = {MedianMs(&renderer, &out, &flare, false, runs),
+                            gpu ? MedianMs(&renderer, &out, &flare, true, runs) : -1};
+      if (ms[0] < 0 || (gpu && ms[1] < 0)) ++failures;
+      if (c.passes == 0) alone[0] = ms[0], alone[1] = ms[1];
+      // What the passes add to the Glow, as a multiple of the floor.
+      std::printf("%-26s %10.2f %12.2f %10.2f %12.2f\n", c.name, ms[0], (ms[0] - alone[0]) / floor[0], ms[1],
+                  gpu ? (ms[1] - alone[1]) / floor[1] : 0.0);
+    }
+  }
   std::printf("\nocclusion of one light by five foreground layers, window 41 x 41: %.1f us flat, %.1f us in 3D\n",
               OcclusionMicroseconds(false, runs * 10), OcclusionMicroseconds(true, runs * 10));
 
