@@ -208,6 +208,33 @@ TEST_F(RenderTest, FramesThatCannotBeDescribedFail) {
   }
 }
 
+// A frame that must not fall back to the CPU (a caller guarding its GPU
+// work) is not begun when the GPU does not take it, nor continued as a
+// CPU frame: no buffer is locked, and the output keeps every byte.
+TEST_F(RenderTest, AFrameWithoutCpuFallbackIsNotBegunOffTheGpu) {
+  ASSERT_EQ(r.gpu.status == kGpuReady && r.gpu.contextOpen != 0, false) << "the fixture draws on the CPU";
+  OutputBuffer out(8, 4, 8);
+  out.Fill(1, 2);
+  const std::vector<uint8_t> before = out.bytes;
+  FrameRequest q = RequestFor(out);
+  q.gpuWish = true;
+  q.cpuFallback = false;
+  EXPECT_EQ(BeginFrame(&r, q), 512);
+  EXPECT_EQ(r.frame.status, EngineStatus::kNotBegunOnGpu);
+  EXPECT_FALSE(r.frame.open);
+  EXPECT_FALSE(r.cpu.locked);
+  EXPECT_EQ(FinishFrame(&r), 512);
+  EXPECT_EQ(out.bytes, before);
+
+  ASSERT_EQ(Begin(out, kOnBlack, 1), 0);  // a CPU frame, open
+  q.flags = 0;                             // its next sub-frame
+  EXPECT_EQ(BeginFrame(&r, q), 512);
+  EXPECT_EQ(r.frame.status, EngineStatus::kNotBegunOnGpu);
+  EXPECT_FALSE(r.cpu.locked);
+  EXPECT_EQ(FinishFrame(&r), 512);
+  EXPECT_EQ(out.bytes, before);
+}
+
 TEST_F(RenderTest, ZeroSizedFrameDrawsAndWritesNothing) {
   Flare flare;
   AddTestGlow(&flare);
