@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/element_params.h"
+#include "engine/render/gpu_seam.h"
 #include "engine/render/rasterizer.h"
 #include "tests/render/render_fixture.h"
 
@@ -212,7 +213,9 @@ TEST_F(RenderTest, FramesThatCannotBeDescribedFail) {
 // work) is not begun when the GPU does not take it, nor continued as a
 // CPU frame: no buffer is locked, and the output keeps every byte.
 TEST_F(RenderTest, AFrameWithoutCpuFallbackIsNotBegunOffTheGpu) {
-  ASSERT_EQ(r.gpu.status == kGpuReady && r.gpu.contextOpen != 0, false) << "the fixture draws on the CPU";
+  // No GPU, as where the user switched it off.
+  ReleaseGpu(&r);
+  r.gpu.status = kGpuSwitchedOff;
   OutputBuffer out(8, 4, 8);
   out.Fill(1, 2);
   const std::vector<uint8_t> before = out.bytes;
