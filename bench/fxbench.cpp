@@ -9,6 +9,13 @@
 // frame of the default flare is split into upload, draw, read-back and
 // compose (measured in separate runs that wait for the GPU between steps).
 //
+// The texture shapes (Iris, Multi Iris and Lens Orbs with "Shape Type"
+// Texture showing a 2048 x 2048 picture of fine detail) are timed at
+// 1920 x 1080 in 8 and 32 bits on both paths, against the floor: an Iris
+// magnified (bilinear in the picture), shrunk to between two mip levels
+// (level of detail about 1.5), the same stretched ("Aspect Ratio" 2.5),
+// and Multi Iris and Lens Orbs as they come (many small objects).
+//
 // The after-passes (lens texture, chromatic aberration, colour correction)
 // are timed each alone and all together over a Glow at 1920 x 1080, on
 // both paths, and set against the floor; and the occlusion of one light by
@@ -28,6 +35,7 @@
 //   fxbench --catalogue DIR
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +173,31 @@ bool AddBenchLensPicture(FlareRenderer* r, HandleMemory* memory) {
   memory->UnlockHandle(entry.pixels);
   r->lensTextures.insert(r->lensTextures.begin() + 1, std::move(entry));
   return true;
+}
+
+// An element picture for the texture-shape cases: 2048 x 2048, opaque grey
+// waves a few texels long, so that every mip level differs from the next.
+// Appended to the element list; returns its index, or -1.
+int32_t AddBenchShapePicture(FlareRenderer* r, HandleMemory* memory) {
+  constexpr int32_t kSide = 2048;
+  TextureEntry entry;
+  entry.name = "Bench Waves";
+  entry.width = entry.height = kSide;
+  entry.pixels = memory->NewHandle(static_cast<uint64_t>(kSide) * kSide * 4);
+  auto* argb = static_cast<uint8_t*>(memory->LockHandle(entry.pixels));
+  if (argb == nullptr) return -1;
+  for (int32_t y = 0; y < kSide; ++y)
+    for (int32_t x = 0; x < kSide; ++x) {
+      const float turn = 6.2831853f;
+      const float grey = 0.5f + 0.25f * std::sin(turn * x / 2.7f) * std::cos(turn * y / 3.1f) +
+                         0.2f * std::sin(turn * (x + y) / 7.0f);
+      uint8_t* p = argb + (static_cast<size_t>(y) * kSide + x) * 4;
+      p[0] = 255;
+      p[1] = p[2] = p[3] = static_cast<uint8_t>(grey * 255.0f);
+    }
+  memory->UnlockHandle(entry.pixels);
+  r->elementTextures.push_back(std::move(entry));
+  return static_cast<int32_t>(r->elementTextures.size()) - 1;
 }
 
 enum AfterPass { kLensPass = 1, kAberrationPass = 2, kCorrectionPass = 4 };
@@ -338,6 +371,49 @@ int main(int argc, char** argv) {
       std::printf("GPU frame of the default flare, 8 bits: upload %.2f ms, draw %.2f ms, read-back %.2f ms, "
                   "compose %.2f ms\n",
                   split.upload, split.draw, split.readBack, split.compose);
+  }
+
+  // The texture shapes, full size, 8 and 32 bits; before the after-passes,
+  // whose global groups the floor's frames (no flare) would still apply.
+  {
+    const int32_t picture = AddBenchShapePicture(&renderer, &host);
+    constexpr int32_t kShapeTexture = 2;  // "Shape Type"
+    const struct {
+      const char* name;
+      int32_t type;
+      float scale, aspect;  // 0: the element's own
+    } kShapeCases[] = {{"Iris, magnified", kElementIris, 1000.0f, 0},
+                       {"Iris, shrunk", kElementIris, 238.0f, 0},
+                       {"Iris, shrunk, stretched", kElementIris, 238.0f, 2.5f},
+                       {"Multi Iris", kElementMultiIris, 0, 0},
+                       {"Lens Orbs", kElementLensOrbs, 0, 0}};
+    std::printf("\ntexture shapes (a 2048 x 2048 picture), %d x %d, median of %d runs\n", kSizes[0].width,
+                kSizes[0].height, runs);
+    std::printf("%-26s %5s %10s %8s %10s %8s %9s\n", "case", "bits", "CPU ms", "x floor", "GPU ms", "x floor",
+                "CPU/GPU");
+    for (int16_t depth : {8, 32}) {
+      Output out(kSizes[0], depth);
+      const double floor[2] = {MedianMs(&renderer, &out, nullptr, false, runs),
+                               gpu ? MedianMs(&renderer, &out, nullptr, true, runs) : -1};
+      for (const auto& c : kShapeCases) {
+        Flare flare;
+        FlareElement* e = AddElement(&flare, c.type);
+        if (e == nullptr || picture < 0) {
+          ++failures;
+          continue;
+        }
+        FindParam(e, pid::kShapeType)->value.index = kShapeTexture;
+        FindParam(e, pid::kTextureImage)->value.texture.index = picture;
+        if (c.scale > 0) FindParam(e, pid::kScale)->value.f = c.scale;
+        if (c.aspect > 0) FindParam(e, pid::kAspectRatio)->value.f = c.aspect;
+        const double ms[2] = {MedianMs(&renderer, &out, &flare, false, runs),
+                              gpu ? MedianMs(&renderer, &out, &flare, true, runs) : -1};
+        if (ms[0] < 0 || (gpu && ms[1] < 0)) ++failures;
+        std::printf("%-26s %5d %10.2f %8.2f %10.2f %8.2f %9.2f\n", c.name, depth, ms[0],
+                    floor[0] > 0 ? ms[0] / floor[0] : 0.0, ms[1], floor[1] > 0 ? ms[1] / floor[1] : 0.0,
+                    ms[1] > 0 ? ms[0] / ms[1] : 0.0);
+      }
+    }
   }
 
   // The after-passes over a Glow, full size, 8 bits.

@@ -23,6 +23,7 @@ enum class EngineStatus : int32_t {
   kHandleNotLocked,    // a buffer or the scratch memory could not be locked
   kNoOpenFrame,        // finishing a frame that was never begun
   kGpuReadBackFailed,
+  kNotBegunOnGpu,      // the GPU could not take a frame that was not to fall back to the CPU
 };
 
 // 0 for kOk, 4 for kOutOfMemory, 512 for every other failure.

@@ -70,7 +70,9 @@ struct PictureJob {
 };
 
 // One attempt: may throw, or fault, from anywhere inside the renderer.
-void RenderAttempt(FlareRenderer* renderer, const PictureJob& job) {
+// `onGpu`: the frame is begun on the GPU or not at all, for an attempt that
+// runs in the quiet guard. False when it was not begun for that reason.
+bool RenderAttempt(FlareRenderer* renderer, const PictureJob& job, bool onGpu) {
   std::memset(job.argb, 0, size_t(job.width) * size_t(job.height) * 4);
   FrameRequest request;
   request.outputPixels = job.argb;
@@ -81,54 +83,68 @@ void RenderAttempt(FlareRenderer* renderer, const PictureJob& job) {
   request.renderMode = kOnBlack;
   request.colorMode = kColorTint;
   request.timeSeconds = job.timeSeconds;
-  request.gpuWish = job.gpu;
+  request.gpuWish = onGpu;
+  request.cpuFallback = !onGpu;
   request.flags = 3;
   request.weight = 1;
   if (BeginFrame(renderer, request) == 0) {
     FlareBitmapGpuAttempt(renderer);
     renderer->previewElement = job.previewElement;
     RenderFlare(renderer, job.flare, job.placed);
+  } else if (renderer->frame.status == EngineStatus::kNotBegunOnGpu) {
+    return false;
   }
   FinishFrame(renderer);
+  return true;
 }
 
-struct Attempt {
+struct GpuAttempt {
   FlareRenderer* renderer;
   const PictureJob* job;
+  bool begun;
 };
 
-void RunAttempt(void* p) {
-  const Attempt& attempt = *static_cast<const Attempt*>(p);
-  RenderAttempt(attempt.renderer, *attempt.job);
+void RunGpuAttempt(void* p) {
+  GpuAttempt& attempt = *static_cast<GpuAttempt*>(p);
+  attempt.begun = RenderAttempt(attempt.renderer, *attempt.job, true);
 }
 
-// The frame the attempt begins draws on the GPU (BeginFrame's own test).
-bool DrawsOnGpu(const FlareRenderer* renderer, const PictureJob& job) {
+// The frame the attempt begins may draw on the GPU (BeginFrame's own test).
+bool MayDrawOnGpu(const FlareRenderer* renderer, const PictureJob& job) {
   return job.gpu && renderer->gpu.status == kGpuReady && renderer->gpu.contextOpen != 0;
 }
 
 // True when the attempt threw. Only language exceptions are caught here.
-bool AttemptThrew(FlareRenderer* renderer, const PictureJob& job) {
+bool CpuAttemptThrew(FlareRenderer* renderer, const PictureJob& job) {
   try {
-    RenderAttempt(renderer, job);
+    RenderAttempt(renderer, job, false);
     return false;
   } catch (...) {
     return true;
   }
 }
 
+// True when the attempt failed. Work on the GPU runs in the quiet guard,
+// since a processor fault there may be the GL driver's, and drawing on the
+// CPU is its remedy: no dump, no message, the editor stays open with the
+// user's edits. Drawing on the CPU never runs in it, not even where the GPU
+// gave up the frame at its start (a failed set-up, a frame too large): a
+// processor fault there is a fault of our own code, which is not caught
+// here but goes on to the crash guard around the handler (dump, message,
+// the editor ended as a cancel), as any other fault does. Language
+// exceptions on the CPU are retried.
+bool AttemptFailed(FlareRenderer* renderer, const PictureJob& job) {
+  if (!MayDrawOnGpu(renderer, job)) return CpuAttemptThrew(renderer, job);
+  GpuAttempt call{renderer, &job, false};
+  if (RunQuietGuarded(&RunGpuAttempt, &call)) return true;
+  return !call.begun && CpuAttemptThrew(renderer, job);
+}
+
 // The picture into `job.argb`: a render that fails releases the GPU and is
-// tried again on the CPU; a second failure leaves black. An attempt on the
-// GPU runs in the quiet guard, since a processor fault there may be the GL
-// driver's, and drawing on the CPU is its remedy: no dump, no message, the
-// editor stays open with the user's edits. On the CPU a processor fault is
-// a fault of our own code: it is not caught here but goes on to the crash
-// guard around the handler (dump, message, the editor ended as a cancel),
-// as any other fault does. Language exceptions on the CPU are retried.
+// tried again on the CPU; a second failure leaves black.
 void RenderWithRetry(FlareRenderer* renderer, const PictureJob& job) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    Attempt call{renderer, &job};
-    const bool faulted = DrawsOnGpu(renderer, job) ? RunQuietGuarded(&RunAttempt, &call) : AttemptThrew(renderer, job);
+    const bool faulted = AttemptFailed(renderer, job);
     renderer->previewElement = nullptr;
     if (!faulted) return;
     if (renderer->frame.open || renderer->cpu.locked) ReleaseFrameBuffers(renderer);

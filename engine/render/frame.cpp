@@ -162,6 +162,7 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
   if (continues) {
     // The caller made its own context current between the sub-frames.
     if (f.gpuActive) GpuResumeFrame(r);
+    if (!f.gpuActive && !q.cpuFallback) return FailFrame(r, EngineStatus::kNotBegunOnGpu);
     return kRenderOk;
   }
 
@@ -181,6 +182,7 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
     }
     r->frame.gpuActive = 0;
   }
+  if (!q.cpuFallback) return FailFrame(r, EngineStatus::kNotBegunOnGpu);
 
   r->cpu.fullRect = {0, 0, bufferWidth, bufferHeight};
   r->cpu.clipRect = r->cpu.fullRect;

@@ -26,6 +26,11 @@ struct FrameRequest {
   float evolutionDegrees = 0;
   float timeSeconds = 0;
   bool gpuWish = false;
+  // What a frame that the GPU cannot take (no GPU, a failed set-up, too
+  // large for its textures) does: true, it is drawn on the CPU; false, it
+  // is not begun (kNotBegunOnGpu), so that a caller running GPU work inside
+  // a guard that swallows faults can draw on the CPU outside that guard.
+  bool cpuFallback = true;
   uint32_t flags = kFrameBegin;
   float weight = 1;  // FinishFrame scales the frame by it
 };
@@ -35,8 +40,9 @@ struct FrameRequest {
 // sub-frames drew). A continuation without an open frame of the same buffer
 // size begins a new frame instead.
 // Returns 0; 4 when the CPU buffers cannot be allocated; 512 when a handle
-// cannot be locked or the request cannot describe a frame (a renderer
-// without memory, no output pixels, row bytes shorter than a row). After a
+// cannot be locked, the request cannot describe a frame (a renderer
+// without memory, no output pixels, row bytes shorter than a row) or it
+// allows no CPU fallback and the GPU did not take the frame. After a
 // failure nothing is drawn and FinishFrame leaves the output untouched and
 // returns the same code.
 int32_t BeginFrame(FlareRenderer* renderer, const FrameRequest& request);

@@ -38,7 +38,7 @@ size_t PlanPictureMips(int32_t width, int32_t height, PictureMips* mips) {
   for (int32_t k = 0, w = width, h = height; k < count; ++k) {
     w /= 2;
     h /= 2;
-    mips->levels[k] = {total, w, h};
+    mips->levels[k] = {total, w, h, static_cast<double>(w) / width, static_cast<double>(h) / height};
     total += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
   mips->count = count;
@@ -64,14 +64,27 @@ void BuildPictureMips(const PictureView& p, const PictureMips& mips, uint8_t* by
 
 namespace {
 
+// A 16.16 position on the picture moved onto a level `scale` times its
+// size, truncated toward zero as the integer x * side / picture side is,
+// with a multiplication where the pixel loop would divide twice a level.
+// The product in double is off by at most 2^-22, and a quotient that is
+// not whole is at least 1 / picture side from a whole one (more than
+// 2^-19 on sides below 2^19): the nudge keeps a whole quotient that
+// rounding left just under it (49 x (1 / 49) is 0.99999...) from dropping
+// a step, and moves no other. A wider picture is read at most one 16.16
+// step off.
+int32_t OntoLevel(int32_t x, double scale) {
+  constexpr double kNudge = 1.0 / (1 << 20);
+  const double at = static_cast<double>(x) * scale;
+  return static_cast<int32_t>(at + std::copysign(kNudge, at));
+}
+
 // Bilinear in level k (0 the picture) at a position in level-0 pixels.
 SampledPixel SampleLevel(const PictureView& p, const PictureMips& mips, size_t k, int32_t x, int32_t y) {
   if (k == 0) return SampleSubpixel(p, x, y);
   const PictureMips::Level& level = mips.levels[k - 1];
   const PictureView view{mips.bytes + level.offset, level.width * 4, level.width, level.height};
-  const int64_t lx = static_cast<int64_t>(x) * level.width / p.width;
-  const int64_t ly = static_cast<int64_t>(y) * level.height / p.height;
-  return SampleSubpixel(view, static_cast<int32_t>(lx), static_cast<int32_t>(ly));
+  return SampleSubpixel(view, OntoLevel(x, level.scaleX), OntoLevel(y, level.scaleY));
 }
 
 }  // namespace

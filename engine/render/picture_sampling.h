@@ -31,6 +31,9 @@ struct PictureMips {
   struct Level {
     size_t offset;  // into bytes
     int32_t width, height;
+    // The level's side over the picture's, planned once with the chain so
+    // that a sample moves its position onto the level without a division.
+    double scaleX, scaleY;
   };
   Level levels[kMaxLevels] = {};  // level k + 1 at index k
   int32_t count = 0;

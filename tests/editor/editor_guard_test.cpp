@@ -5,6 +5,7 @@
 // and driven through the simulated host. Each fault leaves one dump and the message, ends the
 // editor as a cancel (the effect's flare as after Cancel, the host window
 // enabled), and the next command works. One fault per test: dumps are slow.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include "editor/6_window/dadova_interface.h"
 #include "engine/element_factory.h"
 #include "engine/heap_memory.h"
+#include "engine/render/frame.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/renderer.h"
 #include "fxhost/dialog_closer.h"
 #include "fxhost/sim_host.h"
@@ -33,9 +36,11 @@
 #include "host/toolkit_thread_guard.h"
 #include "options_flare.h"
 #include "wintk/dispatch.h"
+#include "wintk/guard.h"
 #include "wintk/timer.h"
 #include "wintk_fixture.h"
 
+extern "C" int LvRunSehQuiet(void (*step)(void*), void* arg);
 extern "C" PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                                  PF_LayerDef* output, void* extra);
 
@@ -541,6 +546,71 @@ TEST(EditorPictureGuardTest, AnAccessViolationInTheGpuDrawRetriesOnTheCpu) {
     EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the CPU";
   }
   ReleaseRenderer(&renderer);
+}
+
+// The guard around the toolkit's handlers, standing in for the host's: it
+// counts the faults that reach it instead of writing a dump each (the route
+// from there on is EditorGuardTest's).
+int g_handlerFaults = 0;
+bool CountingGuard(void (*body)(void*), void* context) {
+  if (LvRunSehQuiet(body, context) == 0) return false;
+  ++g_handlerFaults;
+  return true;
+}
+
+// A GPU that gives up the preview's frame at its start hands it to the
+// CPU, whose drawing is our own code: an access violation there, set off by
+// a press on the preview, is not swallowed by the quiet guard around the
+// GPU work but reaches the guard around the handler, as on the CPU path.
+TEST(EditorPictureGuardTest, AFaultInTheCpuDrawAfterTheGpuGaveUpTheFrameReachesTheHandlersGuard) {
+  const struct {
+    const char* what;
+    void (*giveUp)(GpuDevice* device);
+    int32_t status;  // the GPU's afterwards
+  } kCases[] = {
+      {"a GL error at the frame's start",
+       [](GpuDevice* d) {
+         ASSERT_TRUE(MakeDeviceCurrent(d));
+         glEnable(0x7FFF);  // not a capability: GL_INVALID_ENUM
+       },
+       kGpuFrameSetupFailed},
+      {"a frame too large for the GPU's textures", [](GpuDevice* d) { d->maxTextureSize = 16; }, kGpuReady},
+  };
+  InstallToolkitThreadGuard();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    HeapMemory memory;
+    FlareRenderer renderer;
+    InitRenderer(&renderer, &memory, "");
+    if (renderer.gpu.status != kGpuReady) {
+      ReleaseRenderer(&renderer);
+      GTEST_SKIP() << "no GPU context here (status " << renderer.gpu.status << ")";
+    }
+    {
+      GlowEditor glow(&renderer);
+      ASSERT_TRUE(glow.editor);
+      ASSERT_EQ(renderer.gpu.status, kGpuReady);
+      c.giveUp(renderer.gpu.device);
+
+      static int cpuFaults;
+      cpuFaults = g_handlerFaults = 0;
+      g_gpuAttempt = [](FlareRenderer* r) {
+        if (r->frame.gpuActive || cpuFaults > 0) return;
+        ++cpuFaults;
+        *g_nowhere = 1;
+      };
+      SetToolkitGuard(&CountingGuard);
+      glow.PressPreview("a CPU fault after the GPU gave up the frame", 60);
+      InstallToolkitThreadGuard();
+      g_gpuAttempt = nullptr;
+      EXPECT_EQ(cpuFaults, 1);
+      EXPECT_EQ(g_handlerFaults, 1) << "the fault was swallowed";
+      EXPECT_EQ(renderer.gpu.status, c.status);
+      // The fault left the frame it drew open.
+      ReleaseFrameBuffers(&renderer);
+    }
+    ReleaseRenderer(&renderer);
+  }
 }
 
 // A language exception in the CPU drawing keeps its remedy: the picture is

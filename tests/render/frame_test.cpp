@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/element_params.h"
+#include "engine/render/gpu_seam.h"
 #include "engine/render/rasterizer.h"
 #include "tests/render/render_fixture.h"
 
@@ -206,6 +207,35 @@ TEST_F(RenderTest, FramesThatCannotBeDescribedFail) {
     r.memory = &host;
     EXPECT_EQ(FinishFrame(&r), 512) << c.what;
   }
+}
+
+// A frame that must not fall back to the CPU (a caller guarding its GPU
+// work) is not begun when the GPU does not take it, nor continued as a
+// CPU frame: no buffer is locked, and the output keeps every byte.
+TEST_F(RenderTest, AFrameWithoutCpuFallbackIsNotBegunOffTheGpu) {
+  // No GPU, as where the user switched it off.
+  ReleaseGpu(&r);
+  r.gpu.status = kGpuSwitchedOff;
+  OutputBuffer out(8, 4, 8);
+  out.Fill(1, 2);
+  const std::vector<uint8_t> before = out.bytes;
+  FrameRequest q = RequestFor(out);
+  q.gpuWish = true;
+  q.cpuFallback = false;
+  EXPECT_EQ(BeginFrame(&r, q), 512);
+  EXPECT_EQ(r.frame.status, EngineStatus::kNotBegunOnGpu);
+  EXPECT_FALSE(r.frame.open);
+  EXPECT_FALSE(r.cpu.locked);
+  EXPECT_EQ(FinishFrame(&r), 512);
+  EXPECT_EQ(out.bytes, before);
+
+  ASSERT_EQ(Begin(out, kOnBlack, 1), 0);  // a CPU frame, open
+  q.flags = 0;                             // its next sub-frame
+  EXPECT_EQ(BeginFrame(&r, q), 512);
+  EXPECT_EQ(r.frame.status, EngineStatus::kNotBegunOnGpu);
+  EXPECT_FALSE(r.cpu.locked);
+  EXPECT_EQ(FinishFrame(&r), 512);
+  EXPECT_EQ(out.bytes, before);
 }
 
 TEST_F(RenderTest, ZeroSizedFrameDrawsAndWritesNothing) {

@@ -695,11 +695,16 @@ void BlankAround(OutputBuffer* a, OutputBuffer* b, Float2 at) {
 // showing a picture of the stock textures' size, square and not, at the
 // GPU self-test's frame size. Both paths shrink the picture through the
 // same mip chain at the same level of detail: against a GPU that filters
-// trilinearly, as GL defines minification, little is left between them.
-// llvmpipe's anisotropic filter (on as the renderer sets it up) reads one
-// level through a wide footprint instead, which the small objects of
-// Multi Iris show most; that comparison stays inside the self-test's
-// limit. Both paths draw the shapes; the ratios are recorded.
+// trilinearly, as GL defines minification, little is left between them
+// (0.008). The driver's anisotropic filter, on as the renderer sets it
+// up, is a departure of every driver, not of one: any of them reads a
+// stretched, sheared or unequally scaled footprint at its short side's
+// level, sharper than the trilinear blend; llvmpipe's also reads an
+// evenly shrunk picture from one level through a wide footprint, which
+// the small objects of Multi Iris show most. Each element's anisotropic
+// bound sits a little above what llvmpipe measured, far inside the
+// self-test's limit of 0.155, which is what holds a user's GPU to the
+// CPU. Both paths draw the shapes; the ratios are recorded.
 TEST_F(GpuCompareTest, TextureShapesAtPresetSizesStayInsideTheSelfTestsLimit) {
   const struct {
     const char* name;
@@ -755,9 +760,11 @@ namespace {
 // A texture Iris on the light showing a 256 x 144 picture of fine detail
 // on a 480 x 270 layer (16:9 on 16:9), drawn at a given shrink: texels of
 // the picture per pixel on the screen. The GPU reads it trilinearly, as GL
-// defines minification: llvmpipe's anisotropic filter, on as the renderer
-// sets it up, reads one level through a wide footprint instead of blending
-// two, and jumps itself at a shrink of 2, so it is off for these tests.
+// defines minification (ratio 0.02): the driver's anisotropic filter, on
+// as the renderer sets it up, is off for these tests, since it reads a
+// footprint that is not square at its short side's level on any driver,
+// and llvmpipe's reads even a square one from one level through a wide
+// footprint instead of blending two, jumping itself at a shrink of 2.
 class ShrunkPictureTest : public GpuCompareTest {
  protected:
   static constexpr int32_t kWidth = 256, kHeight = 144, kLayerWidth = 480, kLayerHeight = 270;

@@ -123,3 +123,37 @@ TEST(PictureSampling, TheLevelOfDetailChoosesTheLevels) {
   absent.bytes = nullptr;
   EXPECT_TRUE(same(SampleMipmapped(view, absent, x, y, 3.0f), zero));
 }
+
+// A level is read at the picture's position times the level's side over
+// the picture's, truncated to 16.16 as the integer quotient is, also on
+// sides that do not halve evenly, at positions whose quotient is whole,
+// and left of or above the picture (the edge continues there).
+TEST(PictureSampling, ALevelIsReadWhereTheQuotientOfTheSidesPutsIt) {
+  const struct {
+    int32_t width, height;
+  } kSizes[] = {{75, 37}, {49, 71}, {1000, 3}, {3, 640}, {513, 257}};
+  for (const auto& size : kSizes) {
+    const Picture picture(size.width, size.height);
+    const PictureView view = picture.View();
+    PictureMips mips;
+    std::vector<uint8_t> bytes(PlanPictureMips(size.width, size.height, &mips));
+    BuildPictureMips(view, mips, bytes.data());
+    mips.bytes = bytes.data();
+    for (int32_t k = 1; k <= mips.count; ++k) {
+      const PictureMips::Level& l = mips.levels[k - 1];
+      const PictureView level{mips.bytes + l.offset, l.width * 4, l.width, l.height};
+      // Whole quotients: multiples of the picture's side over the common
+      // factor; then fractions, and negative positions.
+      const int64_t wholeX = int64_t(size.width) * 7, wholeY = int64_t(size.height) * 5;
+      for (int64_t x : {wholeX, wholeX * 9973, wholeX * kOne / 3, -wholeX, int64_t(17) * kOne + 4321,
+                        int64_t(-3) * kOne - 5, int64_t(size.width) * kOne - 1})
+        for (int64_t y : {wholeY, wholeY * 11, -wholeY * 3, int64_t(size.height) * kOne / 2 + 77}) {
+          const SampledPixel got = SampleMipmapped(view, mips, int32_t(x), int32_t(y), float(k));
+          const SampledPixel want =
+              SampleSubpixel(level, int32_t(x * l.width / size.width), int32_t(y * l.height / size.height));
+          EXPECT_TRUE(got.a == want.a && got.r == want.r && got.g == want.g && got.b == want.b)
+              << size.width << " x " << size.height << ", level " << k << " at " << x << ", " << y;
+        }
+    }
+  }
+}
