@@ -29,6 +29,20 @@ if(EXISTS /usr/src/googletest/googletest/CMakeLists.txt)
 endif()
 include(GoogleTest)
 
+# Windows tree: line tables for what ships. A crash dump gives an address
+# in the plug-in or the installer; their debug files (lv_ship_stripped)
+# turn it into a function, source file and line only if the code was
+# compiled with them. -g1 holds functions, inlined calls and line tables
+# but no types or local variables, so objects and links stay close to the
+# Release build's. The source tree's path is written as LV_DEBUG_SOURCE_ROOT:
+# the debug files read the same from any checkout, and an object that
+# ccache hands over from another checkout names the same paths as one
+# compiled here. Added after GoogleTest, which is never shipped.
+if(LV_WINDOWS)
+  set(LV_DEBUG_SOURCE_ROOT /lumivane)
+  add_compile_options(-g1 -fdebug-prefix-map=${CMAKE_SOURCE_DIR}=${LV_DEBUG_SOURCE_ROOT})
+endif()
+
 # lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ISOLATED])
 # One GoogleTest executable. PROPERTIES adds ctest properties (for example a
 # RESOURCE_LOCK for tests that share the display's pointer).
@@ -51,7 +65,12 @@ function(lv_add_test)
     # The test's own files are compiled unoptimised: the code they test is
     # built as it ships, and optimising a test file took about a third of
     # its compile time.
-    target_compile_options(${T_NAME} PRIVATE -O0)
+    # Nor do they need line tables (nothing of theirs ships), and the
+    # program drops those of the libraries it links, so its link writes no
+    # debug sections at all (the runtimes' go too: host_tests.exe is 8.8 MB,
+    # 9.3 before the libraries had line tables).
+    target_compile_options(${T_NAME} PRIVATE -O0 -g0)
+    target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
   endif()
   if(LV_WINDOWS AND NOT T_ISOLATED)
     add_test(NAME ${T_NAME}
@@ -105,8 +124,9 @@ endif()
 
 # lv_ship_stripped(TARGET): the file a user receives carries no symbol table
 # and no DWARF sections. They are kept beside it in the build as FILE.debug,
-# which the file names with a checksum (.gnu_debuglink), so that a debugger
-# reading a crash dump of the shipped file finds them.
+# which the file names with a checksum (.gnu_debuglink), where binutils'
+# readers (addr2line, objdump) find them: an address from a crash dump
+# of the shipped file reads as a function, source file and line (README).
 function(lv_ship_stripped target)
   if(NOT CMAKE_OBJCOPY)
     message(FATAL_ERROR "objcopy not found: the shipped ${target} cannot be stripped")

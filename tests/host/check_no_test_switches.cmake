@@ -1,21 +1,31 @@
-# Fails when the plug-in file holds one of the names through which test
-# programs once steered it (environment variables, private window
-# messages), as narrow or as UTF-16 text (wide literals lie two-byte
+# Fails when a shipped file (FILE) holds one of the names through which
+# test programs once steered the plug-in (environment variables, private
+# window messages), as narrow or as UTF-16 text (wide literals lie two-byte
 # aligned in the file, as the reader of UTF-16 strings expects), or imports
 # a function through which such a switch is read: the environment's
-# variables or a registered window message. The imports are those the
-# loader resolves (lv_module_imports reads them from the image it maps), so
-# a name of the list that only appears as text is caught by the first check
-# and a function imported under any spelling by the second. The shipped
-# plug-in is reached only through what a host or a user has: its files and
-# its input.
+# variables (the system's and the C runtime's readers, and the runtime's
+# environment arrays) or a registered window message. The imports are those
+# the loader resolves (lv_module_imports reads them from the image it maps),
+# so a name of the list that only appears as text is caught by the first
+# check and a function imported under any spelling by the second (a name
+# matches its A and W forms and longer names it begins, getenv_s with
+# getenv). The C runtime is msvcrt.dll, never linked in, so its readers are
+# imports too, from our code and from the static C++ runtime alike.
+# A program's start-up imports __winitenv: mingw's start-up code stores
+# there the environment it passes to the runtime's own wmain, which calls
+# wWinMain without it; none of our code reads it, and it is not listed.
+# The shipped files are reached only through what a host or a user has:
+# their files and their input.
 set(names
   LUMIVANE_PRESETS_FOLDER
   LUMIVANE_GPU_SELF_TEST
   Lumivane.Editor.OpenDialog
   Lumivane.Editor.BrowserReady
   FlareBitmapFaultHook)
-set(imported_functions GetEnvironmentVariable RegisterWindowMessage)
+set(imported_functions
+  GetEnvironmentVariable GetEnvironmentStrings ExpandEnvironmentStrings
+  getenv _wgetenv _dupenv_s _wdupenv_s _environ _wenviron __p__environ __p__wenviron
+  RegisterWindowMessage)
 if(NOT EXISTS "${FILE}")
   message(FATAL_ERROR "no file ${FILE}")
 endif()

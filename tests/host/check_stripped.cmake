@@ -2,6 +2,14 @@
 # a DWARF section, and names with a matching checksum its debug file kept
 # beside it in the build (FILE.debug), which holds the DWARF sections: a
 # crash dump of the shipped file can still be read.
+# "Read" means an address of our own code turns into one of our source
+# files and a line, as it does for whoever reads a dump: the addresses the
+# host calls (the plug-in's exports, read from the shipped file as the host
+# reads them), or in a program without exports its own main function, found
+# by name in the debug file. A debug file holding only the C and C++
+# runtimes' DWARF passes the section checks but fails here. The debug files
+# name the source tree SOURCE_ROOT (see LvCommon.cmake); the file named
+# must exist under SOURCE_DIR, outside the build (BINARY_DIR).
 foreach(file IN LISTS FILES)
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "no file ${file}")
@@ -29,6 +37,68 @@ foreach(file IN LISTS FILES)
   if(NOT kept MATCHES "\\.debug_info")
     message(FATAL_ERROR "${file}.debug holds no DWARF")
   endif()
+
+  # The code addresses to read: each export's RVA plus the image base
+  # (both from the shipped file's headers), else the program's main.
+  execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT headers MATCHES "\nImageBase[ \t]+([0-9a-fA-F]+)")
+    message(FATAL_ERROR "no image base read from ${file}")
+  endif()
+  set(image_base "0x${CMAKE_MATCH_1}")
+  set(places)
+  string(REGEX MATCHALL "\\[ *[0-9]+\\] \\+base\\[ *[0-9]+\\] [0-9a-fA-F]+ Export RVA" exports "${headers}")
+  foreach(export IN LISTS exports)
+    string(REGEX MATCH "([0-9a-fA-F]+) Export RVA" _ "${export}")
+    math(EXPR address "${image_base} + 0x${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
+    list(APPEND places "export at RVA 0x${CMAKE_MATCH_1}=${address}")
+  endforeach()
+  if(NOT places)
+    execute_process(COMMAND ${NM} ${file}.debug OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the symbols of ${file}.debug cannot be read")
+    endif()
+    # A -municode GUI program's runtime defines its own wmain, which calls
+    # wWinMain: the GUI names come first.
+    foreach(main wWinMain WinMain wmain main)
+      if(symbols MATCHES "(^|\n)([0-9a-fA-F]+) T ${main}(\n|$)")
+        list(APPEND places "${main}=0x${CMAKE_MATCH_2}")
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(NOT places)
+    message(FATAL_ERROR "${file} has neither an export nor a main function to read")
+  endif()
+  foreach(place IN LISTS places)
+    string(REPLACE "=" ";" place "${place}")
+    list(GET place 0 what)
+    list(GET place 1 address)
+    execute_process(COMMAND ${ADDR2LINE} -f -C -i -e ${file}.debug ${address}
+                    OUTPUT_VARIABLE found ERROR_VARIABLE err RESULT_VARIABLE rc)
+    # The innermost call at the address comes first: function, then place.
+    string(REGEX MATCH "^[^\n]*\n([^\n]*):([0-9]+)" read "${found}")
+    set(path "${CMAKE_MATCH_1}")
+    set(line "${CMAKE_MATCH_2}")
+    set(where "${name} ${what} (${address}) reads as:\n${found}${err}")
+    if(NOT rc EQUAL 0 OR NOT read OR NOT line GREATER 0)
+      message(FATAL_ERROR "${where}no source line")
+    endif()
+    string(FIND "${path}" "${SOURCE_ROOT}/" at)
+    if(NOT at EQUAL 0)
+      message(FATAL_ERROR "${where}not a file of the source tree ${SOURCE_ROOT}")
+    endif()
+    string(LENGTH "${SOURCE_ROOT}/" root_length)
+    string(SUBSTRING "${path}" ${root_length} -1 relative)
+    cmake_path(SET source NORMALIZE "${SOURCE_DIR}/${relative}")
+    cmake_path(IS_PREFIX SOURCE_DIR "${source}" NORMALIZE in_tree)
+    cmake_path(IS_PREFIX BINARY_DIR "${source}" NORMALIZE in_build)
+    if(NOT in_tree OR in_build OR NOT EXISTS "${source}" OR IS_DIRECTORY "${source}")
+      message(FATAL_ERROR "${where}no source file of this tree (${source})")
+    endif()
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+    message(STATUS "${name} ${what} (${address}): ${shown}:${line}")
+  endforeach()
+
   file(SIZE "${file}" size)
   file(SIZE "${file}.debug" debug_size)
   message(STATUS "${name}: ${size} bytes shipped, ${debug_size} bytes of debug information kept beside it")
