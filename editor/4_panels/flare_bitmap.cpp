@@ -45,6 +45,8 @@ class PictureRenderer {
     }
     return renderer_.cpu.scratchHandle ? &renderer_ : nullptr;
   }
+  // The renderer if a picture started it, without starting it.
+  FlareRenderer* IfStarted() { return started_ ? &renderer_ : nullptr; }
 
  private:
   HeapMemory memory_;
@@ -52,10 +54,19 @@ class PictureRenderer {
   bool started_ = false;
 };
 
+PictureRenderer& OwnRenderer() {
+  static PictureRenderer own;
+  return own;
+}
+
 FlareRenderer* RendererFor(const LVPreviewWindow* preview) {
   if (preview && preview->editor && preview->editor->renderer) return preview->editor->renderer;
-  static PictureRenderer own;
-  return own.Get();
+  return OwnRenderer().Get();
+}
+
+// Gives back the frame an attempt left open, its buffers locked.
+void CloseOpenFrame(FlareRenderer* renderer) {
+  if (renderer && (renderer->frame.open || renderer->cpu.locked)) ReleaseFrameBuffers(renderer);
 }
 
 // What one picture asks of the renderer.
@@ -147,7 +158,7 @@ void RenderWithRetry(FlareRenderer* renderer, const PictureJob& job) {
     const bool faulted = AttemptFailed(renderer, job);
     renderer->previewElement = nullptr;
     if (!faulted) return;
-    if (renderer->frame.open || renderer->cpu.locked) ReleaseFrameBuffers(renderer);
+    CloseOpenFrame(renderer);
     if (attempt == 0) {
       ReleaseGpu(renderer);
       // A status the GPU already had (switched off, failed) says more.
@@ -302,4 +313,9 @@ void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* 
     if (preview->guides) DrawGuides(bgra, rowBytes, width, height);
   }
   picture.UnlockBits(&data);
+}
+
+void CloseFaultedPictureFrames(FlareRenderer* renderer) {
+  CloseOpenFrame(renderer);
+  CloseOpenFrame(OwnRenderer().IfStarted());
 }

@@ -36,6 +36,15 @@ constexpr int32_t kGpuEditorRenderException = 1002;
 // refuses: it keeps the picture it had.
 void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* flare, bool followPreviewLight);
 
+// Gives back the frame that a processor fault in a picture's CPU drawing
+// left open, its buffers locked, on `renderer` (the editor's; may be null)
+// and on the editor's own. The crash guard that ends the editor after such
+// a fault skips the drawing's FinishFrame; the editor calls this as it ends,
+// so that no lock outlives it: the host's renderer holds the host's handles,
+// which must not stay locked past the command, and the editor's own renderer
+// lives on for the next editor.
+void CloseFaultedPictureFrames(FlareRenderer* renderer);
+
 // Called inside each render attempt after the frame began, with the
 // renderer. A link-time seam: the product links the one that does nothing
 // (flare_bitmap_seam.cpp, library lv_editor_seams); a test program defines

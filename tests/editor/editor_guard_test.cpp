@@ -33,8 +33,10 @@
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_ui_services.h"
 #include "host/effect_params.h"
+#include "host/host_memory.h"
 #include "host/toolkit_thread_guard.h"
 #include "options_flare.h"
+#include "recording_seams.h"
 #include "wintk/dispatch.h"
 #include "wintk/guard.h"
 #include "wintk/timer.h"
@@ -85,6 +87,17 @@ class FaultyPanel : public TWPanel {
   FaultIn where_;
 };
 
+// The renderer whose CPU drawing faulted.
+FlareRenderer* g_faultedRenderer = nullptr;
+
+// The flare pictures' seam while a test wants the next CPU drawing to fault.
+void FaultInTheCpuDrawing(FlareRenderer* r) {
+  if (r->frame.gpuActive) return;
+  g_gpuAttempt = nullptr;
+  g_faultedRenderer = r;
+  FaultyPanel::Fault();
+}
+
 HWND FindEditor() {
   HWND found = nullptr;
   EnumThreadWindows(
@@ -121,13 +134,9 @@ void SetOffTheFault(void*) {
   editor->document->elements.resize(1);
   editor->NotifyChanged(true, true);
   if (t.where == FaultIn::kCpuPicture) {
-    // A press on the preview draws it again, on the CPU here (the editor's
-    // own renderer), whose drawing faults once.
-    g_gpuAttempt = [](FlareRenderer* r) {
-      if (r->frame.gpuActive) return;
-      g_gpuAttempt = nullptr;
-      FaultyPanel::Fault();
-    };
+    // A press on the preview draws it again, on the CPU here (the host's
+    // renderer), whose drawing faults once.
+    g_gpuAttempt = &FaultInTheCpuDrawing;
     SendMessageW(editor->previewWindow->display->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     g_gpuAttempt = nullptr;
     // A fault swallowed on the way leaves the editor open: ended here, so
@@ -160,6 +169,24 @@ void SetOffTheFault(void*) {
   }
 }
 
+// The host's renderer as global set-up makes it, on the CPU: its buffers are
+// the host's handles, whose locks the simulated host checks at the end of
+// every command. The host layer's TheRenderer() answers it while it lives.
+struct HostRenderer {
+  explicit HostRenderer(const PF_InData* in) {
+    memory.Adopt(in);
+    renderer.gpu.disabled = 1;
+    InitRenderer(&renderer, &memory, "");
+    g_seams.renderer = &renderer;
+  }
+  ~HostRenderer() {
+    g_seams.renderer = nullptr;
+    ReleaseRenderer(&renderer);
+  }
+  HostHandleMemory memory;
+  FlareRenderer renderer;
+};
+
 class EditorGuardTest : public ::testing::TestWithParam<FaultIn> {
  protected:
   void SetUp() override {
@@ -188,6 +215,12 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   ASSERT_GT(elements, 1u);
   SetOptionsFirstTrigger(Options(), 1);
   const size_t undoBefore = host.ui_services().undo.size();
+  // The picture that faults draws through the host's renderer, as in the
+  // product: the frame the fault leaves open holds the host's handles
+  // locked, which the host's check at the end of the command sees.
+  std::unique_ptr<HostRenderer> hostRenderer;
+  if (GetParam() == FaultIn::kCpuPicture) hostRenderer = std::make_unique<HostRenderer>(&host.in_data());
+  g_faultedRenderer = nullptr;
 
   Trigger trigger{GetParam()};
   g_trigger = &trigger;
@@ -210,6 +243,10 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 1);
   EXPECT_EQ(OptionsElementCount(Options()), elements);
   EXPECT_EQ(OptionsFirstTrigger(Options()), 0);
+  if (hostRenderer) {
+    EXPECT_EQ(g_faultedRenderer, &hostRenderer->renderer) << "the fault was not in the host's renderer";
+    EXPECT_FALSE(hostRenderer->renderer.frame.open) << "the frame the fault left open";
+  }
   for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
 
   // The next command: the editor opens again and its OK is kept.
@@ -358,11 +395,7 @@ void PressATileThatFaults(void*) {
   LVPresetObject* tile = FirstTile<LVPresetObject>(browser);
   if (tile) {
     g_tileRun->pressed = true;
-    g_gpuAttempt = [](FlareRenderer* r) {
-      if (r->frame.gpuActive) return;
-      g_gpuAttempt = nullptr;
-      FaultyPanel::Fault();
-    };
+    g_gpuAttempt = &FaultInTheCpuDrawing;
     SendMessageW(tile->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     g_gpuAttempt = nullptr;
   }
@@ -421,6 +454,7 @@ class TileGuardTest : public EditorGuardTest {};
 // browser takes its scan and enters a folder when one is pressed.
 TEST_F(TileGuardTest, AFaultDuringATilePressLeavesTheNextEditorsBrowserWorking) {
   auto dumps = std::make_unique<DumpFolder>();
+  g_faultedRenderer = nullptr;
   TileRun run;
   g_tileRun = &run;
   {
@@ -435,6 +469,11 @@ TEST_F(TileGuardTest, AFaultDuringATilePressLeavesTheNextEditorsBrowserWorking) 
   EXPECT_FALSE(run.survived) << "the fault was swallowed";
   EXPECT_EQ(dumps->Dumps().size(), 1u);
   EXPECT_EQ(FindEditor(), nullptr);
+  // The editor's own renderer (the host gave none) is kept for the process:
+  // the frame the fault began must not outlive the editor, its buffers locked.
+  ASSERT_NE(g_faultedRenderer, nullptr) << "the tile's picture did not fault";
+  EXPECT_FALSE(g_faultedRenderer->frame.open);
+  EXPECT_FALSE(g_faultedRenderer->cpu.locked);
 
   OneFolderStore store;
   PresetStoreOverride = &store;

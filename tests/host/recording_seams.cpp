@@ -34,5 +34,5 @@ PF_Err StopRenderer(PF_InData*) {
   return PF_Err_NONE;
 }
 const TextureNameLists* RendererTextureNames() { return nullptr; }
-// No renderer is made here, so a render request finds none.
-FlareRenderer* TheRenderer() { return nullptr; }
+// No renderer is made here: a render request finds the one a test gave, or none.
+FlareRenderer* TheRenderer() { return g_seams.renderer; }

@@ -6,6 +6,8 @@
 
 #include "sdk/host_api.h"
 
+struct FlareRenderer;
+
 struct SeamLog {
   int splashes_shown = 0;
   int splashes_closed = 0;
@@ -19,6 +21,9 @@ struct SeamLog {
   // the renderer's own set-up does with its context.
   void* switch_dc = nullptr;
   void* switch_context = nullptr;
+  // What TheRenderer() answers: none unless a test gives the host layer a
+  // renderer of its own.
+  FlareRenderer* renderer = nullptr;
 };
 
 // Reset by every test that reads it.
