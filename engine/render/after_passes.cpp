@@ -136,12 +136,25 @@ float* LockFrameCopy(FlareRenderer* r, uint64_t bytes) {
     if (r->cpu.copyHandle == nullptr) return nullptr;
     r->cpu.copyCapacity = bytes;
   }
-  return static_cast<float*>(memory->LockHandle(r->cpu.copyHandle));
+  return static_cast<float*>(LockPassHandle(r, r->cpu.copyHandle));
 }
 
 constexpr int32_t kAberrationRedBlue = 2;
 
 }  // namespace
+
+void* LockPassHandle(FlareRenderer* r, MemoryHandle handle) {
+  UnlockPassHandle(r);  // one pass at a time
+  void* bytes = r->memory->LockHandle(handle);
+  if (bytes != nullptr) r->frame.passLock = handle;
+  return bytes;
+}
+
+void UnlockPassHandle(FlareRenderer* r) {
+  if (r->frame.passLock == nullptr) return;
+  r->memory->UnlockHandle(r->frame.passLock);
+  r->frame.passLock = nullptr;
+}
 
 TextureEntry* LensPictureForFrame(FlareRenderer* r) {
   const FlareState& s = r->flare;
@@ -157,10 +170,10 @@ void ApplyLensTexture(FlareRenderer* r, float* pixels) {
   if (pixels == nullptr || r->frame.gpuActive || r->frame.pixelCount == 0) return;
   TextureEntry* entry = LensPictureForFrame(r);
   if (entry == nullptr) return;
-  const auto* argb = static_cast<const uint8_t*>(r->memory->LockHandle(entry->pixels));
+  const auto* argb = static_cast<const uint8_t*>(LockPassHandle(r, entry->pixels));
   if (argb == nullptr) return;
   AddLensTexture(r, pixels, *entry, argb);
-  r->memory->UnlockHandle(entry->pixels);
+  UnlockPassHandle(r);
 }
 
 int32_t ApplyChromaticAberration(FlareRenderer* r, float* pixels) {
@@ -202,7 +215,7 @@ int32_t ApplyChromaticAberration(FlareRenderer* r, float* pixels) {
       }
     }
   }
-  r->memory->UnlockHandle(r->cpu.copyHandle);
+  UnlockPassHandle(r);
   return kRenderOk;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/memory_handles.h"
+
 struct FlareRenderer;
 struct TextureEntry;
 
@@ -11,6 +13,13 @@ struct TextureEntry;
 // its first use; null when the pass draws nothing ("None", a radius or a
 // scale not above 0, no light, or a picture that cannot be had).
 TextureEntry* LensPictureForFrame(FlareRenderer* renderer);
+
+// Locks `handle` for an after-pass of the open frame and notes it in
+// frame.passLock until UnlockPassHandle; null when refused (nothing noted).
+void* LockPassHandle(FlareRenderer* renderer, MemoryHandle handle);
+// Unlocks the handle an after-pass holds, if any. Closing a frame calls it
+// too, for a pass that never reached its own unlock.
+void UnlockPassHandle(FlareRenderer* renderer);
 
 void ApplyLensTexture(FlareRenderer* renderer, float* pixels);
 // 0, or 4 when the copy of the image cannot be allocated (image unchanged).

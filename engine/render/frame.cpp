@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/pixel_format.h"
+#include "engine/render/after_passes.h"
 #include "engine/render/fast_math.h"
 #include "engine/render/gpu_seam.h"
 
@@ -17,9 +18,13 @@ T* Aligned16(void* block) {
 
 // Unlocks what an open CPU frame holds locked.
 // Element textures are locked by the texture shapes on either path, so
-// they are unlocked also when no CPU buffer is.
+// they are unlocked also when no CPU buffer is; so is the handle of an
+// after-pass that a fault stopped before its own unlock.
 void UnlockFrame(FlareRenderer* r) {
-  if (r->memory != nullptr) UnlockFrameTextures(r);
+  if (r->memory != nullptr) {
+    UnlockFrameTextures(r);
+    UnlockPassHandle(r);
+  }
   if (!r->cpu.locked) return;
   r->memory->UnlockHandle(r->cpu.flareBufferHandle);
   r->memory->UnlockHandle(r->cpu.frameBufferHandle);

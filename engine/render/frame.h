@@ -56,6 +56,7 @@ int32_t FinishFrame(FlareRenderer* renderer);
 // writes them into the output buffer by render mode and bit depth.
 void ComposeOutput(FlareRenderer* renderer, float* pixels);
 
-// Unlocks the frame's buffers, scratch memory and textures if a frame holds
-// them, then disposes the buffer handles.
+// Unlocks the frame's buffers, scratch memory and textures, and the handle
+// of an after-pass that a fault stopped, if a frame holds them, then
+// disposes the buffer handles.
 void ReleaseFrameBuffers(FlareRenderer* renderer);

@@ -81,6 +81,11 @@ struct FrameState {
   // draws nothing and FinishFrame writes nothing and reports the code.
   bool open = false;
   EngineStatus status = EngineStatus::kNoOpenFrame;  // why no frame is open
+  // The handle an after-pass holds locked while it runs (the lens picture,
+  // the chromatic aberration's copy): closing the frame unlocks it, so that
+  // a fault inside the pass, which skips the pass's own unlock, leaves
+  // nothing locked once the frame is released.
+  MemoryHandle passLock = nullptr;
 };
 
 // What RenderFlare stores about the flare it draws. The global values at

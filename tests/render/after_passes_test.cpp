@@ -302,6 +302,95 @@ TEST_F(LensTest, AFileThatDoesNotDecodeIsSkippedAndTriedAgain) {
   EXPECT_EQ(r.lensTextures[1].pixels, nullptr);
 }
 
+// ---- A pass stopped before its unlock ----
+
+// The fixture's memory, except that the unlock of one chosen handle throws
+// instead of unlocking: the pass holding it stops there with the handle
+// locked, as a processor fault inside the pass leaves it when the crash
+// guard skips the rest of the pass.
+class StoppingMemory final : public HandleMemory {
+ public:
+  struct Stopped {};
+  explicit StoppingMemory(HeapMemory* heap) : heap_(heap) {}
+  MemoryHandle NewHandle(uint64_t bytes) override { return heap_->NewHandle(bytes); }
+  void* LockHandle(MemoryHandle handle) override { return heap_->LockHandle(handle); }
+  void UnlockHandle(MemoryHandle handle) override {
+    if (handle != nullptr && handle == stopAt_) {
+      stopAt_ = nullptr;
+      throw Stopped{};
+    }
+    heap_->UnlockHandle(handle);
+  }
+  // A handle disposed while still locked is counted: the host would see a
+  // lock that is never undone.
+  void DisposeHandle(MemoryHandle handle) override {
+    const int locked = heap_->locked_handles();
+    heap_->DisposeHandle(handle);
+    disposedLocked += heap_->locked_handles() < locked;
+  }
+  void StopAtUnlockOf(MemoryHandle handle) { stopAt_ = handle; }
+  int disposedLocked = 0;
+
+ private:
+  HeapMemory* heap_;
+  MemoryHandle stopAt_ = nullptr;
+};
+
+// The lens fixture's renderer on the stopping memory.
+class StoppedPassTest : public LensTest {
+ protected:
+  void SetUp() override {
+    LensTest::SetUp();
+    ReleaseRenderer(&r);
+    ASSERT_EQ(InitRenderer(&r, &memory, folder_.string().c_str()), 0);
+  }
+  StoppingMemory memory{&host};
+};
+
+// Every way that closes a faulted frame (the release the editor and the
+// host's render guard call, a new frame begun over it) unlocks what the
+// stopped pass held.
+TEST_F(StoppedPassTest, AFrameClosedAfterAPassStoppedInsideItLeavesNothingLocked) {
+  const struct {
+    const char* what;
+    bool lens;
+  } kPasses[] = {{"lens texture", true}, {"chromatic aberration", false}};
+  const struct {
+    const char* what;
+    void (*close)(FlareRenderer*, OutputBuffer&);
+  } kCloses[] = {
+      {"released", [](FlareRenderer* r, OutputBuffer&) { ReleaseFrameBuffers(r); }},
+      {"a new frame begun", [](FlareRenderer* r, OutputBuffer& out) { EXPECT_EQ(BeginFrame(r, RequestFor(out)), 0); }},
+  };
+  for (const auto& pass : kPasses) {
+    for (const auto& close : kCloses) {
+      SCOPED_TRACE(std::string(pass.what) + ", " + close.what);
+      OutputBuffer out(16, 12, 32);
+      ASSERT_EQ(Begin(out), 0);
+      MemoryHandle held = nullptr;
+      if (pass.lens) {
+        Lens(1);
+        ASSERT_TRUE(LoadLensPicture(&r, &r.lensTextures[1]));
+        held = r.lensTextures[1].pixels;
+      } else {
+        r.flare.aberrationType = 1;
+        r.flare.aberrationIntensity = r.flare.aberrationSpread = 1.0f;
+        ASSERT_EQ(ApplyChromaticAberration(&r, r.cpu.frameBuffer), 0);  // makes the copy
+        held = r.cpu.copyHandle;
+      }
+      memory.StopAtUnlockOf(held);
+      EXPECT_THROW(FinishFrame(&r), StoppingMemory::Stopped);
+      ASSERT_EQ(host.locked_handles(), 4) << "the frame's three buffers and the pass's handle";
+      close.close(&r, out);
+      EXPECT_EQ(r.frame.passLock, nullptr);
+      FinishFrame(&r);
+      EXPECT_EQ(host.locked_handles(), 0);
+      EXPECT_EQ(memory.disposedLocked, 0);
+      r.flare = FlareState{};
+    }
+  }
+}
+
 // ---- Trigger preview ----
 
 TEST_F(PassTest, TriggerPreviewIsDrawnForOneFrameAndNotWhenSwitchedOff) {

@@ -30,10 +30,10 @@ bool PrepareLensPass(FlareRenderer* r, GpuLensPass* lens, std::vector<float>* li
   TextureEntry* entry = LensPictureForFrame(r);
   if (entry == nullptr) return false;
   if (entry->glTexture == 0) {
-    const auto* argb = static_cast<const uint8_t*>(r->memory->LockHandle(entry->pixels));
+    const auto* argb = static_cast<const uint8_t*>(LockPassHandle(r, entry->pixels));
     if (argb == nullptr) return false;
     entry->glTexture = UploadPicture(r->gpu.device, argb, entry->width, entry->height, true);
-    r->memory->UnlockHandle(entry->pixels);
+    UnlockPassHandle(r);
     if (entry->glTexture == 0) return false;
   }
   for (const Float2& p : f.lightPositions) {
