@@ -15,6 +15,15 @@ const uint8_t* PixelAt(const PictureView& p, int32_t i, int32_t j) {
   return p.pixels + static_cast<size_t>(j) * static_cast<size_t>(p.rowBytes) + static_cast<size_t>(i) * 4;
 }
 
+// ceil(2^64 / side) for OntoLevel, 0 for a side too wide for it to stay
+// exact (and for the side 1, whose reciprocal does not fit; a picture
+// with levels has both sides of 2 or more).
+uint64_t SideReciprocal(int32_t side) {
+  constexpr int32_t kWidestExact = 1 << 15;
+  if (side < 2 || side >= kWidestExact) return 0;
+  return ~uint64_t{0} / static_cast<uint64_t>(side) + 1;
+}
+
 }  // namespace
 
 SampledPixel SampleSubpixel(const PictureView& p, int32_t x, int32_t y) {
@@ -38,10 +47,14 @@ size_t PlanPictureMips(int32_t width, int32_t height, PictureMips* mips) {
   for (int32_t k = 0, w = width, h = height; k < count; ++k) {
     w /= 2;
     h /= 2;
-    mips->levels[k] = {total, w, h, static_cast<double>(w) / width, static_cast<double>(h) / height};
+    mips->levels[k] = {total, w, h};
     total += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
   mips->count = count;
+  if (count > 0) {
+    mips->reciprocalX = SideReciprocal(width);
+    mips->reciprocalY = SideReciprocal(height);
+  }
   return total;
 }
 
@@ -64,19 +77,22 @@ void BuildPictureMips(const PictureView& p, const PictureMips& mips, uint8_t* by
 
 namespace {
 
-// A 16.16 position on the picture moved onto a level `scale` times its
-// size, truncated toward zero as the integer x * side / picture side is,
-// with a multiplication where the pixel loop would divide twice a level.
-// The product in double is off by at most 2^-22, and a quotient that is
-// not whole is at least 1 / picture side from a whole one (more than
-// 2^-19 on sides below 2^19): the nudge keeps a whole quotient that
-// rounding left just under it (49 x (1 / 49) is 0.99999...) from dropping
-// a step, and moves no other. A wider picture is read at most one 16.16
-// step off.
-int32_t OntoLevel(int32_t x, double scale) {
-  constexpr double kNudge = 1.0 / (1 << 20);
-  const double at = static_cast<double>(x) * scale;
-  return static_cast<int32_t>(at + std::copysign(kNudge, at));
+// A 16.16 position on the picture moved onto a level `side` / picture side
+// times its size, truncated toward zero as the integer x * side / picture
+// side is, with one multiplication by the picture side's planned
+// reciprocal where the pixel loop would divide (64-bit divisions are slow
+// on many processors, and a trilinear read makes four of them a pixel).
+// The reciprocal ceil(2^64 / d) exceeds 2^64 / d by e / 2^64 with e < d,
+// so the product overshoots n / d by less than n e / (d 2^64); below
+// 1 / d, the least distance from a fraction of d to the next whole
+// number, while n e < 2^64. Positions are int32 and level sides below
+// 2^15 on pictures below 2^15, so n < 2^46 and e < 2^15 keep it exact;
+// wider pictures plan no reciprocal and divide.
+int32_t OntoLevel(int32_t x, int32_t side, int32_t pictureSide, uint64_t reciprocal) {
+  const uint64_t n = static_cast<uint64_t>(x < 0 ? -static_cast<int64_t>(x) : x) * static_cast<uint64_t>(side);
+  const uint64_t q = reciprocal ? static_cast<uint64_t>((static_cast<unsigned __int128>(n) * reciprocal) >> 64)
+                                : n / static_cast<uint64_t>(pictureSide);
+  return x < 0 ? -static_cast<int32_t>(q) : static_cast<int32_t>(q);
 }
 
 // Bilinear in level k (0 the picture) at a position in level-0 pixels.
@@ -84,7 +100,8 @@ SampledPixel SampleLevel(const PictureView& p, const PictureMips& mips, size_t k
   if (k == 0) return SampleSubpixel(p, x, y);
   const PictureMips::Level& level = mips.levels[k - 1];
   const PictureView view{mips.bytes + level.offset, level.width * 4, level.width, level.height};
-  return SampleSubpixel(view, OntoLevel(x, level.scaleX), OntoLevel(y, level.scaleY));
+  return SampleSubpixel(view, OntoLevel(x, level.width, p.width, mips.reciprocalX),
+                        OntoLevel(y, level.height, p.height, mips.reciprocalY));
 }
 
 }  // namespace

@@ -31,12 +31,13 @@ struct PictureMips {
   struct Level {
     size_t offset;  // into bytes
     int32_t width, height;
-    // The level's side over the picture's, planned once with the chain so
-    // that a sample moves its position onto the level without a division.
-    double scaleX, scaleY;
   };
   Level levels[kMaxLevels] = {};  // level k + 1 at index k
   int32_t count = 0;
+  // ceil(2^64 / the picture's width and height), planned with the chain so
+  // that a sample moves its position onto a level without a division; 0
+  // where a side is too wide for that to be exact.
+  uint64_t reciprocalX = 0, reciprocalY = 0;
   const uint8_t* bytes = nullptr;  // null while the owner's bytes are not at hand
 };
 

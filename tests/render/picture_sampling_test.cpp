@@ -127,11 +127,12 @@ TEST(PictureSampling, TheLevelOfDetailChoosesTheLevels) {
 // A level is read at the picture's position times the level's side over
 // the picture's, truncated to 16.16 as the integer quotient is, also on
 // sides that do not halve evenly, at positions whose quotient is whole,
-// and left of or above the picture (the edge continues there).
+// and left of or above the picture (the edge continues there); pictures
+// up to the widest the planned reciprocal serves, and wider ones.
 TEST(PictureSampling, ALevelIsReadWhereTheQuotientOfTheSidesPutsIt) {
   const struct {
     int32_t width, height;
-  } kSizes[] = {{75, 37}, {49, 71}, {1000, 3}, {3, 640}, {513, 257}};
+  } kSizes[] = {{75, 37}, {49, 71}, {1000, 3}, {3, 640}, {513, 257}, {256, 128}, {40000, 2}, {32767, 3}};
   for (const auto& size : kSizes) {
     const Picture picture(size.width, size.height);
     const PictureView view = picture.View();
@@ -148,6 +149,7 @@ TEST(PictureSampling, ALevelIsReadWhereTheQuotientOfTheSidesPutsIt) {
       for (int64_t x : {wholeX, wholeX * 9973, wholeX * kOne / 3, -wholeX, int64_t(17) * kOne + 4321,
                         int64_t(-3) * kOne - 5, int64_t(size.width) * kOne - 1})
         for (int64_t y : {wholeY, wholeY * 11, -wholeY * 3, int64_t(size.height) * kOne / 2 + 77}) {
+          if (x != int32_t(x) || y != int32_t(y)) continue;  // beyond a 16.16 position on the widest
           const SampledPixel got = SampleMipmapped(view, mips, int32_t(x), int32_t(y), float(k));
           const SampledPixel want =
               SampleSubpixel(level, int32_t(x * l.width / size.width), int32_t(y * l.height / size.height));
