@@ -46,6 +46,8 @@ run("editor opened and closed.*answered \"Save Preset\" with Bernstein-ü-日本
 if(NOT EXISTS "${saved}" OR NOT EXISTS "${work}/Speichern-日本.png")
   message(FATAL_ERROR "the editor saved no preset, or no picture of its dialog, in the user's folder")
 endif()
+# The dialog as the user saw it, beside the other pictures of fxhost.
+configure_file("${work}/Speichern-日本.png" "${SCREENSHOT_DIR}/save_preset_non_ascii_user.png" COPYONLY)
 
 # The saved preset renders through the user's folder (and a plug-in from
 # such a folder) exactly as the stock preset through fxhost's own: the
