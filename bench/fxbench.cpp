@@ -155,22 +155,34 @@ bool GpuSplit(FlareRenderer* r, Output* out, const Flare* flare, int runs, GpuFr
   return ok;
 }
 
+// A side x side opaque grey picture in a new handle of `memory`, each
+// texel's grey from `grey(x, y)`; false when the handle cannot be locked.
+template <class Grey>
+bool MakeBenchPicture(HandleMemory* memory, const char* name, int32_t side, Grey grey, TextureEntry* entry) {
+  entry->name = name;
+  entry->width = entry->height = side;
+  entry->pixels = memory->NewHandle(static_cast<uint64_t>(side) * side * 4);
+  auto* argb = static_cast<uint8_t*>(memory->LockHandle(entry->pixels));
+  if (argb == nullptr) return false;
+  for (int32_t y = 0; y < side; ++y)
+    for (int32_t x = 0; x < side; ++x) {
+      uint8_t* p = argb + (static_cast<size_t>(y) * side + x) * 4;
+      p[0] = 255;
+      p[1] = p[2] = p[3] = grey(x, y);
+    }
+  memory->UnlockHandle(entry->pixels);
+  return true;
+}
+
 // A lens picture for the lens texture cases: 512 x 512, a soft grey dust,
 // put into the lens list before its custom-layer entries.
 bool AddBenchLensPicture(FlareRenderer* r, HandleMemory* memory) {
   constexpr int32_t kSide = 512;
   TextureEntry entry;
-  entry.name = "Bench Dust";
-  entry.width = entry.height = kSide;
-  entry.pixels = memory->NewHandle(static_cast<uint64_t>(kSide) * kSide * 4);
-  auto* argb = static_cast<uint8_t*>(memory->LockHandle(entry.pixels));
-  if (argb == nullptr) return false;
-  for (int32_t i = 0; i < kSide * kSide; ++i) {
-    const uint8_t v = static_cast<uint8_t>((i * 2654435761u) >> 24);
-    argb[i * 4] = 255;
-    argb[i * 4 + 1] = argb[i * 4 + 2] = argb[i * 4 + 3] = v;
-  }
-  memory->UnlockHandle(entry.pixels);
+  const auto dust = [](int32_t x, int32_t y) {
+    return static_cast<uint8_t>((static_cast<uint32_t>(y * kSide + x) * 2654435761u) >> 24);
+  };
+  if (!MakeBenchPicture(memory, "Bench Dust", kSide, dust, &entry)) return false;
   r->lensTextures.insert(r->lensTextures.begin() + 1, std::move(entry));
   return true;
 }
@@ -179,23 +191,14 @@ bool AddBenchLensPicture(FlareRenderer* r, HandleMemory* memory) {
 // waves a few texels long, so that every mip level differs from the next.
 // Appended to the element list; returns its index, or -1.
 int32_t AddBenchShapePicture(FlareRenderer* r, HandleMemory* memory) {
-  constexpr int32_t kSide = 2048;
   TextureEntry entry;
-  entry.name = "Bench Waves";
-  entry.width = entry.height = kSide;
-  entry.pixels = memory->NewHandle(static_cast<uint64_t>(kSide) * kSide * 4);
-  auto* argb = static_cast<uint8_t*>(memory->LockHandle(entry.pixels));
-  if (argb == nullptr) return -1;
-  for (int32_t y = 0; y < kSide; ++y)
-    for (int32_t x = 0; x < kSide; ++x) {
-      const float turn = 6.2831853f;
-      const float grey = 0.5f + 0.25f * std::sin(turn * x / 2.7f) * std::cos(turn * y / 3.1f) +
-                         0.2f * std::sin(turn * (x + y) / 7.0f);
-      uint8_t* p = argb + (static_cast<size_t>(y) * kSide + x) * 4;
-      p[0] = 255;
-      p[1] = p[2] = p[3] = static_cast<uint8_t>(grey * 255.0f);
-    }
-  memory->UnlockHandle(entry.pixels);
+  const auto waves = [](int32_t x, int32_t y) {
+    const float turn = 6.2831853f;
+    const float grey = 0.5f + 0.25f * std::sin(turn * x / 2.7f) * std::cos(turn * y / 3.1f) +
+                       0.2f * std::sin(turn * (x + y) / 7.0f);
+    return static_cast<uint8_t>(grey * 255.0f);
+  };
+  if (!MakeBenchPicture(memory, "Bench Waves", 2048, waves, &entry)) return -1;
   r->elementTextures.push_back(std::move(entry));
   return static_cast<int32_t>(r->elementTextures.size()) - 1;
 }
