@@ -73,8 +73,12 @@ function(lv_add_test)
     target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
   endif()
   if(LV_WINDOWS AND NOT T_ISOLATED)
+    # The runner bounds its whole run a minute inside ctest's timeout, so
+    # that it, not ctest, ends a program that overstays, with all it
+    # started, and says which test was running: ctest would end the runner
+    # alone.
     add_test(NAME ${T_NAME}
-             COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${T_NAME}>
+             COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh --run-limit 1740 $<TARGET_FILE:${T_NAME}>
                      ${CMAKE_BINARY_DIR}/test-results/${T_NAME}.txt)
     # Programs that hold a lock run one after another: they start first, so
     # the others fill the remaining slots beside them instead of after them.
@@ -89,11 +93,13 @@ function(lv_add_test)
     # skip would pass a case that skipped for a reason the bench rules out,
     # and leave it out of the closing summary. A case that hangs is ended
     # at the case limit, before ctest's timeout, with all it started.
-    # Each case has 300 s, as in the native tree; ctest's timeout is a
-    # little later, so that the runner ends a hung case and all it started
-    # and reports it.
+    # Each case has 300 s in one place, as in the native tree, and its whole
+    # run (start-up, case, teardown) 330 s; ctest's timeout is a minute
+    # later, so that the runner ends an overstaying case and all it started
+    # and reports it. The runner's status 77 is a case that skipped for a
+    # reason the bench allows.
     set(props "")
-    foreach(p TIMEOUT 330 ${T_PROPERTIES})
+    foreach(p TIMEOUT 390 SKIP_RETURN_CODE 77 ${T_PROPERTIES})
       string(APPEND props " [==[${p}]==]")
     endforeach()
     set(base ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases)
@@ -103,6 +109,7 @@ set(lv_cases_program [==[$<TARGET_FILE:${T_NAME}>]==])
 set(lv_cases_runner [==[${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh]==])
 set(lv_cases_results [==[${CMAKE_BINARY_DIR}/test-results/${T_NAME}]==])
 set(lv_cases_limit 300)
+set(lv_cases_run_limit 330)
 set(lv_cases_properties [===[${props}]===])
 set(lv_cases_file [==[${base}_list.cmake]==])
 set(lv_cases_include \"\${CMAKE_CURRENT_LIST_FILE}\")

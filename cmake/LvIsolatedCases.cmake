@@ -8,7 +8,8 @@
 # tests it would run, disabled ones left out) again whenever the program or
 # this registration is newer than the list.
 # Set by the including file: lv_cases_name, lv_cases_program,
-# lv_cases_runner, lv_cases_results (a folder), lv_cases_limit (seconds),
+# lv_cases_runner, lv_cases_results (a folder), lv_cases_limit and
+# lv_cases_run_limit (a case's limits in seconds, as run-gtest.sh takes them),
 # lv_cases_properties (ctest properties, bracket-quoted), lv_cases_file
 # (the list's cache) and lv_cases_include (the including file).
 if(NOT EXISTS "${lv_cases_program}")
@@ -20,7 +21,9 @@ if(NOT EXISTS "${lv_cases_file}" OR
    NOT "${lv_cases_file}" IS_NEWER_THAN "${lv_cases_program}" OR
    NOT "${lv_cases_file}" IS_NEWER_THAN "${lv_cases_include}" OR
    NOT "${lv_cases_file}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
-  execute_process(COMMAND bash "${lv_cases_runner}" --list "${lv_cases_program}"
+  # The runner ends a listing that overstays, with all it started, well
+  # before execute_process would end the runner alone.
+  execute_process(COMMAND bash "${lv_cases_runner}" --list --run-limit 90 "${lv_cases_program}"
                   OUTPUT_VARIABLE listed ERROR_VARIABLE listed RESULT_VARIABLE status TIMEOUT 120)
   string(STRIP "${listed}" listed)
   if(NOT status EQUAL 0 OR listed STREQUAL "")
@@ -39,7 +42,7 @@ if(NOT EXISTS "${lv_cases_file}" OR
     string(REPLACE "/" "_" file_name "${case}")
     string(APPEND script
       "add_test([==[${case}]==] bash [==[${lv_cases_runner}]==] --case [==[${case}]==] "
-      "--case-limit ${lv_cases_limit} [==[${lv_cases_program}]==] [==[${lv_cases_results}/${file_name}.txt]==])\n"
+      "--case-limit ${lv_cases_limit} --run-limit ${lv_cases_run_limit} [==[${lv_cases_program}]==] [==[${lv_cases_results}/${file_name}.txt]==])\n"
       "set_tests_properties([==[${case}]==] PROPERTIES ${lv_cases_properties})\n")
   endforeach()
   file(WRITE "${lv_cases_file}" "${script}")

@@ -5,16 +5,22 @@
 # FIXTURE lists one case a line: "Suite.Name BEHAVIOUR [MESSAGE]", where
 # BEHAVIOUR is pass, fail, fail-param (a parameterised case's failure line),
 # fail-typed, fail-unless-alone (fails when run with the others, passes when
-# selected by name), skip, crash (ends the process mid-case), hang or
-# vanish (removes the folder its output goes to, as a cleaner of the
-# machine's temporary files might, and passes). A line
+# selected by name), skip, crash (ends the process mid-case), hang,
+# vanish (removes the folder its output goes to, as a program that cleans
+# the temporary folder it was given would, and passes) or end-at-nap
+# (passes and ends the program at the one instant the runner is most
+# fragile: just after it forked its one-second nap, while the nap is still
+# a copy of the runner's shell; tests/runner/hold_fork.c, named by
+# LV_FAKE_GTEST_HOLDER, holds the nap there). A line
 # "@mute" makes the program list its cases and then run none of them;
-# "@hang-start" makes it hang before its first case, "@hang-exit" after its
-# last, and "@exit N" exit with status N after its cases all passed (a fault
-# in a suite's teardown or at exit). Disabled cases are listed but not run,
-# as GoogleTest does. A program that hangs writes its process number and
-# its child's to the file LV_FAKE_GTEST_PIDS names, so that the runner's
-# test can see both were ended.
+# "@hang-list" makes it hang instead of listing them, "@hang-start" before
+# its first case, "@hang-exit" after its last, and "@exit N" exit with
+# status N after its cases all passed (a fault in a suite's teardown or at
+# exit). Disabled cases are listed but not run, as GoogleTest does. A
+# program that hangs writes its process number and its child's to the file
+# LV_FAKE_GTEST_PIDS names, so that the runner's test can see both were
+# ended; the holder's process number goes to that file's name with
+# ".holder" added, and what it saw to ".holder.log".
 fixture="$1"
 shift
 list=0
@@ -43,6 +49,7 @@ exit_status=0
 while read -r test behaviour message; do
   [ -z "$test" ] && continue
   [ "$test" = @mute ] && { mute=1; continue; }
+  [ "$test" = @hang-list ] && { hang_at=list; continue; }
   [ "$test" = @hang-start ] && { hang_at=start; continue; }
   [ "$test" = @hang-exit ] && { hang_at=exit; continue; }
   [ "$test" = @exit ] && { exit_status="$behaviour"; continue; }
@@ -50,7 +57,30 @@ while read -r test behaviour message; do
   cases+=("$test"); behaviours+=("$behaviour"); messages+=("$message")
 done <"$fixture"
 
+hang() {
+  sleep 600 &
+  [ -n "${LV_FAKE_GTEST_PIDS:-}" ] && echo "$$ $!" >>"$LV_FAKE_GTEST_PIDS"
+  wait
+  exit 9
+}
+
+# Returns once the runner (this program's parent) has forked its next nap
+# and the holder holds it there.
+hold_next_nap() {
+  local ready="$LV_FAKE_GTEST_PIDS.ready" _
+  rm -f "$ready"
+  "$LV_FAKE_GTEST_HOLDER" "$PPID" "$ready" 3 >"$LV_FAKE_GTEST_PIDS.holder.log" 2>&1 </dev/null &
+  echo "$!" >"$LV_FAKE_GTEST_PIDS.holder"
+  for _ in $(seq 300); do
+    [ -e "$ready" ] && return 0
+    kill -0 "$!" 2>/dev/null || break
+    sleep 0.1
+  done
+  return 1
+}
+
 if [ "$list" = 1 ]; then
+  [ "$hang_at" = list ] && hang
   suite=""
   for test in "${cases[@]}"; do
     if [ "${test%%.*}." != "$suite" ]; then
@@ -80,12 +110,6 @@ for i in "${!cases[@]}"; do
 done
 cases=("${run_cases[@]}"); behaviours=("${run_behaviours[@]}"); messages=("${run_messages[@]}")
 
-hang() {
-  sleep 600 &
-  [ -n "${LV_FAKE_GTEST_PIDS:-}" ] && echo "$$ $!" >>"$LV_FAKE_GTEST_PIDS"
-  wait
-  exit 9
-}
 [ "$hang_at" = start ] && hang
 [ ${#cases[@]} -eq 0 ] && exit 0
 
@@ -121,6 +145,13 @@ for i in "${!cases[@]}"; do
       echo "[  SKIPPED ] $test (0 ms)" ;;
     crash) echo "wine: Unhandled page fault on read access to 0000000000000000"; exit 3 ;;
     hang) hang ;;
+    end-at-nap)
+      if hold_next_nap; then
+        echo "[       OK ] $test (3 ms)"
+      else
+        echo "fixture.sh: the runner's nap was not caught (see $LV_FAKE_GTEST_PIDS.holder.log)"
+        echo "[  FAILED  ] $test (3 ms)"; failed+=("$test")
+      fi ;;
     vanish)
       rm -rf "$(dirname "$(readlink /proc/$$/fd/1)")"
       echo "[       OK ] $test (3 ms)" ;;
