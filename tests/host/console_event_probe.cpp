@@ -20,23 +20,12 @@
 #include <cwchar>
 #include <string>
 
+#include "tests/bench/command_line.h"
+
 namespace {
 
 constexpr UINT kShellCodePage = 850;
 constexpr DWORD kPatienceMs = 120000;
-
-// The command line after our own program name, as Windows holds it.
-const wchar_t* SkipFirstArgument(const wchar_t* line) {
-  if (*line == L'"') {
-    ++line;
-    while (*line && *line != L'"') ++line;
-    if (*line) ++line;
-  } else {
-    while (*line && *line != L' ' && *line != L'\t') ++line;
-  }
-  while (*line == L' ' || *line == L'\t') ++line;
-  return line;
-}
 
 constexpr wchar_t kOnConsole[] = L"--on-console";
 
@@ -70,7 +59,7 @@ DWORD RunOnNewConsole(std::wstring command) {
 }  // namespace
 
 int wmain() {
-  const wchar_t* rest = SkipFirstArgument(GetCommandLineW());
+  const wchar_t* rest = lv_test::SkipFirstArgument(GetCommandLineW());
   if (!*rest) {
     std::fprintf(stderr, "usage: lv_console_event_probe PROGRAM [ARGUMENTS...]\n");
     return 2;
@@ -82,7 +71,7 @@ int wmain() {
     if (n == 0 || n >= MAX_PATH * 2) return 3;
     return static_cast<int>(RunOnNewConsole(L"\"" + std::wstring(self) + L"\" " + kOnConsole + L" " + rest));
   }
-  rest = SkipFirstArgument(rest);
+  rest = lv_test::SkipFirstArgument(rest);
   SetConsoleCtrlHandler(Ignore, TRUE);
   if (!SetConsoleOutputCP(kShellCodePage) || GetConsoleOutputCP() != kShellCodePage) {
     std::printf("the console's output code page cannot be set to %u\n", kShellCodePage);
