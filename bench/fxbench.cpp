@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@
 #include "engine/render/renderer.h"
 #include "fxhost/host_gdiplus.h"
 #include "host/render_math/occlusion.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace {
 
@@ -269,6 +271,13 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // The preset browser's scan and thumbnails, timed once each as a user meets
 // them when the editor opens.
 int CatalogueCase(const std::string& presetsFolder) {
+  // A folder that cannot be read scans as the built-ins alone, which would
+  // time as a catalogue all the same.
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::u8path(presetsFolder), error)) {
+    std::fprintf(stderr, "fxbench: %s is no folder that can be read\n", presetsFolder.c_str());
+    return 1;
+  }
   if (!fxhost::StartHostGdiplus()) {
     std::fprintf(stderr, "fxbench: GDI+ did not start\n");
     return 1;
@@ -303,19 +312,24 @@ int CatalogueCase(const std::string& presetsFolder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The command line is taken wide and carried as UTF-8, the encoding of the
+// paths of the libraries: the narrow arguments of `main` are in the ANSI
+// code page, which cannot name every folder (a user's "山田" becomes "??").
+int wmain(int argc, wchar_t** wide_argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(twsdk::ui::to_utf8(wide_argv[i]));
   int runs = 9;
   std::string png;
   bool cpuOnly = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
-      png = argv[++i];
-    } else if (std::strcmp(argv[i], "--cpu") == 0) {
+    if (args[i] == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(args[++i].c_str()));
+    } else if (args[i] == "--png" && i + 1 < argc) {
+      png = args[++i];
+    } else if (args[i] == "--cpu") {
       cpuOnly = true;
-    } else if (std::strcmp(argv[i], "--catalogue") == 0 && i + 1 < argc) {
-      return CatalogueCase(argv[++i]);
+    } else if (args[i] == "--catalogue" && i + 1 < argc) {
+      return CatalogueCase(args[++i]);
     } else {
       std::fprintf(stderr, "usage: fxbench [--runs N] [--png file] [--cpu] | fxbench --catalogue DIR\n");
       return 2;

@@ -38,9 +38,12 @@ include(GoogleTest)
 # the debug files read the same from any checkout, and an object that
 # ccache hands over from another checkout names the same paths as one
 # compiled here. Added after GoogleTest, which is never shipped.
+# LV_DEBUG_FLAGS also serve the files compiled by a command of their own
+# (the crash guard's structured handlers, host/CMakeLists.txt).
 if(LV_WINDOWS)
   set(LV_DEBUG_SOURCE_ROOT /lumivane)
-  add_compile_options(-g1 -fdebug-prefix-map=${CMAKE_SOURCE_DIR}=${LV_DEBUG_SOURCE_ROOT})
+  set(LV_DEBUG_FLAGS -g1 -fdebug-prefix-map=${CMAKE_SOURCE_DIR}=${LV_DEBUG_SOURCE_ROOT})
+  add_compile_options(${LV_DEBUG_FLAGS})
 endif()
 
 # lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ISOLATED])

@@ -19,6 +19,7 @@
 // fxhost's own (fxhost/plugin_session.h).
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -164,20 +165,47 @@ int Options(const fxhost::PluginFiles& plugin, const std::wstring& in_path, cons
 
 // What fxhost prints is UTF-8 (the paths it names): a file or a pipe takes
 // the bytes as they are, and a console shows them as written while its
-// output code page is UTF-8, which is given back as it was at the end.
+// output code page is UTF-8. The console belongs to whoever started fxhost
+// (a shell keeps it after fxhost ends), so its code page is given back as
+// it was: at the end of the run, and also when the console ends the run
+// (Ctrl+C, Ctrl+Break, the console closed, log-off, shut-down), which ends
+// the process without unwinding wmain. Such an event runs the console's
+// handlers on a thread of its own, the last installed first: ours is
+// installed before the code page changes and answers FALSE, so whatever was
+// installed before it and then the system's default (ending the process)
+// still follow. A handler installed later that answers TRUE keeps the run
+// going, and the end of the run gives the page back. Whichever comes first,
+// the event or the end, gives it back; the other finds nothing left to do.
+std::atomic<UINT> g_code_page_to_restore{0};
+
+void RestoreConsoleCodePage() {
+  const UINT was = g_code_page_to_restore.exchange(0);
+  if (was) SetConsoleOutputCP(was);
+}
+
+BOOL WINAPI RestoreCodePageOnConsoleEvent(DWORD) {
+  RestoreConsoleCodePage();
+  return FALSE;
+}
+
 class ConsoleInUtf8 {
  public:
-  ConsoleInUtf8() : was_(GetConsoleOutputCP()) {
-    if (was_) SetConsoleOutputCP(CP_UTF8);
+  ConsoleInUtf8() {
+    const UINT was = GetConsoleOutputCP();  // 0 without a console
+    if (!was) return;
+    g_code_page_to_restore = was;
+    handler_ = SetConsoleCtrlHandler(RestoreCodePageOnConsoleEvent, TRUE) != 0;
+    SetConsoleOutputCP(CP_UTF8);
   }
   ~ConsoleInUtf8() {
-    if (was_) SetConsoleOutputCP(was_);
+    RestoreConsoleCodePage();
+    if (handler_) SetConsoleCtrlHandler(RestoreCodePageOnConsoleEvent, FALSE);
   }
   ConsoleInUtf8(const ConsoleInUtf8&) = delete;
   ConsoleInUtf8& operator=(const ConsoleInUtf8&) = delete;
 
  private:
-  UINT was_;
+  bool handler_ = false;
 };
 
 }  // namespace

@@ -14,21 +14,9 @@
 #include <cstdio>
 #include <cwchar>
 
-namespace {
+#include "tests/bench/command_line.h"
 
-// The command line after our own program name, exactly as Wine built it
-// from the caller's arguments.
-const wchar_t* SkipFirstArgument(const wchar_t* line) {
-  if (*line == L'"') {
-    ++line;
-    while (*line && *line != L'"') ++line;
-    if (*line) ++line;
-  } else {
-    while (*line && *line != L' ' && *line != L'\t') ++line;
-  }
-  while (*line == L' ' || *line == L'\t') ++line;
-  return line;
-}
+namespace {
 
 void WriteStatus(DWORD code) {
   wchar_t path[MAX_PATH * 2];
@@ -43,7 +31,9 @@ void WriteStatus(DWORD code) {
 }  // namespace
 
 int wmain() {
-  const wchar_t* rest = SkipFirstArgument(GetCommandLineW());
+  // The command line after our own program name, exactly as Wine built it
+  // from the caller's arguments.
+  const wchar_t* rest = lv_test::SkipFirstArgument(GetCommandLineW());
   if (!*rest) {
     std::fprintf(stderr, "usage: wine_launch PROGRAM.exe [ARGUMENTS...]\n");
     return 2;

@@ -1,7 +1,9 @@
 # The test-switch check run on libraries that read the environment (built
-# from environment_reader.c) must fail and name every reader each imports.
+# from environment_reader.c and environment_lookup.c) must fail and name
+# every reader each imports or looks up by name.
 # CASES: one "FILE=name,name,..." a case, the names as the import list
-# spells them.
+# spells them; "name@NARROW" or "name@UTF-16LE" for a name the check must
+# find as text in that encoding.
 foreach(case IN LISTS CASES)
   string(REPLACE "=" ";" case "${case}")
   list(GET case 0 file)
@@ -15,7 +17,12 @@ foreach(case IN LISTS CASES)
   endif()
   set(missed)
   foreach(name IN LISTS expected)
-    if(NOT err MATCHES "!${name} \\(imported\\)")
+    if(name MATCHES "^(.+)@(.+)$")
+      set(named "[^A-Za-z0-9_]${CMAKE_MATCH_1} \\(${CMAKE_MATCH_2} text\\)")
+    else()
+      set(named "!${name} \\(imported\\)")
+    endif()
+    if(NOT err MATCHES "${named}")
       list(APPEND missed ${name})
     endif()
   endforeach()

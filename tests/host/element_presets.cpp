@@ -7,7 +7,10 @@
 //                                writes a flare of one Iris shaped by a
 //                                texture (its "Texture Image" control is
 //                                the element texture browser's).
+// Paths are taken wide and carried as UTF-8 (the narrow arguments of
+// `main` are in the ANSI code page, which cannot name every folder).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "engine/flare_document.h"
 #include "engine/flare_format.h"
 #include "engine/param_ids.h"
+#include "twsdk/ui/core/text_conversion.h"
 
 namespace {
 
@@ -31,18 +35,34 @@ const Preset kPresets[] = {
     {"iris-polygon", kElementIris, 0}, {"iris-circle", kElementIris, 1},     {"caustic", kElementCaustic, -1},
 };
 
+// Says on the error output why nothing was written.
 bool WriteFlare(const Flare& flare, const std::string& path) {
   std::vector<uint8_t> bytes(FlareFlatSize(&flare));
-  if (bytes.empty() || FlattenFlare(&flare, bytes.data(), bytes.size()) != 0) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (bytes.empty() || FlattenFlare(&flare, bytes.data(), bytes.size()) != 0) {
+    std::fprintf(stderr, "lv_element_presets: the flare for %s could not be flattened\n", path.c_str());
+    return false;
+  }
+  std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::fprintf(stderr, "lv_element_presets: cannot open %s for writing\n", path.c_str());
+    return false;
+  }
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "lv_element_presets: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool Write(const Preset& p, const std::string& folder) {
   Flare flare;
   FlareElement* e = AddElement(&flare, p.type);
-  if (e == nullptr) return false;
+  if (e == nullptr) {
+    std::fprintf(stderr, "lv_element_presets: no %s element could be made\n", p.name);
+    return false;
+  }
   if (p.shape >= 0) FindParam(e, pid::kShapeType)->value.index = p.shape;
   FindParam(e, pid::kBrightness)->value.f = 300.0f;
   if (FlareParam* radius = FindParam(e, pid::kLensRadius)) radius->value.f = 1000.0f;
@@ -52,22 +72,32 @@ bool Write(const Preset& p, const std::string& folder) {
 bool WriteTextureIris(const std::string& path) {
   Flare flare;
   FlareElement* e = AddElement(&flare, kElementIris);
-  if (e == nullptr) return false;
+  if (e == nullptr) {
+    std::fprintf(stderr, "lv_element_presets: no Iris element could be made\n");
+    return false;
+  }
   FindParam(e, pid::kShapeType)->value.index = 2;  // "Texture"
   return WriteFlare(flare, path);
 }
 
 bool Lit(const Preset& p, const std::string& folder) {
   RgbaImage image;
-  if (!ReadPngRgba8(folder + "/" + p.name + ".png", &image)) return false;
+  const std::string path = folder + "/" + p.name + ".png";
+  if (!ReadPngRgba8(path, &image)) {
+    std::fprintf(stderr, "lv_element_presets: cannot read %s as a PNG picture\n", path.c_str());
+    return false;
+  }
   for (size_t i = 0; i < image.pixels.size(); i += 4)
     if (image.pixels[i] > 8 || image.pixels[i + 1] > 8 || image.pixels[i + 2] > 8) return true;
+  std::fprintf(stderr, "lv_element_presets: %s drew nothing (%s)\n", p.name, path.c_str());
   return false;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** wide_argv) {
+  std::vector<std::string> argv;
+  for (int i = 0; i < argc; ++i) argv.push_back(twsdk::ui::to_utf8(wide_argv[i]));
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "texture-iris" && argc == 3) return WriteTextureIris(argv[2]) ? 0 : 1;
   if (command == "names") {
@@ -80,11 +110,9 @@ int main(int argc, char** argv) {
   }
   int failures = 0;
   for (const Preset& p : kPresets) {
+    // Each says why on the error output.
     const bool ok = command == "write" ? Write(p, argv[2]) : Lit(p, argv[2]);
-    if (!ok) {
-      std::fprintf(stderr, "%s: %s\n", p.name, command == "write" ? "could not be written" : "drew nothing");
-      ++failures;
-    }
+    if (!ok) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -3,19 +3,24 @@
 // --out renders the window off-screen into a PNG; --show opens it on screen
 // (modal) until it is closed.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "fxhost/host_gdiplus.h"
 #include "sample_window.h"
+#include "twsdk/ui/core/text_conversion.h"
 #include "wintk/painter.h"
 
-int main(int argc, char** argv) {
-  const char* out = nullptr;
+// The command line is taken wide and the picture's path carried as UTF-8:
+// the narrow arguments of `main` are in the ANSI code page, which cannot
+// name every folder.
+int wmain(int argc, wchar_t** argv) {
+  std::string out;
   bool show = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-      out = argv[++i];
-    } else if (std::strcmp(argv[i], "--show") == 0) {
+    const std::wstring arg = argv[i];
+    if (arg == L"--out" && i + 1 < argc) {
+      out = twsdk::ui::to_utf8(argv[++i]);
+    } else if (arg == L"--show") {
       show = true;
     } else {
       std::fprintf(stderr, "usage: wintk_sample [--out FILE.png] [--show]\n");
@@ -27,11 +32,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<TWWindow> window = wintk_test::BuildSampleWindow();
-  if (out) {
+  if (!out.empty()) {
     TWBitmap shot;
     RenderWindowBitmap(window.get(), shot);
     if (!shot || !wintk_test::SaveBitmapPng(*shot, out)) {
-      std::fprintf(stderr, "wintk_sample: cannot write %s\n", out);
+      std::fprintf(stderr, "wintk_sample: cannot write %s\n", out.c_str());
       return 1;
     }
   }
