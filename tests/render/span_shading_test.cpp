@@ -90,13 +90,18 @@ TEST(FourLanes, SpectrumColoursAreSpectrumColor) {
 // How a run of pixels is shaded: the shader's own four-pixel loop; Shade
 // per pixel with the attributes stepped from pixel to pixel, as the
 // rasteriser does for a shader without a loop of its own (or drawn through
-// the PixelShader base); Shade at start + i x step, the loop's formula.
+// the PixelShader base); Shade at start + i x step, the formula of the
+// loops that go through ShadeSpanFour.
 enum class Path { kFour, kStepped, kAtIndex };
 
-// One shader with its state, built fresh for every comparison.
+// One shader with its state, built fresh for every comparison. `follows` is
+// the reference whose attributes its loop computes: start + i x step
+// (ShadeSpanFour), or stepped from pixel to pixel (ShadeSpanByFour: the
+// glow, the plain disc).
 struct ShaderCase {
   std::string name;
   std::function<void(const RasterSpan&, Path)> shade;
+  Path follows = Path::kAtIndex;
 };
 
 template <class Shader>
@@ -187,7 +192,8 @@ std::vector<ShaderCase> ShaderCases() {
                          Run(Render::IrisShader(&s, kind > 0, kind == 2 ? 1.0f : 4.0f, 0.7f), span, path);
                        }});
       const char* rings[] = {" disc", " outline", " ring"};
-      cases.push_back({"circle" + m + rings[kind], [=](const RasterSpan& span, Path path) {
+      cases.push_back({"circle" + m + rings[kind],
+                       [=](const RasterSpan& span, Path path) {
                          ShapeState s{};
                          Colour(&s, mode);
                          s.edgeSmooth = 0.2f;
@@ -197,26 +203,34 @@ std::vector<ShaderCase> ShaderCases() {
                          s.ringThickness = kind == 2 ? 0.3f : 0.0f;
                          s.insideSmooth = 0.1f;
                          Run(Render::CircleShader(&s, kind == 1, 4.0f, 0.0f, 0.6f, 1.0f, 1.0f), span, path);
-                       }});
+                       },
+                       mode == 0 && kind == 0 ? Path::kStepped : Path::kAtIndex});
     }
-    cases.push_back({"glow" + m, [=](const RasterSpan& span, Path path) {
+    cases.push_back({"glow" + m,
+                     [=](const RasterSpan& span, Path path) {
                        GlowState s{};
                        Colour(&s, mode);
                        s.inverseGamma = 1.6f;
                        Run(Render::GlowShader(&s, 0.4f), span, path);
-                     }});
+                     },
+                     Path::kStepped});
   }
   return cases;
 }
 
 // Whether a pixel value of the four-pixel loop is the reference's: NaN
-// where it is NaN, the same infinity, otherwise near. Stepped from pixel
-// to pixel the attributes gather rounding (a few units of the last place
-// by the 13th pixel), which a steep rim turns into a little more.
-bool Agrees(float got, float want, Path reference) {
+// where it is NaN, the same infinity, otherwise near: within the lane
+// functions' error where the reference computes the attributes as the loop
+// does. Stepped from pixel to pixel the attributes gather rounding (a few
+// units of the last place by the 13th pixel) that start + i x step does
+// not, and a steep rim turns that into a little more; so does the
+// processor's approximate reciprocal square root (12 bits; its steps lie
+// where each processor model puts them), which one unit of the last place
+// of its input can move by one of its own.
+bool Agrees(float got, float want, bool sameAttributes) {
   if (std::isnan(want)) return std::isnan(got);
   if (std::isinf(want)) return got == want;
-  const float tolerance = reference == Path::kStepped ? 1e-3f : 1e-4f;
+  const float tolerance = sameAttributes ? 1e-4f : 1e-3f;
   return std::fabs(got - want) <= tolerance * std::max(1.0f, std::fabs(want));
 }
 
@@ -234,7 +248,7 @@ bool CompareRun(const ShaderCase& c, RasterSpan span, Path reference, const std:
   for (size_t i = 0; i < base.size(); ++i) {
     const int32_t at = static_cast<int32_t>(i / 4) - kGuard;
     const bool inside = at >= 0 && at < span.count && i % 4 != 3;
-    EXPECT_TRUE(inside ? Agrees(pixels[0][i], pixels[1][i], reference)
+    EXPECT_TRUE(inside ? Agrees(pixels[0][i], pixels[1][i], reference == c.follows)
                        : pixels[0][i] == base[i] && pixels[1][i] == base[i])
         << what << ": pixel " << at << " channel " << i % 4 << ", four-pixel loop " << pixels[0][i] << ", reference "
         << pixels[1][i] << (inside ? "" : " (outside the run or the fourth channel)");
