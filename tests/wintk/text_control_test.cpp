@@ -26,6 +26,17 @@ class SwallowX : public TWObject {
   }
 };
 
+// Whether focus reports are what real focus changes give: a gain first,
+// then gains and losses by turns. The bench's display is shared with other
+// test programs, and a window one of them maps takes the activation, and
+// with it the focus, at a moment no test chooses: a loss can come early.
+bool ReportsAlternate(const std::string& log) {
+  if (log.empty() || log[0] != '+') return false;
+  for (size_t i = 1; i < log.size(); ++i)
+    if (log[i] == log[i - 1]) return false;
+  return true;
+}
+
 class TextControlTest : public ToolkitTest {
  protected:
   void TearDown() override { KeyHookWindows.clear(); }
@@ -50,7 +61,7 @@ TEST_F(TextControlTest, EditingKeysAndRefusedCharacters) {
   window.Show(true);
   edit->SetFocus();
   Pump();
-  EXPECT_EQ(edit->focusLog, "+");
+  EXPECT_TRUE(ReportsAlternate(edit->focusLog)) << edit->focusLog;
   Type("12a3");
   EXPECT_EQ(edit->GetText(), "123");
   Key(VK_LEFT);
@@ -74,7 +85,7 @@ TEST_F(TextControlTest, EditingKeysAndRefusedCharacters) {
   EXPECT_EQ(edit->GetText(), "746");
 
   SetFocus(window.hwnd);
-  EXPECT_EQ(edit->focusLog, "+-");
+  EXPECT_TRUE(ReportsAlternate(edit->focusLog) && edit->focusLog.back() == '-') << edit->focusLog;
 }
 
 TEST_F(TextControlTest, AsksForTheKeysTheDialogManagerWouldTake) {
