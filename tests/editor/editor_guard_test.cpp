@@ -1,10 +1,11 @@
 // A fault inside the open editor, in each place the system enters the
 // toolkit: a click, a timer, a paint, a resize (sent from inside a system
 // call), and in the CPU drawing of a picture, which is our own code and so
-// no quiet retry may swallow. The host layer and the editor are linked in
-// and driven through the simulated host. Each fault leaves one dump and the message, ends the
-// editor as a cancel (the effect's flare as after Cancel, the host window
-// enabled), and the next command works. One fault per test: dumps are slow.
+// no quiet retry may swallow. The host layer and the editor are linked in and driven through the simulated
+// host. Each fault leaves one dump and the message, ends the editor as a
+// cancel (the effect's flare as after Cancel, the host window enabled),
+// leaves the host's thread as it was, and the next command works. One fault
+// per test: dumps are slow.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@
 #include "recording_seams.h"
 #include "wintk/dispatch.h"
 #include "wintk/guard.h"
+#include "wintk/painter.h"
 #include "wintk/timer.h"
 #include "wintk_fixture.h"
 
@@ -61,6 +63,13 @@ volatile int* volatile g_nowhere = nullptr;
 
 enum class FaultIn { kClick, kTimer, kPaint, kResize, kCpuPicture };
 
+// What the paint that faulted had made: its memory DC and bitmap.
+struct FaultedPaint {
+  HDC memoryDC = nullptr;
+  HBITMAP memoryBitmap = nullptr;
+};
+FaultedPaint g_faultedPaint;
+
 // A panel of the editor that faults in one of its handlers.
 class FaultyPanel : public TWPanel {
  public:
@@ -72,7 +81,12 @@ class FaultyPanel : public TWPanel {
     if (where_ == FaultIn::kTimer) Fault();
   }
   void OnPaint() override {
-    if (where_ == FaultIn::kPaint && armed) Fault();
+    if (where_ == FaultIn::kPaint && armed) {
+      // Half way through drawing, its painter open.
+      TWPainter painter(this);
+      g_faultedPaint = {painter.memoryDC, painter.memoryBitmap};
+      Fault();
+    }
     TWObject::OnPaint();
   }
   void OnSize() override {
@@ -96,6 +110,19 @@ void FaultInTheCpuDrawing(FlareRenderer* r) {
   g_gpuAttempt = nullptr;
   g_faultedRenderer = r;
   FaultyPanel::Fault();
+}
+
+// The calling thread's DPI awareness (DPI_AWARENESS: 0 unaware, 1 system,
+// 2 per monitor), looked up at run time as the toolkit does; -1 where the
+// system has no such functions.
+int ThreadDpiAwareness() {
+  typedef DPI_AWARENESS_CONTEXT(WINAPI * GetContext)();
+  typedef int(WINAPI * AwarenessOf)(DPI_AWARENESS_CONTEXT);
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  auto get = reinterpret_cast<GetContext>(reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto awareness = reinterpret_cast<AwarenessOf>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  return get && awareness ? awareness(get()) : -1;
 }
 
 HWND FindEditor() {
@@ -197,8 +224,12 @@ class EditorGuardTest : public ::testing::TestWithParam<FaultIn> {
     host.comp().Reset(160, 90);
     ASSERT_EQ(host.ApplyEffect(), PF_Err_NONE);
     ASSERT_EQ(host.Call(PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
+    // The host's thread is DPI-aware, as a host's is: the toolkit makes its
+    // windows and paints DPI-unaware, each time only for the call.
+    hostDpiContext_ = SetThreadDpiContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
   }
   void TearDown() override {
+    if (hostDpiContext_) SetThreadDpiContext(hostDpiContext_);
     host.ClearParams();
     host.Call(PF_Cmd_SEQUENCE_SETDOWN);
     host.Call(PF_Cmd_GLOBAL_SETDOWN);
@@ -207,6 +238,9 @@ class EditorGuardTest : public ::testing::TestWithParam<FaultIn> {
   PF_Handle Options() { return host.ParamById(kIdOptions)->u.arb_d.value; }
 
   fxhost::SimHost host;
+
+ private:
+  DPI_AWARENESS_CONTEXT hostDpiContext_ = nullptr;
 };
 
 TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
@@ -221,6 +255,9 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   std::unique_ptr<HostRenderer> hostRenderer;
   if (GetParam() == FaultIn::kCpuPicture) hostRenderer = std::make_unique<HostRenderer>(&host.in_data());
   g_faultedRenderer = nullptr;
+  g_faultedPaint = {};
+  const int awareness = ThreadDpiAwareness();
+  ASSERT_NE(awareness, 0) << "the host's thread is DPI-aware";
 
   Trigger trigger{GetParam()};
   g_trigger = &trigger;
@@ -248,6 +285,14 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
     EXPECT_FALSE(hostRenderer->renderer.frame.open) << "the frame the fault left open";
   }
   for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
+  // The host's thread as it was: its DPI awareness, and no paint left begun
+  // with what it had made.
+  EXPECT_EQ(ThreadDpiAwareness(), awareness);
+  if (GetParam() == FaultIn::kPaint) {
+    ASSERT_NE(g_faultedPaint.memoryDC, nullptr) << "the paint did not fault";
+    EXPECT_EQ(GetObjectType(g_faultedPaint.memoryDC), 0u) << "the memory DC of the paint";
+    EXPECT_EQ(GetObjectType(g_faultedPaint.memoryBitmap), 0u) << "the memory bitmap of the paint";
+  }
 
   // The next command: the editor opens again and its OK is kept.
   fxhost::DialogCloser ok(L"Lumivane Options", L"OK");
@@ -255,6 +300,7 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
   EXPECT_EQ(ok.closed().size(), 1u);
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 2);
+  EXPECT_EQ(ThreadDpiAwareness(), awareness);
 }
 
 std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
@@ -266,6 +312,43 @@ INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
                          ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize,
                                            FaultIn::kCpuPicture),
                          &HandlerName);
+
+// The toolkit's DPI-unaware scope and a painter that a fault cuts short,
+// caught by the host's guard outside any window procedure (around a window
+// procedure the system puts the thread's DPI context back by itself): the
+// thread's DPI context is as it was, and the paint's memory DC and bitmap
+// are gone.
+TEST(ToolkitGuardTest, AFaultInAPaintOutsideAWindowProcedureLeavesTheThreadAsItWas) {
+  ASSERT_TRUE(fxhost::StartHostGdiplus());
+  InstallToolkitThreadGuard();
+  const DPI_AWARENESS_CONTEXT hostContext = SetThreadDpiContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  const int awareness = ThreadDpiAwareness();
+  ASSERT_NE(awareness, 0) << "the host's thread is DPI-aware";
+  TWWindow window(nullptr, {0, 0}, {80, 60}, "a paint that faults", 0);
+  g_faultedPaint = {};
+  auto dumps = std::make_unique<DumpFolder>();
+  bool faulted = false;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("a fault in a paint", 240);
+    faulted = RunToolkitGuarded(
+        [](void* w) {
+          TWDpiUnawareScope unaware;
+          TWPainter painter(static_cast<TWWindow*>(w));
+          g_faultedPaint = {painter.memoryDC, painter.memoryBitmap};
+          FaultyPanel::Fault();
+        },
+        &window);
+    EXPECT_EQ(closer.closed().size(), 1u) << "one crash message";
+  }
+  EXPECT_TRUE(faulted);
+  EXPECT_EQ(dumps->Dumps().size(), 1u);
+  EXPECT_EQ(ThreadDpiAwareness(), awareness);
+  ASSERT_NE(g_faultedPaint.memoryDC, nullptr) << "the paint did not begin";
+  EXPECT_EQ(GetObjectType(g_faultedPaint.memoryDC), 0u) << "the memory DC of the paint";
+  EXPECT_EQ(GetObjectType(g_faultedPaint.memoryBitmap), 0u) << "the memory bitmap of the paint";
+  if (hostContext) SetThreadDpiContext(hostContext);
+}
 
 // A child whose destructor faults: the window holding it faults while it
 // is torn down, before its own base destructor runs.
@@ -367,6 +450,50 @@ TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsTornDownLeavesNoKeyHook) {
 
 DadovaInterface* OpenEditor() {
   return dynamic_cast<DadovaInterface*>(TWObject::FromWindow(FindEditor()));
+}
+
+// From a thread timer inside the editor's modal loop: a child whose
+// destructor faults goes into the editor, then a press on the preview draws
+// it on the CPU, whose drawing faults once.
+void FaultInAPictureThenInTheTeardown(void* pressed) {
+  DadovaInterface* editor = OpenEditor();
+  if (!editor) return;
+  new TeardownFault(editor);
+  *static_cast<bool*>(pressed) = true;
+  g_gpuAttempt = &FaultInTheCpuDrawing;
+  SendMessageW(editor->previewWindow->display->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  g_gpuAttempt = nullptr;
+  if (FindEditor()) editor->Finish(1);  // the picture's fault was swallowed
+}
+
+// A fault in a picture's drawing leaves its frame open (the guard around the
+// handler ends the editor); the frame is closed once the editor is gone.
+// A second fault before that, as the editor is torn down, ends the command
+// in the entry point's guard: the frame is closed all the same, and the
+// command leaves none of the host's handles locked.
+class TeardownGuardTest : public EditorGuardTest {};
+
+TEST_F(TeardownGuardTest, AFaultInTheTeardownAfterAPictureFaultLeavesNoFrameOpen) {
+  auto dumps = std::make_unique<DumpFolder>();
+  HostRenderer hostRenderer(&host.in_data());
+  g_faultedRenderer = nullptr;
+  bool pressed = false;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    ThreadTimer timer(100, &FaultInAPictureThenInTheTeardown, &pressed);
+    Watchdog watchdog("the editor after faults in a picture and its teardown", 300);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_INTERNAL_STRUCT_DAMAGED) << "the teardown's fault ends the command";
+    EXPECT_TRUE(timer.fired());
+    EXPECT_EQ(closer.closed().size(), 2u) << "a crash message for each fault";
+  }
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(g_faultedRenderer, &hostRenderer.renderer) << "the picture did not fault";
+  EXPECT_EQ(dumps->Dumps().size(), 2u);
+  EXPECT_EQ(FindEditor(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(host.main_window()));
+  EXPECT_FALSE(hostRenderer.renderer.frame.open) << "the frame the picture's fault left open";
+  EXPECT_FALSE(hostRenderer.renderer.cpu.locked);
+  for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the faults: " << c;
 }
 
 template <typename Tile>
