@@ -1,7 +1,8 @@
 // A fault inside the open editor, in each place the system enters the
 // toolkit: a click, a timer, a paint, a resize (sent from inside a system
-// call), and in the CPU drawing of a picture, which is our own code and so
-// no quiet retry may swallow. The host layer and the editor are linked in and driven through the simulated
+// call), and in the CPU drawing of a picture or the reading of its lens
+// picture, which are our own code and so no quiet retry may swallow. The
+// host layer and the editor are linked in and driven through the simulated
 // host. Each fault leaves one dump and the message, ends the editor as a
 // cancel (the effect's flare as after Cancel, the host window enabled),
 // leaves the host's thread as it was, and the next command works. One fault
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +32,8 @@
 #include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/renderer.h"
+#include "common/png_io.h"
+#include "engine/param_ids.h"
 #include "fxhost/dialog_closer.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_ui_services.h"
@@ -61,7 +65,7 @@ namespace {
 
 volatile int* volatile g_nowhere = nullptr;
 
-enum class FaultIn { kClick, kTimer, kPaint, kResize, kCpuPicture };
+enum class FaultIn { kClick, kTimer, kPaint, kResize, kCpuPicture, kLensPicture };
 
 // What the paint that faulted had made: its memory DC and bitmap.
 struct FaultedPaint {
@@ -125,6 +129,76 @@ int ThreadDpiAwareness() {
   return get && awareness ? awareness(get()) : -1;
 }
 
+// The lens picture of the tests: a PNG file of its own, 7 x 5 pixels, so
+// that its pixels take a handle of a size nothing else asks for.
+constexpr int32_t kLensWidth = 7, kLensHeight = 5;
+constexpr uint64_t kLensBytes = uint64_t(kLensWidth) * kLensHeight * 4;
+
+// A renderer's memory over another, watching the handle that the lens
+// picture's pixels take as its file is read: the first such handle may be
+// a processor fault instead, or every one refused; it counts those asked
+// for while the renderer's frame is open on the GPU.
+class LensMemory final : public HandleMemory {
+ public:
+  explicit LensMemory(HandleMemory* under) : under_(under) {}
+  MemoryHandle NewHandle(uint64_t bytes) override {
+    if (bytes == kLensBytes) {
+      if (renderer && renderer->frame.open && renderer->frame.gpuActive) ++askedInGpuFrame;
+      if (faultOnce) {
+        faultOnce = false;
+        ++faults;
+        *g_nowhere = 1;
+      }
+      if (refuse) return nullptr;
+    }
+    return under_->NewHandle(bytes);
+  }
+  void* LockHandle(MemoryHandle h) override { return under_->LockHandle(h); }
+  void UnlockHandle(MemoryHandle h) override { under_->UnlockHandle(h); }
+  void DisposeHandle(MemoryHandle h) override { under_->DisposeHandle(h); }
+
+  const FlareRenderer* renderer = nullptr;
+  bool faultOnce = false;
+  bool refuse = false;
+  int faults = 0;
+  int askedInGpuFrame = 0;
+
+ private:
+  HandleMemory* under_;
+};
+
+// Points the flare's lens pass at lens list index 1 and makes it draw.
+void UseLensPicture(Flare* flare) {
+  FindParam(flare, pid::kTextureImage)->value.texture.index = 1;
+  FindParam(flare, pid::kLensRadius)->value.f = 50;
+  FindParam(flare, pid::kScale)->value.point = {100, 100, 0};
+}
+
+std::string WriteLensPicture() {
+  wchar_t folder[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, folder);
+  char narrow[MAX_PATH * 3] = "";
+  WideCharToMultiByte(CP_UTF8, 0, folder, -1, narrow, sizeof narrow, nullptr, nullptr);
+  const std::string path = std::string(narrow) + "lv_guard_lens_" + std::to_string(GetCurrentProcessId()) + ".png";
+  std::vector<uint8_t> argb(size_t(kLensBytes), 0xFF);
+  EXPECT_TRUE(WritePngArgb8(path, argb.data(), kLensWidth, kLensHeight, kLensWidth * 4));
+  return path;
+}
+
+// The memory of the renderer whose lens picture faults as it is read.
+LensMemory* g_lensMemory = nullptr;
+
+// Adds a lens picture file to the renderer's lens list, at index 1;
+// returns the file's path.
+std::string AddLensPicture(FlareRenderer* renderer) {
+  TextureEntry lens;
+  lens.name = "Guard Glass";
+  lens.path = WriteLensPicture();
+  const std::string path = lens.path;
+  renderer->lensTextures.insert(renderer->lensTextures.begin() + 1, std::move(lens));
+  return path;
+}
+
 HWND FindEditor() {
   HWND found = nullptr;
   EnumThreadWindows(
@@ -160,10 +234,16 @@ void SetOffTheFault(void*) {
   // An edit the fault must give up.
   editor->document->elements.resize(1);
   editor->NotifyChanged(true, true);
-  if (t.where == FaultIn::kCpuPicture) {
-    // A press on the preview draws it again, on the CPU here (the host's
-    // renderer), whose drawing faults once.
-    g_gpuAttempt = &FaultInTheCpuDrawing;
+  if (t.where == FaultIn::kCpuPicture || t.where == FaultIn::kLensPicture) {
+    // A press on the preview draws it again: on the CPU (the host's
+    // renderer), whose drawing faults once; or on the GPU with a lens
+    // picture, whose reading from its file faults once.
+    if (t.where == FaultIn::kCpuPicture) {
+      g_gpuAttempt = &FaultInTheCpuDrawing;
+    } else {
+      UseLensPicture(editor->document);
+      g_lensMemory->faultOnce = true;
+    }
     SendMessageW(editor->previewWindow->display->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     g_gpuAttempt = nullptr;
     // A fault swallowed on the way leaves the editor open: ended here, so
@@ -192,25 +272,33 @@ void SetOffTheFault(void*) {
       panel->SetClientSize({60, 30});  // WM_SIZE, sent from inside the system's call
       break;
     case FaultIn::kCpuPicture:  // set off above
+    case FaultIn::kLensPicture:
       break;
   }
 }
 
-// The host's renderer as global set-up makes it, on the CPU: its buffers are
-// the host's handles, whose locks the simulated host checks at the end of
-// every command. The host layer's TheRenderer() answers it while it lives.
+// The host's renderer as global set-up makes it, on the CPU or the GPU
+// (without the self-test): its buffers are the host's handles, whose locks
+// the simulated host checks at the end of every command. The host layer's
+// TheRenderer() answers it while it lives. Its lens list holds one picture
+// file (index 1).
 struct HostRenderer {
-  explicit HostRenderer(const PF_InData* in) {
-    memory.Adopt(in);
-    renderer.gpu.disabled = 1;
+  HostRenderer(const PF_InData* in, bool gpu) {
+    hostMemory.Adopt(in);
+    renderer.gpu.disabled = gpu ? 0 : 1;
+    renderer.gpu.selfTest = 0;
     InitRenderer(&renderer, &memory, "");
+    lensFile = AddLensPicture(&renderer);
     g_seams.renderer = &renderer;
   }
   ~HostRenderer() {
     g_seams.renderer = nullptr;
     ReleaseRenderer(&renderer);
+    std::remove(lensFile.c_str());
   }
-  HostHandleMemory memory;
+  std::string lensFile;
+  HostHandleMemory hostMemory;
+  LensMemory memory{&hostMemory};
   FlareRenderer renderer;
 };
 
@@ -253,7 +341,14 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   // product: the frame the fault leaves open holds the host's handles
   // locked, which the host's check at the end of the command sees.
   std::unique_ptr<HostRenderer> hostRenderer;
-  if (GetParam() == FaultIn::kCpuPicture) hostRenderer = std::make_unique<HostRenderer>(&host.in_data());
+  if (GetParam() == FaultIn::kCpuPicture || GetParam() == FaultIn::kLensPicture) {
+    const bool gpu = GetParam() == FaultIn::kLensPicture;
+    hostRenderer = std::make_unique<HostRenderer>(&host.in_data(), gpu);
+    if (gpu && hostRenderer->renderer.gpu.status != kGpuReady)
+      GTEST_SKIP() << "no GPU context here (status " << hostRenderer->renderer.gpu.status << ")";
+    host.ParamById(kIdGpu)->u.bd.value = gpu ? 1 : 0;
+    g_lensMemory = &hostRenderer->memory;
+  }
   g_faultedRenderer = nullptr;
   g_faultedPaint = {};
   const int awareness = ThreadDpiAwareness();
@@ -280,8 +375,14 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 1);
   EXPECT_EQ(OptionsElementCount(Options()), elements);
   EXPECT_EQ(OptionsFirstTrigger(Options()), 0);
-  if (hostRenderer) {
+  if (GetParam() == FaultIn::kCpuPicture) {
     EXPECT_EQ(g_faultedRenderer, &hostRenderer->renderer) << "the fault was not in the host's renderer";
+  }
+  if (GetParam() == FaultIn::kLensPicture) {
+    EXPECT_EQ(hostRenderer->memory.faults, 1) << "the lens picture was not read";
+    EXPECT_EQ(hostRenderer->renderer.gpu.status, kGpuReady) << "taken for a fault of the GPU";
+  }
+  if (hostRenderer) {
     EXPECT_FALSE(hostRenderer->renderer.frame.open) << "the frame the fault left open";
   }
   for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
@@ -301,16 +402,17 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   EXPECT_EQ(ok.closed().size(), 1u);
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 2);
   EXPECT_EQ(ThreadDpiAwareness(), awareness);
+  g_lensMemory = nullptr;
 }
 
 std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
-  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize", "CpuPicture"};
+  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize", "CpuPicture", "LensPicture"};
   return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
                          ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize,
-                                           FaultIn::kCpuPicture),
+                                           FaultIn::kCpuPicture, FaultIn::kLensPicture),
                          &HandlerName);
 
 // The toolkit's DPI-unaware scope and a painter that a fault cuts short,
@@ -475,7 +577,7 @@ class TeardownGuardTest : public EditorGuardTest {};
 
 TEST_F(TeardownGuardTest, AFaultInTheTeardownAfterAPictureFaultLeavesNoFrameOpen) {
   auto dumps = std::make_unique<DumpFolder>();
-  HostRenderer hostRenderer(&host.in_data());
+  HostRenderer hostRenderer(&host.in_data(), false);
   g_faultedRenderer = nullptr;
   bool pressed = false;
   {
@@ -803,6 +905,36 @@ TEST(EditorPictureGuardTest, ALanguageExceptionInTheCpuDrawIsRetriedQuietly) {
   EXPECT_TRUE(dumps->Dumps().empty());
   EXPECT_TRUE(IsWindow(glow.editor->hwnd)) << "the editor stays open";
   EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the second attempt";
+}
+
+// The GPU's attempt at a picture runs in the quiet guard, so it reads no
+// file: a lens picture that could not be read ahead (here its memory is
+// refused every time) is left out of the GPU's frame, never read inside it,
+// and the GPU stays in use.
+TEST(EditorPictureGuardTest, TheGpusAttemptReadsNoLensPicture) {
+  InstallToolkitThreadGuard();
+  HeapMemory heap;
+  LensMemory memory(&heap);
+  FlareRenderer renderer;
+  memory.renderer = &renderer;
+  InitRenderer(&renderer, &memory, "");
+  if (renderer.gpu.status != kGpuReady) {
+    ReleaseRenderer(&renderer);
+    GTEST_SKIP() << "no GPU context here (status " << renderer.gpu.status << ")";
+  }
+  const std::string lensFile = AddLensPicture(&renderer);
+  {
+    GlowEditor glow(&renderer);
+    ASSERT_TRUE(glow.editor);
+    UseLensPicture(&glow.flare);
+    memory.refuse = true;
+    EXPECT_TRUE(glow.PressPreview("a preview whose lens picture cannot be had", 60)) << "no crash message";
+    EXPECT_EQ(memory.askedInGpuFrame, 0) << "the lens picture was read inside the GPU's attempt";
+    EXPECT_EQ(renderer.gpu.status, kGpuReady);
+    EXPECT_TRUE(IsWindow(glow.editor->hwnd));
+  }
+  ReleaseRenderer(&renderer);
+  std::remove(lensFile.c_str());
 }
 
 }  // namespace
