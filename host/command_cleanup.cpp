@@ -33,26 +33,30 @@ bool PopNewestCleanup(CleanupAction* action, void** arg) {
   return true;
 }
 
-CleanupEntry::CleanupEntry(CleanupAction action, void* arg) : slot_(kNoSlot) {
+size_t AddCleanup(CleanupAction action, void* arg) {
   Registry& r = t_registry;
-  if (r.depth == kCapacity) return;
+  if (r.depth == kCapacity) return kNoSlot;
   r.entries[r.depth] = Entry{action, arg};
-  slot_ = r.depth++;
+  return r.depth++;
 }
 
-void CleanupEntry::Dismiss() {
-  if (slot_ == kNoSlot) return;
+void DismissCleanup(size_t slot) {
+  if (slot == kNoSlot) return;
   Registry& r = t_registry;
   // Entries are released in reverse order of registration, so this one is
   // normally the newest. Should a holder let go out of order, its action is
   // only cleared: the slot goes when the entries above it go.
-  if (slot_ < r.depth) {
-    if (slot_ + 1 == r.depth) {
+  if (slot < r.depth) {
+    if (slot + 1 == r.depth) {
       --r.depth;
       while (r.depth > 0 && r.entries[r.depth - 1].action == nullptr) --r.depth;
     } else {
-      r.entries[slot_].action = nullptr;
+      r.entries[slot].action = nullptr;
     }
   }
+}
+
+void CleanupEntry::Dismiss() {
+  DismissCleanup(slot_);
   slot_ = kNoSlot;
 }

@@ -27,11 +27,17 @@ size_t CleanupDepth();
 // already let go); false when the registry is empty.
 bool PopNewestCleanup(CleanupAction* action, void** arg);
 
+// A CleanupEntry's two halves, for holders that cannot include this header
+// (the toolkit's, handed over by host/toolkit_thread_guard.cpp): the slot
+// AddCleanup returns is the one DismissCleanup takes back.
+size_t AddCleanup(CleanupAction action, void* arg);
+void DismissCleanup(size_t slot);
+
 // Registers `action(arg)` until destroyed or dismissed. Not copyable; lives on
 // the stack of the code that holds the resource.
 class CleanupEntry {
  public:
-  CleanupEntry(CleanupAction action, void* arg);
+  CleanupEntry(CleanupAction action, void* arg) : slot_(AddCleanup(action, arg)) {}
   ~CleanupEntry() { Dismiss(); }
   CleanupEntry(const CleanupEntry&) = delete;
   CleanupEntry& operator=(const CleanupEntry&) = delete;

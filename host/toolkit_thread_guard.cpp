@@ -1,5 +1,6 @@
 #include "host/toolkit_thread_guard.h"
 
+#include "host/command_cleanup.h"
 #include "host/crash_guard.h"
 #include "wintk/guard.h"
 
@@ -53,4 +54,5 @@ bool QuietGuardedCall(void (*body)(void*), void* context) {
 void InstallToolkitThreadGuard() {
   SetToolkitGuard(&GuardedThreadCall);
   SetToolkitQuietGuard(&QuietGuardedCall);
+  SetToolkitCleanup(&AddCleanup, &DismissCleanup);
 }

@@ -16,6 +16,8 @@
 // caught and treated as a fault, and processor faults are not caught.
 #pragma once
 
+#include <cstddef>
+
 // Calls body(context); true when the call faulted (the guard has then
 // written its dump and told the user).
 typedef bool (*TWGuardedCall)(void (*body)(void* context), void* context);
@@ -32,6 +34,37 @@ bool RunToolkitGuarded(void (*body)(void* context), void* context);
 // (SetToolkitQuietGuard); until then only language exceptions are.
 void SetToolkitQuietGuard(TWGuardedCall guard);
 bool RunQuietGuarded(void (*body)(void* context), void* context);
+
+// What a fault must not leave behind. A processor fault caught by the
+// host's guard skips the destructors of every frame between the fault and
+// the guard, so whatever such a frame holds beyond its own life (the
+// thread's DPI context, a paint begun on a window, a renderer's frame)
+// registers an undo action for as long as it holds it: the guard runs the
+// actions registered since it was entered, newest first, before it unwinds,
+// while those frames still exist. The registry is the host's
+// (host/command_cleanup.h), handed to the toolkit with the guards; until
+// then nothing is registered, and no processor fault is caught either.
+// `add` returns a ticket that `dismiss` takes back.
+typedef size_t (*TWCleanupAdd)(void (*action)(void* arg), void* arg);
+typedef void (*TWCleanupDismiss)(size_t ticket);
+void SetToolkitCleanup(TWCleanupAdd add, TWCleanupDismiss dismiss);
+
+// Registers action(arg) until destroyed or dismissed. Lives beside what it
+// gives back (on the stack, or as the last member of an object there).
+class TWFaultCleanup {
+ public:
+  TWFaultCleanup(void (*action)(void* arg), void* arg);
+  ~TWFaultCleanup() { Dismiss(); }
+  TWFaultCleanup(const TWFaultCleanup&) = delete;
+  TWFaultCleanup& operator=(const TWFaultCleanup&) = delete;
+
+  // What it guards was given back normally: forget the action.
+  void Dismiss();
+
+ private:
+  TWCleanupDismiss dismiss_ = nullptr;  // the registry it went into, if any
+  size_t ticket_ = 0;
+};
 
 // A handler of a message or a timer: a fault in it ends the modal toolkit
 // windows of this thread as cancelled (CancelModalWindows). True when it

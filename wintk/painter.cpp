@@ -57,6 +57,13 @@ TWPainter::TWPainter(TWObject* measuredObject, MeasureOnly) : owner(measuredObje
 }
 
 TWPainter::~TWPainter() {
+  abandonAfterFault_.Dismiss();
+  Release(true);
+}
+
+void TWPainter::Abandon(void* painter) { static_cast<TWPainter*>(painter)->Release(false); }
+
+void TWPainter::Release(bool show) {
   outlinePen.reset();
   fillBrush.reset();
   textBrush.reset();
@@ -66,8 +73,10 @@ TWPainter::~TWPainter() {
     DeleteDC(memoryDC);
     return;
   }
-  const TWSize size = ClientSizeOf(owner->hwnd);
-  BitBlt(windowDC, captureOffset_.x, captureOffset_.y, size.width, size.height, memoryDC, 0, 0, SRCCOPY);
+  if (show) {
+    const TWSize size = ClientSizeOf(owner->hwnd);
+    BitBlt(windowDC, captureOffset_.x, captureOffset_.y, size.width, size.height, memoryDC, 0, 0, SRCCOPY);
+  }
   SelectObject(memoryDC, previousBitmap_);
   DeleteObject(memoryBitmap);
   DeleteDC(memoryDC);

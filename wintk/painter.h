@@ -67,10 +67,17 @@ class TWPainter {
 
  private:
   enum class Target { kWindow, kCapture, kMeasure };
-  Target target_;
+  Target target_ = Target::kMeasure;  // until a paint has begun
   HGDIOBJ previousBitmap_ = nullptr;
   TWPoint captureOffset_;
   std::unique_ptr<Gdiplus::StringFormat> TypographicFormat() const;
+  // Gives back the drawing objects, the memory bitmap and DC, and ends the
+  // paint; `show` copies the picture to its target first.
+  void Release(bool show);
+  // A fault caught further out skips the destructor: the paint still ends
+  // (a half-drawn picture is not shown) and nothing it made is left.
+  static void Abandon(void* painter);
+  TWFaultCleanup abandonAfterFault_{&Abandon, this};
 };
 
 // Paints `root` and its visible descendants, each through its own OnPaint

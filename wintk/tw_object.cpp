@@ -60,7 +60,13 @@ DPI_AWARENESS_CONTEXT SetThreadDpiContext(DPI_AWARENESS_CONTEXT context) {
 
 TWDpiUnawareScope::TWDpiUnawareScope() : previous_(SetThreadDpiContext(DPI_AWARENESS_CONTEXT_UNAWARE)) {}
 TWDpiUnawareScope::~TWDpiUnawareScope() {
-  if (previous_) SetThreadDpiContext(previous_);
+  restoreAfterFault_.Dismiss();
+  Restore(this);
+}
+
+void TWDpiUnawareScope::Restore(void* scope) {
+  const DPI_AWARENESS_CONTEXT previous = static_cast<TWDpiUnawareScope*>(scope)->previous_;
+  if (previous) SetThreadDpiContext(previous);
 }
 
 HWND CreateWindowDpiUnaware(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "wintk/bitmap.h"
+#include "wintk/guard.h"
 
 class TWSizer;
 class TWObject;
@@ -227,7 +228,9 @@ HWND CreateWindowDpiUnaware(DWORD exStyle, const wchar_t* className, const wchar
                             int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                             void* param);
 
-// Restores the thread's DPI context when it goes out of scope.
+// Restores the thread's DPI context when it goes out of scope, and when a
+// fault inside it is caught further out: the thread is the host's, whose
+// own windows must not become DPI-unaware for the rest of the session.
 class TWDpiUnawareScope {
  public:
   TWDpiUnawareScope();
@@ -236,5 +239,7 @@ class TWDpiUnawareScope {
   TWDpiUnawareScope& operator=(const TWDpiUnawareScope&) = delete;
 
  private:
+  static void Restore(void* scope);
   DPI_AWARENESS_CONTEXT previous_;
+  TWFaultCleanup restoreAfterFault_{&Restore, this};
 };

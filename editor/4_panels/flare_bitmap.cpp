@@ -12,6 +12,7 @@
 #include "engine/flare_document.h"
 #include "engine/heap_memory.h"
 #include "engine/param_ids.h"
+#include "engine/render/after_passes.h"
 #include "engine/render/flare_render.h"
 #include "engine/render/frame.h"
 #include "engine/render/gpu_seam.h"
@@ -96,6 +97,7 @@ bool RenderAttempt(FlareRenderer* renderer, const PictureJob& job, bool onGpu) {
   request.timeSeconds = job.timeSeconds;
   request.gpuWish = onGpu;
   request.cpuFallback = !onGpu;
+  request.readsLensFile = !onGpu;
   request.flags = 3;
   request.weight = 1;
   if (BeginFrame(renderer, request) == 0) {
@@ -143,9 +145,16 @@ bool CpuAttemptThrew(FlareRenderer* renderer, const PictureJob& job) {
 // processor fault there is a fault of our own code, which is not caught
 // here but goes on to the crash guard around the handler (dump, message,
 // the editor ended as a cancel), as any other fault does. Language
-// exceptions on the CPU are retried.
+// exceptions on the CPU are retried. For the same reason the lens picture
+// is read from its file before the GPU's attempt, outside the quiet guard.
 bool AttemptFailed(FlareRenderer* renderer, const PictureJob& job) {
   if (!MayDrawOnGpu(renderer, job)) return CpuAttemptThrew(renderer, job);
+  try {
+    LoadLensPictureOf(renderer, job.flare);
+  } catch (...) {
+    // No memory to read it: the frame goes without it, as with a file
+    // that cannot be read, and the next picture reads it again.
+  }
   GpuAttempt call{renderer, &job, false};
   if (RunQuietGuarded(&RunGpuAttempt, &call)) return true;
   return !call.begun && CpuAttemptThrew(renderer, job);

@@ -39,7 +39,8 @@ void RenderFlareBitmap(LVPreviewWindow* preview, TWBitmap* bitmap, const Flare* 
 // Gives back the frame that a processor fault in a picture's CPU drawing
 // left open, its buffers locked, on `renderer` (the editor's; may be null)
 // and on the editor's own. The crash guard that ends the editor after such
-// a fault skips the drawing's FinishFrame; the editor calls this as it ends,
+// a fault skips the drawing's FinishFrame; the editor calls this as it ends
+// (and has the guard call it when a fault ends the command before that),
 // so that no lock outlives it: the host's renderer holds the host's handles,
 // which must not stay locked past the command, and the editor's own renderer
 // lives on for the next editor.

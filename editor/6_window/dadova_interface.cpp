@@ -356,6 +356,13 @@ void DadovaInterface::Finish(int answer) {
   Close();
 }
 
+void DadovaInterface::Close() {
+  // Ending the modal loop hands the focus back to the owner first: a text
+  // entry commits there, while the window is already on its way out.
+  closing = true;
+  LVPanelOwner::Close();
+}
+
 void DadovaInterface::RunCommand(int command) {
   switch (command) {
     case kCommandDuplicate:

@@ -49,6 +49,9 @@ class DadovaInterface : public LVPanelOwner {
   // and its key hook included. Null then: the caller answers as a cancel.
   static std::unique_ptr<DadovaInterface> Open(const EditorSession& session);
 
+  // Every way the window goes (Finish, the close box, the cancel that
+  // follows a fault in a handler) marks it closing first.
+  void Close() override;
   void OnPaint() override;
   void OnTimer(int userId) override;
   void OnKeyHook(TWKeyEvent& event) override;
@@ -103,7 +106,7 @@ class DadovaInterface : public LVPanelOwner {
   bool historyUnrecorded = false;
   // The user has been told that an edit could not be recorded.
   bool historyUnrecordedTold = false;
-  // Set as the window starts to go (Finish, the destructor): a name or
+  // Set as the window starts to go (Finish, Close, the destructor): a name or
   // value still being typed then commits as it loses the focus, and no
   // message may open a modal loop over a window that is being torn down.
   bool closing = false;

@@ -5,6 +5,7 @@
 #include "editor/1_core/editor_settings.h"
 #include "editor/4_panels/flare_bitmap.h"
 #include "editor/6_window/dadova_interface.h"
+#include "wintk/guard.h"
 
 namespace {
 
@@ -19,14 +20,22 @@ int RunEditorWindow(const EditorSession& session) {
   return result;
 }
 
+void CloseFaultedPictureFramesOf(void* renderer) {
+  CloseFaultedPictureFrames(static_cast<FlareRenderer*>(renderer));
+}
+
 }  // namespace
 
 int RunFlareEditor(const EditorSession& session) {
   // Without a document there is nothing to edit: as if cancelled.
   if (!IsUsableFlare(session.document)) return 1;
+  // A fault that the guard of a handler caught (while the editor was built
+  // or open) comes back here with the editor gone. One further out (in the
+  // preferences' writing, in the editor's teardown) ends the command: the
+  // guard closes the frames then.
+  TWFaultCleanup closeAfterFault(&CloseFaultedPictureFramesOf, session.renderer);
   const int result = RunEditorWindow(session);
-  // Every way out, a fault the guard ended the editor for included (while
-  // it was built or open), comes here with the editor gone.
+  closeAfterFault.Dismiss();
   CloseFaultedPictureFrames(session.renderer);
   return result;
 }

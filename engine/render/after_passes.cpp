@@ -162,8 +162,20 @@ TextureEntry* LensPictureForFrame(FlareRenderer* r) {
     return nullptr;
   if (r->frame.lightPositions.empty() || r->memory == nullptr) return nullptr;
   TextureEntry* entry = LensPassEntry(r, s.lensTexture);
-  if (entry == nullptr || !LoadLensPicture(r, entry) || entry->width <= 0 || entry->height <= 0) return nullptr;
+  if (entry == nullptr || (entry->pixels == nullptr && !r->frame.readsLensFile)) return nullptr;
+  if (!LoadLensPicture(r, entry) || entry->width <= 0 || entry->height <= 0) return nullptr;
   return entry;
+}
+
+void LoadLensPictureOf(FlareRenderer* r, const Flare* flare) {
+  // As the frame will read the flare's globals (RenderFlare): a pass that
+  // draws nothing reads nothing.
+  const FlareParam* lens = FindParam(flare, pid::kTextureImage);
+  const ParamXY scale = ParamPoint(flare, pid::kScale);
+  if (lens == nullptr || lens->value.texture.index == 0 || !(ParamFloat(flare, pid::kLensRadius) > 0.0f) ||
+      !(scale.x > 0.0f) || !(scale.y > 0.0f) || r->memory == nullptr)
+    return;
+  if (TextureEntry* entry = LensPassEntry(r, lens->value.texture.index)) LoadLensPicture(r, entry);
 }
 
 void ApplyLensTexture(FlareRenderer* r, float* pixels) {

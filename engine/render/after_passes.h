@@ -6,13 +6,20 @@
 
 #include "engine/memory_handles.h"
 
+struct Flare;
 struct FlareRenderer;
 struct TextureEntry;
 
 // The picture the lens texture pass draws in the current frame, loaded on
-// its first use; null when the pass draws nothing ("None", a radius or a
-// scale not above 0, no light, or a picture that cannot be had).
+// its first use (unless the frame reads no file); null when the pass draws
+// nothing ("None", a radius or a scale not above 0, no light, or a picture
+// that cannot be had).
 TextureEntry* LensPictureForFrame(FlareRenderer* renderer);
+
+// Reads the picture that the lens pass of `flare` would draw from its file,
+// if it has not been read yet: for a caller whose frame reads no file
+// (FrameRequest::readsLensFile).
+void LoadLensPictureOf(FlareRenderer* renderer, const Flare* flare);
 
 // Locks `handle` for an after-pass of the open frame and notes it in
 // frame.passLock until UnlockPassHandle; null when refused (nothing noted).

@@ -152,6 +152,7 @@ int32_t BeginFrame(FlareRenderer* r, const FrameRequest& q) {
   // A further sub-frame draws where the frame began.
   if (!continues) f.gpuActive = q.gpuWish && r->gpu.status == kGpuReady && r->gpu.contextOpen != 0;
   f.weight = q.weight;
+  f.readsLensFile = q.readsLensFile;
   f.orbSeed = -1;
   f.lightPositions.clear();
   f.lightBrightness.clear();

@@ -31,6 +31,12 @@ struct FrameRequest {
   // is not begun (kNotBegunOnGpu), so that a caller running GPU work inside
   // a guard that swallows faults can draw on the CPU outside that guard.
   bool cpuFallback = true;
+  // Whether the frame may read the lens pass's picture from its file on
+  // first use. False for a frame drawn inside a guard that swallows faults:
+  // decoding a file is our own code, whose fault must reach the crash
+  // guard, so such a caller reads the picture ahead (LoadLensPictureOf),
+  // outside that guard, and the frame draws only a picture already read.
+  bool readsLensFile = true;
   uint32_t flags = kFrameBegin;
   float weight = 1;  // FinishFrame scales the frame by it
 };

@@ -76,6 +76,7 @@ struct FrameState {
   // One entry per drawn flare, for the lens texture pass.
   std::vector<Float2> lightPositions;
   std::vector<float> lightBrightness;
+  bool readsLensFile = true;  // FrameRequest's
   // A frame is open from a successful BeginFrame to FinishFrame; a failed
   // BeginFrame leaves it closed and records its code, so that the frame
   // draws nothing and FinishFrame writes nothing and reports the code.

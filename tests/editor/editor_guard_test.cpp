@@ -1,14 +1,17 @@
 // A fault inside the open editor, in each place the system enters the
 // toolkit: a click, a timer, a paint, a resize (sent from inside a system
-// call), and in the CPU drawing of a picture, which is our own code and so
-// no quiet retry may swallow. The host layer and the editor are linked in
-// and driven through the simulated host. Each fault leaves one dump and the message, ends the
-// editor as a cancel (the effect's flare as after Cancel, the host window
-// enabled), and the next command works. One fault per test: dumps are slow.
+// call), and in the CPU drawing of a picture or the reading of its lens
+// picture, which are our own code and so no quiet retry may swallow. The
+// host layer and the editor are linked in and driven through the simulated
+// host. Each fault leaves one dump and the message, ends the editor as a
+// cancel (the effect's flare as after Cancel, the host window enabled),
+// leaves the host's thread as it was, and the next command works. One fault
+// per test: dumps are slow.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +32,8 @@
 #include "engine/render/frame.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/renderer.h"
+#include "common/png_io.h"
+#include "engine/param_ids.h"
 #include "fxhost/dialog_closer.h"
 #include "fxhost/sim_host.h"
 #include "fxhost/sim_ui_services.h"
@@ -39,6 +44,7 @@
 #include "recording_seams.h"
 #include "wintk/dispatch.h"
 #include "wintk/guard.h"
+#include "wintk/painter.h"
 #include "wintk/timer.h"
 #include "wintk_fixture.h"
 
@@ -59,7 +65,14 @@ namespace {
 
 volatile int* volatile g_nowhere = nullptr;
 
-enum class FaultIn { kClick, kTimer, kPaint, kResize, kCpuPicture };
+enum class FaultIn { kClick, kTimer, kPaint, kResize, kCpuPicture, kLensPicture };
+
+// What the paint that faulted had made: its memory DC and bitmap.
+struct FaultedPaint {
+  HDC memoryDC = nullptr;
+  HBITMAP memoryBitmap = nullptr;
+};
+FaultedPaint g_faultedPaint;
 
 // A panel of the editor that faults in one of its handlers.
 class FaultyPanel : public TWPanel {
@@ -72,7 +85,12 @@ class FaultyPanel : public TWPanel {
     if (where_ == FaultIn::kTimer) Fault();
   }
   void OnPaint() override {
-    if (where_ == FaultIn::kPaint && armed) Fault();
+    if (where_ == FaultIn::kPaint && armed) {
+      // Half way through drawing, its painter open.
+      TWPainter painter(this);
+      g_faultedPaint = {painter.memoryDC, painter.memoryBitmap};
+      Fault();
+    }
     TWObject::OnPaint();
   }
   void OnSize() override {
@@ -96,6 +114,89 @@ void FaultInTheCpuDrawing(FlareRenderer* r) {
   g_gpuAttempt = nullptr;
   g_faultedRenderer = r;
   FaultyPanel::Fault();
+}
+
+// The calling thread's DPI awareness (DPI_AWARENESS: 0 unaware, 1 system,
+// 2 per monitor), looked up at run time as the toolkit does; -1 where the
+// system has no such functions.
+int ThreadDpiAwareness() {
+  typedef DPI_AWARENESS_CONTEXT(WINAPI * GetContext)();
+  typedef int(WINAPI * AwarenessOf)(DPI_AWARENESS_CONTEXT);
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  auto get = reinterpret_cast<GetContext>(reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto awareness = reinterpret_cast<AwarenessOf>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  return get && awareness ? awareness(get()) : -1;
+}
+
+// The lens picture of the tests: a PNG file of its own, 7 x 5 pixels, so
+// that its pixels take a handle of a size nothing else asks for.
+constexpr int32_t kLensWidth = 7, kLensHeight = 5;
+constexpr uint64_t kLensBytes = uint64_t(kLensWidth) * kLensHeight * 4;
+
+// A renderer's memory over another, watching the handle that the lens
+// picture's pixels take as its file is read: the first such handle may be
+// a processor fault instead, or every one refused; it counts those asked
+// for while the renderer's frame is open on the GPU.
+class LensMemory final : public HandleMemory {
+ public:
+  explicit LensMemory(HandleMemory* under) : under_(under) {}
+  MemoryHandle NewHandle(uint64_t bytes) override {
+    if (bytes == kLensBytes) {
+      if (renderer && renderer->frame.open && renderer->frame.gpuActive) ++askedInGpuFrame;
+      if (faultOnce) {
+        faultOnce = false;
+        ++faults;
+        *g_nowhere = 1;
+      }
+      if (refuse) return nullptr;
+    }
+    return under_->NewHandle(bytes);
+  }
+  void* LockHandle(MemoryHandle h) override { return under_->LockHandle(h); }
+  void UnlockHandle(MemoryHandle h) override { under_->UnlockHandle(h); }
+  void DisposeHandle(MemoryHandle h) override { under_->DisposeHandle(h); }
+
+  const FlareRenderer* renderer = nullptr;
+  bool faultOnce = false;
+  bool refuse = false;
+  int faults = 0;
+  int askedInGpuFrame = 0;
+
+ private:
+  HandleMemory* under_;
+};
+
+// Points the flare's lens pass at lens list index 1 and makes it draw.
+void UseLensPicture(Flare* flare) {
+  FindParam(flare, pid::kTextureImage)->value.texture.index = 1;
+  FindParam(flare, pid::kLensRadius)->value.f = 50;
+  FindParam(flare, pid::kScale)->value.point = {100, 100, 0};
+}
+
+std::string WriteLensPicture() {
+  wchar_t folder[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, folder);
+  char narrow[MAX_PATH * 3] = "";
+  WideCharToMultiByte(CP_UTF8, 0, folder, -1, narrow, sizeof narrow, nullptr, nullptr);
+  const std::string path = std::string(narrow) + "lv_guard_lens_" + std::to_string(GetCurrentProcessId()) + ".png";
+  std::vector<uint8_t> argb(size_t(kLensBytes), 0xFF);
+  EXPECT_TRUE(WritePngArgb8(path, argb.data(), kLensWidth, kLensHeight, kLensWidth * 4));
+  return path;
+}
+
+// The memory of the renderer whose lens picture faults as it is read.
+LensMemory* g_lensMemory = nullptr;
+
+// Adds a lens picture file to the renderer's lens list, at index 1;
+// returns the file's path.
+std::string AddLensPicture(FlareRenderer* renderer) {
+  TextureEntry lens;
+  lens.name = "Guard Glass";
+  lens.path = WriteLensPicture();
+  const std::string path = lens.path;
+  renderer->lensTextures.insert(renderer->lensTextures.begin() + 1, std::move(lens));
+  return path;
 }
 
 HWND FindEditor() {
@@ -133,10 +234,16 @@ void SetOffTheFault(void*) {
   // An edit the fault must give up.
   editor->document->elements.resize(1);
   editor->NotifyChanged(true, true);
-  if (t.where == FaultIn::kCpuPicture) {
-    // A press on the preview draws it again, on the CPU here (the host's
-    // renderer), whose drawing faults once.
-    g_gpuAttempt = &FaultInTheCpuDrawing;
+  if (t.where == FaultIn::kCpuPicture || t.where == FaultIn::kLensPicture) {
+    // A press on the preview draws it again: on the CPU (the host's
+    // renderer), whose drawing faults once; or on the GPU with a lens
+    // picture, whose reading from its file faults once.
+    if (t.where == FaultIn::kCpuPicture) {
+      g_gpuAttempt = &FaultInTheCpuDrawing;
+    } else {
+      UseLensPicture(editor->document);
+      g_lensMemory->faultOnce = true;
+    }
     SendMessageW(editor->previewWindow->display->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     g_gpuAttempt = nullptr;
     // A fault swallowed on the way leaves the editor open: ended here, so
@@ -165,25 +272,33 @@ void SetOffTheFault(void*) {
       panel->SetClientSize({60, 30});  // WM_SIZE, sent from inside the system's call
       break;
     case FaultIn::kCpuPicture:  // set off above
+    case FaultIn::kLensPicture:
       break;
   }
 }
 
-// The host's renderer as global set-up makes it, on the CPU: its buffers are
-// the host's handles, whose locks the simulated host checks at the end of
-// every command. The host layer's TheRenderer() answers it while it lives.
+// The host's renderer as global set-up makes it, on the CPU or the GPU
+// (without the self-test): its buffers are the host's handles, whose locks
+// the simulated host checks at the end of every command. The host layer's
+// TheRenderer() answers it while it lives. Its lens list holds one picture
+// file (index 1).
 struct HostRenderer {
-  explicit HostRenderer(const PF_InData* in) {
-    memory.Adopt(in);
-    renderer.gpu.disabled = 1;
+  HostRenderer(const PF_InData* in, bool gpu) {
+    hostMemory.Adopt(in);
+    renderer.gpu.disabled = gpu ? 0 : 1;
+    renderer.gpu.selfTest = 0;
     InitRenderer(&renderer, &memory, "");
+    lensFile = AddLensPicture(&renderer);
     g_seams.renderer = &renderer;
   }
   ~HostRenderer() {
     g_seams.renderer = nullptr;
     ReleaseRenderer(&renderer);
+    std::remove(lensFile.c_str());
   }
-  HostHandleMemory memory;
+  std::string lensFile;
+  HostHandleMemory hostMemory;
+  LensMemory memory{&hostMemory};
   FlareRenderer renderer;
 };
 
@@ -197,8 +312,12 @@ class EditorGuardTest : public ::testing::TestWithParam<FaultIn> {
     host.comp().Reset(160, 90);
     ASSERT_EQ(host.ApplyEffect(), PF_Err_NONE);
     ASSERT_EQ(host.Call(PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
+    // The host's thread is DPI-aware, as a host's is: the toolkit makes its
+    // windows and paints DPI-unaware, each time only for the call.
+    hostDpiContext_ = SetThreadDpiContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
   }
   void TearDown() override {
+    if (hostDpiContext_) SetThreadDpiContext(hostDpiContext_);
     host.ClearParams();
     host.Call(PF_Cmd_SEQUENCE_SETDOWN);
     host.Call(PF_Cmd_GLOBAL_SETDOWN);
@@ -207,6 +326,9 @@ class EditorGuardTest : public ::testing::TestWithParam<FaultIn> {
   PF_Handle Options() { return host.ParamById(kIdOptions)->u.arb_d.value; }
 
   fxhost::SimHost host;
+
+ private:
+  DPI_AWARENESS_CONTEXT hostDpiContext_ = nullptr;
 };
 
 TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
@@ -219,8 +341,18 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   // product: the frame the fault leaves open holds the host's handles
   // locked, which the host's check at the end of the command sees.
   std::unique_ptr<HostRenderer> hostRenderer;
-  if (GetParam() == FaultIn::kCpuPicture) hostRenderer = std::make_unique<HostRenderer>(&host.in_data());
+  if (GetParam() == FaultIn::kCpuPicture || GetParam() == FaultIn::kLensPicture) {
+    const bool gpu = GetParam() == FaultIn::kLensPicture;
+    hostRenderer = std::make_unique<HostRenderer>(&host.in_data(), gpu);
+    if (gpu && hostRenderer->renderer.gpu.status != kGpuReady)
+      GTEST_SKIP() << "no GPU context here (status " << hostRenderer->renderer.gpu.status << ")";
+    host.ParamById(kIdGpu)->u.bd.value = gpu ? 1 : 0;
+    g_lensMemory = &hostRenderer->memory;
+  }
   g_faultedRenderer = nullptr;
+  g_faultedPaint = {};
+  const int awareness = ThreadDpiAwareness();
+  ASSERT_NE(awareness, 0) << "the host's thread is DPI-aware";
 
   Trigger trigger{GetParam()};
   g_trigger = &trigger;
@@ -243,11 +375,25 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 1);
   EXPECT_EQ(OptionsElementCount(Options()), elements);
   EXPECT_EQ(OptionsFirstTrigger(Options()), 0);
-  if (hostRenderer) {
+  if (GetParam() == FaultIn::kCpuPicture) {
     EXPECT_EQ(g_faultedRenderer, &hostRenderer->renderer) << "the fault was not in the host's renderer";
+  }
+  if (GetParam() == FaultIn::kLensPicture) {
+    EXPECT_EQ(hostRenderer->memory.faults, 1) << "the lens picture was not read";
+    EXPECT_EQ(hostRenderer->renderer.gpu.status, kGpuReady) << "taken for a fault of the GPU";
+  }
+  if (hostRenderer) {
     EXPECT_FALSE(hostRenderer->renderer.frame.open) << "the frame the fault left open";
   }
   for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the fault: " << c;
+  // The host's thread as it was: its DPI awareness, and no paint left begun
+  // with what it had made.
+  EXPECT_EQ(ThreadDpiAwareness(), awareness);
+  if (GetParam() == FaultIn::kPaint) {
+    ASSERT_NE(g_faultedPaint.memoryDC, nullptr) << "the paint did not fault";
+    EXPECT_EQ(GetObjectType(g_faultedPaint.memoryDC), 0u) << "the memory DC of the paint";
+    EXPECT_EQ(GetObjectType(g_faultedPaint.memoryBitmap), 0u) << "the memory bitmap of the paint";
+  }
 
   // The next command: the editor opens again and its OK is kept.
   fxhost::DialogCloser ok(L"Lumivane Options", L"OK");
@@ -255,17 +401,56 @@ TEST_P(EditorGuardTest, AFaultEndsTheEditorAsACancelAndTheNextCommandWorks) {
   EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_NONE);
   EXPECT_EQ(ok.closed().size(), 1u);
   EXPECT_EQ(host.ui_services().undo.size(), undoBefore + 2);
+  EXPECT_EQ(ThreadDpiAwareness(), awareness);
+  g_lensMemory = nullptr;
 }
 
 std::string HandlerName(const ::testing::TestParamInfo<FaultIn>& info) {
-  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize", "CpuPicture"};
+  static const char* const kNames[] = {"Click", "Timer", "Paint", "Resize", "CpuPicture", "LensPicture"};
   return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EditorGuardTest,
                          ::testing::Values(FaultIn::kClick, FaultIn::kTimer, FaultIn::kPaint, FaultIn::kResize,
-                                           FaultIn::kCpuPicture),
+                                           FaultIn::kCpuPicture, FaultIn::kLensPicture),
                          &HandlerName);
+
+// The toolkit's DPI-unaware scope and a painter that a fault cuts short,
+// caught by the host's guard outside any window procedure (around a window
+// procedure the system puts the thread's DPI context back by itself): the
+// thread's DPI context is as it was, and the paint's memory DC and bitmap
+// are gone.
+TEST(ToolkitGuardTest, AFaultInAPaintOutsideAWindowProcedureLeavesTheThreadAsItWas) {
+  ASSERT_TRUE(fxhost::StartHostGdiplus());
+  InstallToolkitThreadGuard();
+  const DPI_AWARENESS_CONTEXT hostContext = SetThreadDpiContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  const int awareness = ThreadDpiAwareness();
+  ASSERT_NE(awareness, 0) << "the host's thread is DPI-aware";
+  TWWindow window(nullptr, {0, 0}, {80, 60}, "a paint that faults", 0);
+  g_faultedPaint = {};
+  auto dumps = std::make_unique<DumpFolder>();
+  bool faulted = false;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    Watchdog watchdog("a fault in a paint", 240);
+    faulted = RunToolkitGuarded(
+        [](void* w) {
+          TWDpiUnawareScope unaware;
+          TWPainter painter(static_cast<TWWindow*>(w));
+          g_faultedPaint = {painter.memoryDC, painter.memoryBitmap};
+          FaultyPanel::Fault();
+        },
+        &window);
+    EXPECT_EQ(closer.closed().size(), 1u) << "one crash message";
+  }
+  EXPECT_TRUE(faulted);
+  EXPECT_EQ(dumps->Dumps().size(), 1u);
+  EXPECT_EQ(ThreadDpiAwareness(), awareness);
+  ASSERT_NE(g_faultedPaint.memoryDC, nullptr) << "the paint did not begin";
+  EXPECT_EQ(GetObjectType(g_faultedPaint.memoryDC), 0u) << "the memory DC of the paint";
+  EXPECT_EQ(GetObjectType(g_faultedPaint.memoryBitmap), 0u) << "the memory bitmap of the paint";
+  if (hostContext) SetThreadDpiContext(hostContext);
+}
 
 // A child whose destructor faults: the window holding it faults while it
 // is torn down, before its own base destructor runs.
@@ -367,6 +552,50 @@ TEST_F(EditorBuildGuardTest, AFaultWhileTheEditorIsTornDownLeavesNoKeyHook) {
 
 DadovaInterface* OpenEditor() {
   return dynamic_cast<DadovaInterface*>(TWObject::FromWindow(FindEditor()));
+}
+
+// From a thread timer inside the editor's modal loop: a child whose
+// destructor faults goes into the editor, then a press on the preview draws
+// it on the CPU, whose drawing faults once.
+void FaultInAPictureThenInTheTeardown(void* pressed) {
+  DadovaInterface* editor = OpenEditor();
+  if (!editor) return;
+  new TeardownFault(editor);
+  *static_cast<bool*>(pressed) = true;
+  g_gpuAttempt = &FaultInTheCpuDrawing;
+  SendMessageW(editor->previewWindow->display->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  g_gpuAttempt = nullptr;
+  if (FindEditor()) editor->Finish(1);  // the picture's fault was swallowed
+}
+
+// A fault in a picture's drawing leaves its frame open (the guard around the
+// handler ends the editor); the frame is closed once the editor is gone.
+// A second fault before that, as the editor is torn down, ends the command
+// in the entry point's guard: the frame is closed all the same, and the
+// command leaves none of the host's handles locked.
+class TeardownGuardTest : public EditorGuardTest {};
+
+TEST_F(TeardownGuardTest, AFaultInTheTeardownAfterAPictureFaultLeavesNoFrameOpen) {
+  auto dumps = std::make_unique<DumpFolder>();
+  HostRenderer hostRenderer(&host.in_data(), false);
+  g_faultedRenderer = nullptr;
+  bool pressed = false;
+  {
+    fxhost::DialogCloser closer(L"Debug");
+    ThreadTimer timer(100, &FaultInAPictureThenInTheTeardown, &pressed);
+    Watchdog watchdog("the editor after faults in a picture and its teardown", 300);
+    EXPECT_EQ(host.Call(PF_Cmd_DO_DIALOG), PF_Err_INTERNAL_STRUCT_DAMAGED) << "the teardown's fault ends the command";
+    EXPECT_TRUE(timer.fired());
+    EXPECT_EQ(closer.closed().size(), 2u) << "a crash message for each fault";
+  }
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(g_faultedRenderer, &hostRenderer.renderer) << "the picture did not fault";
+  EXPECT_EQ(dumps->Dumps().size(), 2u);
+  EXPECT_EQ(FindEditor(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(host.main_window()));
+  EXPECT_FALSE(hostRenderer.renderer.frame.open) << "the frame the picture's fault left open";
+  EXPECT_FALSE(hostRenderer.renderer.cpu.locked);
+  for (const std::string& c : host.TakeComplaints()) ADD_FAILURE() << "left behind by the faults: " << c;
 }
 
 template <typename Tile>
@@ -676,6 +905,36 @@ TEST(EditorPictureGuardTest, ALanguageExceptionInTheCpuDrawIsRetriedQuietly) {
   EXPECT_TRUE(dumps->Dumps().empty());
   EXPECT_TRUE(IsWindow(glow.editor->hwnd)) << "the editor stays open";
   EXPECT_GT(LightOf(*preview->bitmap), 0) << "the picture, from the second attempt";
+}
+
+// The GPU's attempt at a picture runs in the quiet guard, so it reads no
+// file: a lens picture that could not be read ahead (here its memory is
+// refused every time) is left out of the GPU's frame, never read inside it,
+// and the GPU stays in use.
+TEST(EditorPictureGuardTest, TheGpusAttemptReadsNoLensPicture) {
+  InstallToolkitThreadGuard();
+  HeapMemory heap;
+  LensMemory memory(&heap);
+  FlareRenderer renderer;
+  memory.renderer = &renderer;
+  InitRenderer(&renderer, &memory, "");
+  if (renderer.gpu.status != kGpuReady) {
+    ReleaseRenderer(&renderer);
+    GTEST_SKIP() << "no GPU context here (status " << renderer.gpu.status << ")";
+  }
+  const std::string lensFile = AddLensPicture(&renderer);
+  {
+    GlowEditor glow(&renderer);
+    ASSERT_TRUE(glow.editor);
+    UseLensPicture(&glow.flare);
+    memory.refuse = true;
+    EXPECT_TRUE(glow.PressPreview("a preview whose lens picture cannot be had", 60)) << "no crash message";
+    EXPECT_EQ(memory.askedInGpuFrame, 0) << "the lens picture was read inside the GPU's attempt";
+    EXPECT_EQ(renderer.gpu.status, kGpuReady);
+    EXPECT_TRUE(IsWindow(glow.editor->hwnd));
+  }
+  ReleaseRenderer(&renderer);
+  std::remove(lensFile.c_str());
 }
 
 }  // namespace

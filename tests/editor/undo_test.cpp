@@ -65,6 +65,10 @@ class UndoTest : public ToolkitTest {
     for (auto& element : flare_.elements)
       for (FlareParam& p : element->params)
         if (p.kind == kParamPoint && p.value.point.linked) p.value.point.y = p.value.point.x;
+    OpenEditor();
+  }
+  // A new editor window over the flare.
+  void OpenEditor() {
     EditorSession session;
     session.parent = parent_.get();
     session.document = &flare_;
@@ -553,29 +557,72 @@ TEST_F(UndoTest, AnEditWhoseSnapshotRunsOutOfMemoryIsTheFirstStepUndone) {
 }
 
 // A name still being typed commits as its entry loses the focus while the
-// editor is torn down, and the snapshot of that change can fail for
-// memory. The warning about it would open a modal loop over a window half
-// gone: the change is kept without it.
-TEST_F(UndoTest, AnEditCommittedWhileTheEditorIsTornDownOpensNoWarning) {
-  ShowWindow(editor_->hwnd, SW_SHOW);
-  SetForegroundWindow(editor_->hwnd);
-  LVStackObject* row = editor_->stackWindow->rowList->RowOf(Element(0));
-  ASSERT_NE(row, nullptr);
-  ASSERT_NE(row->nameLabel, nullptr);
+// editor goes, and the snapshot of that change can fail for memory. The
+// warning about it would open a modal loop over a window half gone: the
+// change is kept without it. The editor goes by being deleted, or, running
+// modally, by the cancel that the guard around a handler makes after a
+// fault, whose ending of the modal loop hands the focus back to the owner.
+struct TypedName {
+  DadovaInterface* editor;
+  int refused = -1;  // allocations refused while the editor went
+};
+
+// Starts typing a name in the first row; false when no entry took it.
+bool TypeIntoFirstRow(DadovaInterface* editor, const wchar_t* name) {
+  ShowWindow(editor->hwnd, SW_SHOW);
+  SetForegroundWindow(editor->hwnd);
+  LVStackObject* row = editor->stackWindow->rowList->RowOf(editor->document->elements[0].get());
+  if (!row || !row->nameLabel) return false;
   row->nameLabel->BeginEdit();
-  ASSERT_NE(row->nameLabel->entry, nullptr);
-  ASSERT_EQ(GetFocus(), row->nameLabel->entry->hwnd);
-  SetWindowTextW(row->nameLabel->entry->hwnd, L"Typed");
-  {
-    fxhost::DialogCloser closer(L"Warning", L"OK");
-    Watchdog watchdog("an editor torn down over an unrecorded edit", 30);
-    FailingAllocations failing(sizeof(Flare));
-    editor_.reset();
-    EXPECT_GT(failing.Refused(), 0) << "the typed name was not committed";
-    EXPECT_EQ(closer.closed(), std::vector<std::wstring>{}) << "a warning opened during the teardown";
+  if (!row->nameLabel->entry || GetFocus() != row->nameLabel->entry->hwnd) return false;
+  SetWindowTextW(row->nameLabel->entry->hwnd, name);
+  return true;
+}
+
+TEST_F(UndoTest, AnEditCommittedWhileTheEditorIsTornDownOpensNoWarning) {
+  const struct {
+    const char* how;
+    void (*end)(UndoTest& test);
+  } kCases[] = {
+      {"deleted",
+       [](UndoTest& t) {
+         ASSERT_TRUE(TypeIntoFirstRow(t.editor_.get(), L"Typed"));
+         FailingAllocations failing(sizeof(Flare));
+         t.editor_.reset();
+         EXPECT_GT(failing.Refused(), 0) << "the typed name was not committed";
+       }},
+      {"cancelled after a fault in a handler",
+       [](UndoTest& t) {
+         TypedName typed{t.editor_.get()};
+         ThreadTimer timer(
+             50,
+             [](void* p) {
+               auto& typed = *static_cast<TypedName*>(p);
+               if (!TypeIntoFirstRow(typed.editor, L"Typed")) return typed.editor->Finish(1);
+               FailingAllocations failing(sizeof(Flare));
+               TWWindow::CancelModalWindows();
+               typed.refused = failing.Refused();
+             },
+             &typed);
+         EXPECT_EQ(t.editor_->RunModal(), 1);
+         EXPECT_TRUE(timer.fired());
+         EXPECT_GT(typed.refused, 0) << "the typed name was not committed";
+         t.editor_.reset();
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.how);
+    if (!editor_) OpenEditor();
+    std::snprintf(flare_.elements[0]->name, kNameBytes, "%s", "Before");
+    {
+      fxhost::DialogCloser closer(L"Warning", L"OK");
+      Watchdog watchdog("an editor torn down over an unrecorded edit", 30);
+      c.end(*this);
+      EXPECT_EQ(closer.closed(), std::vector<std::wstring>{}) << "a warning opened while the editor went";
+    }
+    EXPECT_STREQ(flare_.elements[0]->name, "Typed");
+    EXPECT_EQ(ThreadWindowTitled(L"Lumivane Options"), nullptr);
   }
-  EXPECT_STREQ(flare_.elements[0]->name, "Typed");
-  EXPECT_EQ(ThreadWindowTitled(L"Lumivane Options"), nullptr);
 }
 
 // A preset loaded in place of the document whose copy the heap refuses

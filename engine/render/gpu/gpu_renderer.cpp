@@ -21,9 +21,9 @@ namespace {
 
 void ComposeInto(void* renderer, float* pixels) { ComposeOutput(static_cast<FlareRenderer*>(renderer), pixels); }
 
-// The lens texture pass of the frame, with the picture loaded and uploaded
-// on its first use (block-compressed, with its mip levels); false when the
-// pass draws nothing.
+// The lens texture pass of the frame, with the picture read (unless the
+// frame reads no file: LensPictureForFrame) and uploaded on its first use
+// (block-compressed, with its mip levels); false when the pass draws nothing.
 bool PrepareLensPass(FlareRenderer* r, GpuLensPass* lens, std::vector<float>* lightXY) {
   const FlareState& s = r->flare;
   const FrameState& f = r->frame;
