@@ -57,6 +57,30 @@ still_runs() {
   return 0
 }
 
+# Adds to `problems` each process named in file $1 (the program and its
+# child) that still runs, and ends it.
+check_ended() {
+  local pid
+  for pid in $(cat "$1" 2>/dev/null); do
+    if still_runs "$pid"; then
+      problems+=("process $pid of the program still runs")
+      kill -KILL "$pid"
+    fi
+  done
+}
+
+# Reports the check named $1, whose runner wrote log $2, by `problems`.
+report() {
+  if [ ${#problems[@]} -gt 0 ]; then
+    bad=1
+    echo "FAIL $1:"
+    printf '  %s\n' "${problems[@]}"
+    sed 's/^/  | /' "$2"
+  else
+    echo "ok   $1"
+  fi
+}
+
 bad=0
 for row in "${cases[@]}"; do
   IFS='|' read -r fixture options status expected line <<<"$row"
@@ -71,12 +95,7 @@ for row in "${cases[@]}"; do
   [ "$got" -eq "$status" ] || problems+=("exit status $got, expected $status")
   [ "$results" = "$expected" ] || problems+=("results \"$results\", expected \"$expected\"")
   grep -qF -- "$line" "$work/$fixture.log" || problems+=("no line \"$line\" in its report")
-  for pid in $(cat "$pids" 2>/dev/null); do
-    if still_runs "$pid"; then
-      problems+=("process $pid of the program still runs")
-      kill -KILL "$pid"
-    fi
-  done
+  check_ended "$pids"
   # The nap holder lets go within seconds by itself; what it saw belongs to
   # the row's report.
   if [ -f "$pids.holder" ]; then
@@ -84,14 +103,7 @@ for row in "${cases[@]}"; do
     sed 's/^/  holder: /' "$pids.holder.log" >>"$work/$fixture.log"
     rm -f "$pids.holder"
   fi
-  if [ ${#problems[@]} -gt 0 ]; then
-    bad=1
-    echo "FAIL $fixture $options:"
-    printf '  %s\n' "${problems[@]}"
-    sed 's/^/  | /' "$work/$fixture.log"
-  else
-    echo "ok   $fixture $options"
-  fi
+  report "$fixture $options" "$work/$fixture.log"
 done
 
 # Ended from outside (ctest at its timeout, Ctrl+C, a closed terminal) while
@@ -112,20 +124,8 @@ for sig in TERM INT HUP; do
   [ -s "$pids" ] || problems+=("the program never reached its hanging case")
   [ "$got" -ge 128 ] || problems+=("exit status $got, expected one of a runner ended by a signal")
   grep -qF "the runner was ended by SIG$sig" "$work/signal-$sig.log" || problems+=("no line saying it was ended by SIG$sig")
-  for pid in $(cat "$pids" 2>/dev/null); do
-    if still_runs "$pid"; then
-      problems+=("process $pid of the program still runs")
-      kill -KILL "$pid"
-    fi
-  done
-  if [ ${#problems[@]} -gt 0 ]; then
-    bad=1
-    echo "FAIL runner ended by SIG$sig:"
-    printf '  %s\n' "${problems[@]}"
-    sed 's/^/  | /' "$work/signal-$sig.log"
-  else
-    echo "ok   runner ended by SIG$sig"
-  fi
+  check_ended "$pids"
+  report "runner ended by SIG$sig" "$work/signal-$sig.log"
 done
 
 # What an isolated program's cases are registered from: the tests it would
