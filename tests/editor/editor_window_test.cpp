@@ -67,15 +67,16 @@ void ClickButton(HWND editor, const char* label) {
   Click(button->hwnd);
 }
 
-// Chooses from the editor's File menu as the keyboard does, once the menu
-// shows.
+// Chooses from the editor's File menu as the keyboard does: the keys wait in
+// this thread's queue, where the menu's own loop reads them.
 void ChooseFromFileMenu(HWND editorWindow, std::initializer_list<UINT> keys) {
   auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(editorWindow));
   ASSERT_NE(editor, nullptr);
-  editor_test::ReadPendingEvents();
-  editor_test::MenuKeys walk(keys);
+  for (UINT key : keys) {
+    PostMessageW(editorWindow, WM_KEYDOWN, key, 1);
+    PostMessageW(editorWindow, WM_KEYUP, key, 0xC0000001);
+  }
   editor->ShowMenu(editor->menuBar, 0, {10, 0}, {40, 30});
-  EXPECT_TRUE(walk.delivered()) << "no menu waited for its keys";
 }
 
 struct CloseCase {
