@@ -64,11 +64,12 @@ void LVSmallDialog::OnKeyHook(TWKeyEvent& event) {
     Answer(kAnswerNo);
     return;
   }
-  // Enter presses the button that has the keyboard focus, as elsewhere in
-  // the toolkit; from anywhere else it answers yes (OK).
-  HWND focused = GetFocus();
+  // Enter presses the button it was typed into, the one that had the
+  // keyboard focus, as elsewhere in the toolkit; from anywhere else it
+  // answers yes (OK). The key's own window decides, not the focus when it is
+  // read: a window manager may move the focus in between.
   for (TWObject* child : children)
-    if (focused && child->hwnd == focused && child->mouseHandler == &LVSmallDialog::OnButton) {
+    if (child == event.target && child->mouseHandler == &LVSmallDialog::OnButton) {
       Answer(child->id);
       return;
     }

@@ -148,7 +148,9 @@ TEST_F(DialogsTest, MessageBoxAnswersEnterWithYesAndEscapeOrTheCloseBoxWithNo) {
   WithKey(Key::kEscape, [&] { Tell(owner_.get(), "Failed", "Failed to create new folder."); });
 }
 
-// Enter typed while a button has the keyboard focus answers as that button.
+// Enter typed while a button has the keyboard focus answers as that button,
+// even when the focus moves before the key is read: under X a window
+// manager's late activation gives the focus back to the dialog itself.
 struct FocusedEnter {
   const char* button;
   bool found = false;
@@ -162,6 +164,7 @@ struct FocusedEnter {
       press->found = true;
       SetFocus(button->hwnd);
       PostMessageW(button->hwnd, WM_CHAR, 13, 1);
+      SetFocus(dialog);
     }
   }
 };
