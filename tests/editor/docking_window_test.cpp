@@ -238,13 +238,14 @@ TEST_F(DockingTest, ResetWindowLayoutFromTheViewMenuAfterADrop) {
   editor_->SetPosition({30, 20});
   // View > "Reset Window Layout", chosen with the keyboard the menu reads.
   Watchdog watchdog("View menu", 10);
-  PostMessageW(editor_->hwnd, WM_KEYDOWN, VK_DOWN, 1);
-  PostMessageW(editor_->hwnd, WM_KEYUP, VK_DOWN, 0xC0000001);
-  PostMessageW(editor_->hwnd, WM_KEYDOWN, VK_RETURN, 1);
-  PostMessageW(editor_->hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
   LVMenuBar* menu = editor_->menuBar;
   const BarItem& view = menu->items[2];
-  Mouse(menu, {view.position.x + 10, view.position.y + 10}, WM_LBUTTONDOWN);
+  editor_test::ReadPendingEvents();
+  {
+    editor_test::MenuKeys walk({VK_DOWN, VK_RETURN});
+    Mouse(menu, {view.position.x + 10, view.position.y + 10}, WM_LBUTTONDOWN);
+    EXPECT_TRUE(walk.delivered()) << "no menu waited for its keys";
+  }
   Mouse(menu, {view.position.x + 10, view.position.y + 10}, WM_LBUTTONUP);
   ExpectDefaultLayout();
   for (LVPanel* panel : editor_->panels) EXPECT_TRUE(IsWindowVisible(panel->hwnd)) << panel->title;

@@ -1,6 +1,6 @@
 // What the editor's window tests share: keys held as GetKeyState reports
-// them, the pointer placed over a window, and an editor window over a host
-// window on a document of its own.
+// them, the pointer placed over a window, popup menus walked with keys,
+// and an editor window over a host window on a document of its own.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,8 @@
 #include <cwchar>
 #include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editor/1_core/editor_api.h"
 #include "editor/6_window/dadova_interface.h"
@@ -93,6 +95,88 @@ inline HWND OwnMenuWindow() {
       reinterpret_cast<LPARAM>(&found));
   return found;
 }
+
+// Reads every message and window-system event this thread has been sent,
+// after a round trip to the X server, so that none of them reaches a menu
+// opened next. (The pointer ends where it was; place it afterwards.)
+//
+// Under Wine a thread learns of focus changes from the X server, and reads
+// those events only when its queue runs empty (or after a couple of hundred
+// messages, timer messages counting a hundred each). A dialog answered as
+// soon as it showed took the focus and gave it back before its events were
+// read; its "focus out" of the window below then comes in later, when that
+// window is the foreground one again, and Wine answers it by sending the
+// window WM_CANCELMODE, which ends a menu the window has open. Moving the
+// pointer makes that round trip (Wine grabs the X pointer to warp it, and
+// the grab's answer comes after the events of every request sent before
+// it); the queue, emptied again, then has them read while no menu is open.
+inline void ReadPendingEvents() {
+  const auto drain = [] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  };
+  drain();
+  POINT at{};
+  GetCursorPos(&at);
+  SetCursorPos(at.x > 0 ? at.x - 1 : at.x + 1, at.y);
+  SetCursorPos(at.x, at.y);
+  drain();
+}
+
+// Walks the popup menu that opens while it is in scope with keys, as a user
+// does once the menu shows: each key (down and up) is posted to the menu's
+// own window when its loop first waits for input (WM_ENTERIDLE), by which
+// time it has read the window-system events that came before it opened.
+// Keys posted before a menu opens wait in the thread's queue: a menu that
+// is cancelled before it read them leaves them to whatever reads the queue
+// next, such as the next menu, which then walks to another item (one that
+// asks a question nobody answers hangs the test). Messages posted to the
+// menu's window are dropped with it.
+class MenuKeys {
+ public:
+  explicit MenuKeys(std::vector<UINT> keys) : keys_(std::move(keys)) {
+    previous_ = current();
+    current() = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, GetCurrentThreadId());
+  }
+  ~MenuKeys() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    current() = previous_;
+  }
+  MenuKeys(const MenuKeys&) = delete;
+  MenuKeys& operator=(const MenuKeys&) = delete;
+
+  // The keys reached a menu's loop.
+  bool delivered() const { return delivered_; }
+
+ private:
+  static MenuKeys*& current() {
+    static thread_local MenuKeys* keys = nullptr;
+    return keys;
+  }
+  static LRESULT CALLBACK Sent(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    MenuKeys* self = current();
+    if (code == HC_ACTION && self && !self->delivered_ && sent->message == WM_ENTERIDLE &&
+        sent->wParam == MSGF_MENU && sent->lParam) {
+      self->delivered_ = true;
+      const HWND menu = reinterpret_cast<HWND>(sent->lParam);
+      for (UINT key : self->keys_) {
+        PostMessageW(menu, WM_KEYDOWN, key, 1);
+        PostMessageW(menu, WM_KEYUP, key, 0xC0000001);
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  std::vector<UINT> keys_;
+  MenuKeys* previous_ = nullptr;
+  HHOOK hook_ = nullptr;
+  bool delivered_ = false;
+};
 
 // Starts counting finished edits afresh: the undo history keeps only the
 // snapshot it stands at, so each edit that ends (one undo step) moves

@@ -67,16 +67,15 @@ void ClickButton(HWND editor, const char* label) {
   Click(button->hwnd);
 }
 
-// Chooses from the editor's File menu as the keyboard does: the keys wait in
-// this thread's queue, where the menu's own loop reads them.
+// Chooses from the editor's File menu as the keyboard does, once the menu
+// shows.
 void ChooseFromFileMenu(HWND editorWindow, std::initializer_list<UINT> keys) {
   auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(editorWindow));
   ASSERT_NE(editor, nullptr);
-  for (UINT key : keys) {
-    PostMessageW(editorWindow, WM_KEYDOWN, key, 1);
-    PostMessageW(editorWindow, WM_KEYUP, key, 0xC0000001);
-  }
+  editor_test::ReadPendingEvents();
+  editor_test::MenuKeys walk(keys);
   editor->ShowMenu(editor->menuBar, 0, {10, 0}, {40, 30});
+  EXPECT_TRUE(walk.delivered()) << "no menu waited for its keys";
 }
 
 struct CloseCase {

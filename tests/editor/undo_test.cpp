@@ -100,23 +100,21 @@ class UndoTest : public ToolkitTest {
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   }
   // Item `item` (counted without separators) of menu `menu` on the menu
-  // bar: the keys that walk to it wait in the queue, which the menu's loop
-  // reads once the click on the bar item opened it.
+  // bar, chosen with the keys once the click on the bar item opened it.
   void ChooseMenuItem(int menu, int item) {
     Watchdog watchdog("a menu of the bar", 20);
-    for (int i = 0; i <= item; ++i) {
-      PostMessageW(editor_->hwnd, WM_KEYDOWN, VK_DOWN, 1);
-      PostMessageW(editor_->hwnd, WM_KEYUP, VK_DOWN, 0xC0000001);
-    }
-    PostMessageW(editor_->hwnd, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(editor_->hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+    editor_test::ReadPendingEvents();
     LVMenuBar* bar = editor_->menuBar;
     const BarItem& at = bar->items[size_t(menu)];
     ASSERT_TRUE(editor_test::PointerTo(bar->hwnd, at.position.x + 10, at.position.y + 10));
+    std::vector<UINT> keys(size_t(item) + 1, VK_DOWN);
+    keys.push_back(VK_RETURN);
+    editor_test::MenuKeys walk(keys);
     const LPARAM point = MAKELPARAM(at.position.x + 10, at.position.y + 10);
     SendMessageW(bar->hwnd, WM_MOUSEMOVE, 0, point);
     SendMessageW(bar->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageW(bar->hwnd, WM_LBUTTONUP, 0, point);
+    EXPECT_TRUE(walk.delivered()) << "no menu waited for its keys";
   }
   void Key(int key) {
     Watchdog watchdog("key", 5);
@@ -446,6 +444,53 @@ TEST_F(UndoTest, EveryButtonAndMenuCommandActsOnTheFlareAndTheHistory) {
     states.push_back(now);
   }
   EXPECT_EQ(flare_.elements.size(), 0u);
+}
+
+// Cancels this thread's open menu when its loop reads its first key, as
+// Wine does when it reads a late report that the menu's window lost the
+// focus: it sends the window WM_CANCELMODE.
+class CancelMenuAtFirstKey {
+ public:
+  explicit CancelMenuAtFirstKey(HWND owner) {
+    owner_ = owner;
+    hook_ = SetWindowsHookExW(WH_MSGFILTER, &Filter, nullptr, GetCurrentThreadId());
+  }
+  ~CancelMenuAtFirstKey() { UnhookWindowsHookEx(hook_); }
+
+ private:
+  static LRESULT CALLBACK Filter(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_MENU && owner_ && msg->message == WM_KEYDOWN) {
+      const HWND owner = owner_;
+      owner_ = nullptr;
+      SendMessageW(owner, WM_CANCELMODE, 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline HWND owner_ = nullptr;
+  HHOOK hook_ = nullptr;
+};
+
+// A menu cancelled before it read the keys that walk it leaves none of them
+// to the next menu, which chooses its own item.
+TEST_F(UndoTest, TheKeysOfACancelledMenuDoNotWalkTheNextOne) {
+  ShowWindow(editor_->hwnd, SW_SHOW);
+  SetForegroundWindow(editor_->hwnd);
+  Pump(30);
+  const std::vector<uint8_t> original = Flattened(flare_);
+  const size_t elements = flare_.elements.size();
+  Select(Element(0));
+  {
+    CancelMenuAtFirstKey cancel(editor_->hwnd);
+    ChooseMenuItem(1, 3);  // Edit > Clear All, cancelled
+  }
+  EXPECT_EQ(editor_->historyIndex, 0);
+  EXPECT_EQ(Flattened(flare_), original);
+  ChooseMenuItem(1, 2);  // Edit > Duplicate
+  EXPECT_EQ(editor_->historyIndex, 1);
+  EXPECT_EQ(editor_->history.size(), 2u);
+  EXPECT_EQ(flare_.elements.size(), elements + 1);
+  EXPECT_NE(Flattened(flare_), original);
 }
 
 // A step whose snapshot cannot be copied (the heap refuses the copies of
