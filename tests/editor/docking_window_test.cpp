@@ -242,9 +242,9 @@ TEST_F(DockingTest, ResetWindowLayoutFromTheViewMenuAfterADrop) {
   const BarItem& view = menu->items[2];
   editor_test::ReadPendingEvents();
   {
-    editor_test::MenuKeys walk({VK_DOWN, VK_RETURN});
+    editor_test::MenuKeys walk(editor_->hwnd, {VK_DOWN, VK_RETURN});
     Mouse(menu, {view.position.x + 10, view.position.y + 10}, WM_LBUTTONDOWN);
-    EXPECT_TRUE(walk.delivered()) << "no menu waited for its keys";
+    EXPECT_TRUE(walk.Finish()) << "the menu ended before it read its keys";
   }
   Mouse(menu, {view.position.x + 10, view.position.y + 10}, WM_LBUTTONUP);
   ExpectDefaultLayout();

@@ -126,56 +126,41 @@ inline void ReadPendingEvents() {
   drain();
 }
 
-// Walks the popup menu that opens while it is in scope with keys, as a user
-// does once the menu shows: each key (down and up) is posted to the menu's
-// own window when its loop first waits for input (WM_ENTERIDLE), by which
-// time it has read the window-system events that came before it opened.
-// Keys posted before a menu opens wait in the thread's queue: a menu that
-// is cancelled before it read them leaves them to whatever reads the queue
-// next, such as the next menu, which then walks to another item (one that
-// asks a question nobody answers hangs the test). Messages posted to the
-// menu's window are dropped with it.
+// Walks the popup menu opened next with keys, as a user who types ahead
+// does: the keys (down and up) wait in this thread's queue for the owner
+// window, and the menu's loop reads them before it ever waits, so before it
+// reads the window system's events again. `Finish`, once the menu has
+// ended, says whether it read them all and takes any it left from the
+// queue: a menu cancelled early (Wine's WM_CANCELMODE on a late "focus
+// out") must not leave them to the next menu, which would walk to another
+// item (one that asks a question nobody answers hangs the test).
+//
+// (Posting the keys to the menu's own window once its loop first waits,
+// WM_ENTERIDLE, was tried: that wait is where Wine reads the X events,
+// and under load a late focus event ended the menu there before any key.)
 class MenuKeys {
  public:
-  explicit MenuKeys(std::vector<UINT> keys) : keys_(std::move(keys)) {
-    previous_ = current();
-    current() = this;
-    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, GetCurrentThreadId());
+  MenuKeys(HWND owner, std::initializer_list<UINT> keys) : MenuKeys(owner, std::vector<UINT>(keys)) {}
+  MenuKeys(HWND owner, const std::vector<UINT>& keys) : owner_(owner) {
+    for (UINT key : keys) {
+      PostMessageW(owner_, WM_KEYDOWN, key, 1);
+      PostMessageW(owner_, WM_KEYUP, key, 0xC0000001);
+    }
   }
-  ~MenuKeys() {
-    if (hook_) UnhookWindowsHookEx(hook_);
-    current() = previous_;
-  }
+  ~MenuKeys() { Finish(); }
   MenuKeys(const MenuKeys&) = delete;
   MenuKeys& operator=(const MenuKeys&) = delete;
 
-  // The keys reached a menu's loop.
-  bool delivered() const { return delivered_; }
+  // True when the menu read every key.
+  bool Finish() {
+    MSG msg;
+    while (PeekMessageW(&msg, owner_, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) allRead_ = false;
+    return allRead_;
+  }
 
  private:
-  static MenuKeys*& current() {
-    static thread_local MenuKeys* keys = nullptr;
-    return keys;
-  }
-  static LRESULT CALLBACK Sent(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    MenuKeys* self = current();
-    if (code == HC_ACTION && self && !self->delivered_ && sent->message == WM_ENTERIDLE &&
-        sent->wParam == MSGF_MENU && sent->lParam) {
-      self->delivered_ = true;
-      const HWND menu = reinterpret_cast<HWND>(sent->lParam);
-      for (UINT key : self->keys_) {
-        PostMessageW(menu, WM_KEYDOWN, key, 1);
-        PostMessageW(menu, WM_KEYUP, key, 0xC0000001);
-      }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-
-  std::vector<UINT> keys_;
-  MenuKeys* previous_ = nullptr;
-  HHOOK hook_ = nullptr;
-  bool delivered_ = false;
+  HWND owner_;
+  bool allRead_ = true;
 };
 
 // Starts counting finished edits afresh: the undo history keeps only the

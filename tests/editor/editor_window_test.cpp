@@ -67,15 +67,14 @@ void ClickButton(HWND editor, const char* label) {
   Click(button->hwnd);
 }
 
-// Chooses from the editor's File menu as the keyboard does, once the menu
-// shows.
+// Chooses from the editor's File menu as the keyboard does.
 void ChooseFromFileMenu(HWND editorWindow, std::initializer_list<UINT> keys) {
   auto* editor = dynamic_cast<DadovaInterface*>(TWObject::FromWindow(editorWindow));
   ASSERT_NE(editor, nullptr);
   editor_test::ReadPendingEvents();
-  editor_test::MenuKeys walk(keys);
+  editor_test::MenuKeys walk(editorWindow, keys);
   editor->ShowMenu(editor->menuBar, 0, {10, 0}, {40, 30});
-  EXPECT_TRUE(walk.delivered()) << "no menu waited for its keys";
+  EXPECT_TRUE(walk.Finish()) << "the menu ended before it read its keys";
 }
 
 struct CloseCase {

@@ -100,8 +100,9 @@ class UndoTest : public ToolkitTest {
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   }
   // Item `item` (counted without separators) of menu `menu` on the menu
-  // bar, chosen with the keys once the click on the bar item opened it.
-  void ChooseMenuItem(int menu, int item) {
+  // bar, chosen with the keys the menu the click on the bar item opens
+  // reads. `allKeysRead` is what the menu is expected to do with them.
+  void ChooseMenuItem(int menu, int item, bool allKeysRead = true) {
     Watchdog watchdog("a menu of the bar", 20);
     editor_test::ReadPendingEvents();
     LVMenuBar* bar = editor_->menuBar;
@@ -109,12 +110,12 @@ class UndoTest : public ToolkitTest {
     ASSERT_TRUE(editor_test::PointerTo(bar->hwnd, at.position.x + 10, at.position.y + 10));
     std::vector<UINT> keys(size_t(item) + 1, VK_DOWN);
     keys.push_back(VK_RETURN);
-    editor_test::MenuKeys walk(keys);
+    editor_test::MenuKeys walk(editor_->hwnd, keys);
     const LPARAM point = MAKELPARAM(at.position.x + 10, at.position.y + 10);
     SendMessageW(bar->hwnd, WM_MOUSEMOVE, 0, point);
     SendMessageW(bar->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageW(bar->hwnd, WM_LBUTTONUP, 0, point);
-    EXPECT_TRUE(walk.delivered()) << "no menu waited for its keys";
+    EXPECT_EQ(walk.Finish(), allKeysRead) << "the menu ended before it read its keys";
   }
   void Key(int key) {
     Watchdog watchdog("key", 5);
@@ -482,7 +483,7 @@ TEST_F(UndoTest, TheKeysOfACancelledMenuDoNotWalkTheNextOne) {
   Select(Element(0));
   {
     CancelMenuAtFirstKey cancel(editor_->hwnd);
-    ChooseMenuItem(1, 3);  // Edit > Clear All, cancelled
+    ChooseMenuItem(1, 3, false);  // Edit > Clear All, cancelled
   }
   EXPECT_EQ(editor_->historyIndex, 0);
   EXPECT_EQ(Flattened(flare_), original);
