@@ -46,6 +46,20 @@ if(LV_WINDOWS)
   add_compile_options(${LV_DEBUG_FLAGS})
 endif()
 
+# Windows tree: the test programs share one precompiled GoogleTest header.
+# Under mingw's g++ it takes some 2.5 s to read in each test file, more
+# than most files' own code. The header is built once, with the options
+# every test file has (lv_add_test), and every test reuses it. (windows.h
+# stays out: its macros, such as near and far, would reach the tests of
+# code that never includes it.)
+if(LV_WINDOWS AND TARGET gtest)
+  add_library(lv_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/precompiled.cpp)
+  target_link_libraries(lv_test_pch PRIVATE gtest)
+  target_compile_definitions(lv_test_pch PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  target_compile_options(lv_test_pch PRIVATE -O0 -g0 -Winvalid-pch)
+  target_precompile_headers(lv_test_pch PRIVATE <gtest/gtest.h>)
+endif()
+
 # lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ISOLATED])
 # One GoogleTest executable. PROPERTIES adds ctest properties (for example a
 # RESOURCE_LOCK for tests that share the display's pointer).
@@ -72,8 +86,9 @@ function(lv_add_test)
     # program drops those of the libraries it links, so its link writes no
     # debug sections at all (the runtimes' go too: host_tests.exe is 8.8 MB,
     # 9.3 before the libraries had line tables).
-    target_compile_options(${T_NAME} PRIVATE -O0 -g0)
+    target_compile_options(${T_NAME} PRIVATE -O0 -g0 -Winvalid-pch)
     target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
+    target_precompile_headers(${T_NAME} REUSE_FROM lv_test_pch)
   endif()
   if(LV_WINDOWS AND NOT T_ISOLATED)
     # The runner bounds its whole run a minute inside ctest's timeout, so
