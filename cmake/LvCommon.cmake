@@ -46,17 +46,23 @@ if(LV_WINDOWS)
   add_compile_options(${LV_DEBUG_FLAGS})
 endif()
 
-# Windows tree: the test programs share one precompiled GoogleTest header.
-# Under mingw's g++ it takes some 2.5 s to read in each test file, more
-# than most files' own code. The header is built once, with the options
-# every test file has (lv_add_test), and every test reuses it. (windows.h
-# stays out: its macros, such as near and far, would reach the tests of
-# code that never includes it.)
-if(LV_WINDOWS AND TARGET gtest)
+# The test programs share one precompiled GoogleTest header. Reading it
+# takes some 2.5 s of each test file's compile under mingw's g++ (about 1 s
+# under clang), more than most files' own code. The header is built once,
+# with the options every test file has (lv_add_test), and every test reuses
+# it. (windows.h stays out: its macros, such as near and far, would reach
+# the tests of code that never includes it.)
+if(TARGET gtest)
   add_library(lv_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/precompiled.cpp)
   target_link_libraries(lv_test_pch PRIVATE gtest)
   target_compile_definitions(lv_test_pch PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  target_compile_options(lv_test_pch PRIVATE -O0 -g0 -Winvalid-pch)
+  if(LV_WINDOWS)
+    target_compile_options(lv_test_pch PRIVATE -O0 -g0 -Winvalid-pch)
+  else()
+    # Compiled as the test programs' files are: an object library would
+    # take -fPIC, and clang refuses a header built so in a -fPIE file.
+    target_compile_options(lv_test_pch PRIVATE -fPIE)
+  endif()
   target_precompile_headers(lv_test_pch PRIVATE <gtest/gtest.h>)
 endif()
 
@@ -88,8 +94,8 @@ function(lv_add_test)
     # 9.3 before the libraries had line tables).
     target_compile_options(${T_NAME} PRIVATE -O0 -g0 -Winvalid-pch)
     target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
-    target_precompile_headers(${T_NAME} REUSE_FROM lv_test_pch)
   endif()
+  target_precompile_headers(${T_NAME} REUSE_FROM lv_test_pch)
   if(LV_WINDOWS AND NOT T_ISOLATED)
     # The runner bounds its whole run a minute inside ctest's timeout, so
     # that it, not ctest, ends a program that overstays, with all it
