@@ -1,9 +1,17 @@
 // A temporary folder of the test's own for the crash guard's dumps: TMP and
 // TEMP point at it while this object lives, and what was written there is
 // removed afterwards.
+//
+// It also introduces the process to the symbol handler, loading nothing.
+// Wine's dump writer, asked about a process the handler does not know yet,
+// first loads the symbols of every module the process has mapped, Mesa's
+// libraries among them: 11 of the 12.5 s of an editor's fault under the
+// guard. The dump itself is the same either way.
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dbghelp.h>
 
 #include <string>
 #include <utility>
@@ -12,6 +20,11 @@
 class DumpFolder {
  public:
   DumpFolder() {
+    static const bool known = [] {
+      SymSetOptions(SymGetOptions() | SYMOPT_DEFERRED_LOADS);
+      return SymInitializeW(GetCurrentProcess(), nullptr, FALSE) != FALSE;
+    }();
+    (void)known;
     wchar_t temp[MAX_PATH + 1];
     GetTempPathW(MAX_PATH + 1, temp);
     root_ = std::wstring(temp) + L"lv-crash-" + std::to_wstring(GetCurrentProcessId());
