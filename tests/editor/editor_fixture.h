@@ -140,7 +140,6 @@ inline void ReadPendingEvents() {
 // and under load a late focus event ended the menu there before any key.)
 class MenuKeys {
  public:
-  MenuKeys(HWND owner, std::initializer_list<UINT> keys) : MenuKeys(owner, std::vector<UINT>(keys)) {}
   MenuKeys(HWND owner, const std::vector<UINT>& keys) : owner_(owner) {
     for (UINT key : keys) {
       PostMessageW(owner_, WM_KEYDOWN, key, 1);
