@@ -26,6 +26,11 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 if(EXISTS /usr/src/googletest/googletest/CMakeLists.txt)
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Compiled unoptimised, as the test files are: its code runs little, and
+  # optimised it took 28 s to compile under mingw's g++ (13 s unoptimised),
+  # 36 s under clang with the sanitizers (12 s).
+  target_compile_options(gtest PRIVATE -O0)
+  target_compile_options(gtest_main PRIVATE -O0)
 endif()
 include(GoogleTest)
 
@@ -66,6 +71,33 @@ if(TARGET gtest)
   target_precompile_headers(lv_test_pch PRIVATE <gtest/gtest.h>)
 endif()
 
+# lv_compile_as_test(TARGET): a test file's compile settings, for the test
+# programs and the helpers several of them share.
+function(lv_compile_as_test target)
+  target_compile_definitions(${target} PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  if(LV_WINDOWS)
+    # Test files are compiled unoptimised, without line tables: the code
+    # they test is built as it ships, and optimising a test file took about
+    # a third of its compile time.
+    target_compile_options(${target} PRIVATE -O0 -g0 -Winvalid-pch)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM lv_test_pch)
+endfunction()
+
+# lv_add_test_support(NAME name SOURCES a.cpp LIBS lib1 [INCLUDE dir]):
+# helpers several test programs link (a sample window, golden-picture
+# checks, dialog answerers), compiled once, as test files are. INCLUDE is
+# the folder their users include the helpers' headers from.
+function(lv_add_test_support)
+  cmake_parse_arguments(T "" "NAME;INCLUDE" "SOURCES;LIBS" ${ARGN})
+  add_library(${T_NAME} STATIC ${T_SOURCES})
+  target_link_libraries(${T_NAME} PUBLIC ${T_LIBS} gtest)
+  if(T_INCLUDE)
+    target_include_directories(${T_NAME} PUBLIC ${T_INCLUDE})
+  endif()
+  lv_compile_as_test(${T_NAME})
+endfunction()
+
 # lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ISOLATED])
 # One GoogleTest executable. PROPERTIES adds ctest properties (for example a
 # RESOURCE_LOCK for tests that share the display's pointer).
@@ -83,19 +115,14 @@ function(lv_add_test)
   cmake_parse_arguments(T "ISOLATED" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main)
-  target_compile_definitions(${T_NAME} PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  lv_compile_as_test(${T_NAME})
   if(LV_WINDOWS)
-    # The test's own files are compiled unoptimised: the code they test is
-    # built as it ships, and optimising a test file took about a third of
-    # its compile time.
-    # Nor do they need line tables (nothing of theirs ships), and the
-    # program drops those of the libraries it links, so its link writes no
-    # debug sections at all (the runtimes' go too: host_tests.exe is 8.8 MB,
-    # 9.3 before the libraries had line tables).
-    target_compile_options(${T_NAME} PRIVATE -O0 -g0 -Winvalid-pch)
+    # Nor do the programs need line tables (nothing of theirs ships): each
+    # drops those of the libraries it links, so its link writes no debug
+    # sections at all (the runtimes' go too: host_tests.exe is 8.8 MB, 9.3
+    # before the libraries had line tables).
     target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
   endif()
-  target_precompile_headers(${T_NAME} REUSE_FROM lv_test_pch)
   if(LV_WINDOWS AND NOT T_ISOLATED)
     # The runner bounds its whole run a minute inside ctest's timeout, so
     # that it, not ctest, ends a program that overstays, with all it

@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     std::istringstream ls(text);
     std::string key, kind;
     ls >> key >> kind;
-    entries << "        {\"" << key << "\", ";
+    entries << "    {\"" << key << "\", ";
     if (kind == "colour") {
       std::string c[4];
       if (!(ls >> c[0] >> c[1] >> c[2] >> c[3])) return fail(line_no, "colour needs four channels");
@@ -290,8 +290,10 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < bytes.size(); ++i) out << (i % 20 ? "" : "\n    ") << unsigned(bytes[i]) << ",";
     out << "\n};\n\n";
   }
-  out << "}  // namespace\n\nstd::vector<style_entry> " << name_only << "() {\n    return {\n"
-      << entries.str() << "    };\n}\n\n}  // namespace " << space << "\n";
+  out << "constexpr style_row rows[] = {\n"
+      << entries.str() << "};\n\n}  // namespace\n\nstd::vector<style_entry> " << name_only
+      << "() {\n    return make_style_entries(rows, sizeof(rows) / sizeof(rows[0]));\n}\n\n}  // namespace " << space
+      << "\n";
   out.close();
   if (!out) {
     std::cerr << "lv_make_theme: cannot write " << argv[2] << "\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "twsdk/ui/core/events.h"
@@ -58,6 +59,49 @@ TEST(StyleKeyTest, KeysCompareByHashOnly) {
     EXPECT_EQ(a, b);
     style_map map{{a, make_style_value(std::int32_t{1})}};
     EXPECT_EQ(map.count(b), 1u);
+}
+
+// A generated table's rows become the entries a list of style_entry holds,
+// kind by kind and in row order, twin keys included.
+TEST(StyleRowsTest, RowsBecomeTheEntriesOfTheirKinds) {
+    static const std::uint8_t picture[] = {1, 2, 3};
+    static constexpr style_row rows[] = {
+        {"colour", color(0.1f, 0.2f, 0.3f, 0.4f)},
+        {"real", 11.5f},
+        {"integer", std::int32_t(-7)},
+        {"off", false},
+        {"on", true},
+        {"pair", int_pair{3, -4}},
+        {"rect", rect{1, 2, 30, 40}},
+        {"image", image_value{picture, sizeof(picture), 8, 1.5f}},
+        {"no_image", image_value{nullptr, 0, 1, 1.0f}},
+        {"text", std::string_view("Tahoma")},
+        {"empty_text", std::string_view("")},
+        {"colour", color(0.9f)},
+    };
+    const std::vector<style_entry> expected = {
+        {"colour", color(0.1f, 0.2f, 0.3f, 0.4f)},
+        {"real", 11.5f},
+        {"integer", std::int32_t(-7)},
+        {"off", false},
+        {"on", true},
+        {"pair", int_pair{3, -4}},
+        {"rect", rect{1, 2, 30, 40}},
+        {"image", image_value{picture, sizeof(picture), 8, 1.5f}},
+        {"no_image", image_value{nullptr, 0, 1, 1.0f}},
+        {"text", std::string_view("Tahoma")},
+        {"empty_text", std::string_view("")},
+        {"colour", color(0.9f)},
+    };
+    const std::vector<style_entry> entries = make_style_entries(rows, std::size(rows));
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(expected[i].key.name);
+        EXPECT_EQ(entries[i].key.hash, expected[i].key.hash);
+        EXPECT_STREQ(entries[i].key.name, expected[i].key.name);
+        EXPECT_EQ(entries[i].value, expected[i].value);
+    }
+    EXPECT_TRUE(make_style_entries(rows, 0).empty());
 }
 
 TEST(StyleMapTest, ListConstructionKeepsTheFirstOfTwinKeys) {

@@ -18,6 +18,25 @@ const style_value& empty_value() {
 
 }  // namespace
 
+std::vector<style_entry> make_style_entries(const style_row* rows, std::size_t count) {
+    std::vector<style_entry> entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const style_row& row = rows[i];
+        switch (row.what) {
+        case style_row::kind::color: entries.emplace_back(row.key, row.color_value); break;
+        case style_row::kind::real: entries.emplace_back(row.key, row.real_value); break;
+        case style_row::kind::integer: entries.emplace_back(row.key, row.integer_value); break;
+        case style_row::kind::boolean: entries.emplace_back(row.key, row.boolean_value); break;
+        case style_row::kind::pair: entries.emplace_back(row.key, row.pair_value); break;
+        case style_row::kind::rect: entries.emplace_back(row.key, row.rect_value); break;
+        case style_row::kind::image: entries.emplace_back(row.key, row.image); break;
+        case style_row::kind::text: entries.emplace_back(row.key, row.text); break;
+        }
+    }
+    return entries;
+}
+
 style_map make_style_map(const std::vector<style_entry>& entries) {
     style_map map;
     map.max_load_factor(1.0f);

@@ -122,6 +122,41 @@ struct style_entry {
     style_entry(const style_key& k, std::string_view text) : key(k), value(make_style_value(text)) {}
 };
 
+// One row of a generated entry table (the built-in theme, the installer's
+// skin): a key and a value of one kind, as constant data. A table of
+// style_entry builds every entry's bytes in one long function, which took
+// clang with the sanitizers nearly two minutes to compile; rows are turned
+// into entries by a loop (make_style_entries).
+struct style_row {
+    enum class kind : std::uint8_t { color, real, integer, boolean, pair, rect, image, text };
+
+    style_key key;
+    kind what;
+    union {
+        color color_value;
+        float real_value;
+        std::int32_t integer_value;
+        bool boolean_value;
+        int_pair pair_value;
+        rect rect_value;
+        image_value image;
+        std::string_view text;
+    };
+
+    constexpr style_row(const style_key& k, const color& v) : key(k), what(kind::color), color_value(v) {}
+    constexpr style_row(const style_key& k, float v) : key(k), what(kind::real), real_value(v) {}
+    constexpr style_row(const style_key& k, std::int32_t v) : key(k), what(kind::integer), integer_value(v) {}
+    constexpr style_row(const style_key& k, bool v) : key(k), what(kind::boolean), boolean_value(v) {}
+    constexpr style_row(const style_key& k, const int_pair& v) : key(k), what(kind::pair), pair_value(v) {}
+    constexpr style_row(const style_key& k, const rect& v) : key(k), what(kind::rect), rect_value(v) {}
+    constexpr style_row(const style_key& k, const image_value& v) : key(k), what(kind::image), image(v) {}
+    constexpr style_row(const style_key& k, std::string_view v) : key(k), what(kind::text), text(v) {}
+};
+
+// The entries of a table's rows, in row order: each as style_entry's own
+// constructor for that kind makes it.
+std::vector<style_entry> make_style_entries(const style_row* rows, std::size_t count);
+
 // A map from an entry list, in list order; where a key comes twice the first
 // entry wins.
 style_map make_style_map(const std::vector<style_entry>& entries);
