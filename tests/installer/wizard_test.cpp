@@ -1,7 +1,8 @@
 // The wizard window under Wine: its page geometry read from the widget tree,
 // the page table driven by the buttons' clicks, whole install runs with their
 // progress, failure questions answered with real keys, and a confirmed
-// cancel during a slowed run.
+// cancel during a slowed run. (The agreement's menu is in
+// wizard_menu_test.cpp.)
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "ui_fixture.h"
+#include "wizard_bench.h"
 
 namespace {
 
@@ -35,57 +37,8 @@ using lv_test::SeededKey;
 using twsdk::ui::event_id;
 using twsdk::ui::event_registry;
 using twsdk::ui::rect;
-
-std::vector<std::uint8_t> asset_package(std::size_t files) {
-    std::string error;
-    std::vector<std::uint8_t> out = lv_test::asset_package(files, 5000, 1, 1000000000, 1500000000, error);
-    EXPECT_TRUE(error.empty()) << error;
-    return out;
-}
-
-// Host folders in a scratch folder, found through a registry key of the
-// test's own: two listed versions and one unlisted.
-struct WizardBench {
-    ScratchFolder scratch;
-    SeededKey key = lv_test::user_key("wizard");
-    std::vector<std::uint8_t> plugin = pattern(30000, 3);
-    std::vector<std::uint8_t> package;
-    FailingFileSystem fs;
-    // Short: the scan takes folders of at most 126 characters.
-    const std::vector<std::string> hosts = {"a", "b", "c/Adobe After Effects 2020/S/P"};
-
-    explicit WizardBench(bool seed_versions = true, std::size_t asset_files = 6) : package(asset_package(asset_files)) {
-        lv_test::fs::create_directories(scratch.at("docs"));
-        lv_test::fs::create_directories(scratch.at("common"));
-        if (!seed_versions) return;
-        const wchar_t* subkeys[] = {L"12", L"15.0", L"17.0"};
-        for (std::size_t i = 0; i < hosts.size(); ++i) {
-            lv_test::fs::create_directories(scratch.at(hosts[i]));
-            EXPECT_TRUE(key.add(subkeys[i], scratch.wide(hosts[i]).c_str()));
-        }
-    }
-    InstallSources sources() {
-        InstallSources s;
-        s.plugin = {plugin.data(), plugin.size(), 0};
-        s.package = {package.data(), package.size(), 0};
-        s.common_app_data = scratch.wide("common");
-        s.fs = &fs;
-        return s;
-    }
-    std::unique_ptr<InstallerUI> wizard() {
-        auto ui = std::make_unique<InstallerUI>(sources(), key.location());
-        ui->asset_folders[0] = scratch.wide("docs");
-        return ui;
-    }
-    bool installed(std::size_t host) const {
-        const auto file = scratch.at(hosts[host] + "/Tarnwell/Lumivane.aex");
-        return lv_test::fs::exists(file) && lv_test::read_bytes(file) == plugin;
-    }
-};
-
-void click(twsdk::ui::widget& button) {
-    event_registry::instance().raise(&button, event_id::clicked);
-}
+using wizard_test::click;
+using wizard_test::WizardBench;
 
 // Dispatches messages until done() holds or the time runs out.
 bool pump_until(const std::function<bool()>& done, int ms) {
@@ -428,45 +381,6 @@ TEST(WizardTest, InstallIntoACustomFolder) {
     EXPECT_EQ(lv_test::read_bytes(written), bench.plugin);
     for (std::size_t host = 0; host < bench.hosts.size(); ++host) EXPECT_TRUE(bench.installed(host)) << host;
     EXPECT_EQ(told.size(), 1u);
-}
-
-// What the timer does once the agreement's menu is up: the first item.
-void CALLBACK choose_first_item(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND menu_window = ui_test::find_own_window(L"#32768", nullptr);
-    if (!menu_window) return;  // not up yet: next tick
-    KillTimer(nullptr, id);
-    PostMessageW(menu_window, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
-}
-
-// A right click on the agreement opens its menu; "Copy" puts the whole
-// agreement on the clipboard as Unicode text.
-TEST(WizardTest, CopyFromTheAgreementsMenu) {
-    ui_test::watchdog guard(60);
-    WizardBench bench;
-    auto ui = bench.wizard();
-    click(ui->footer_link);
-    ASSERT_EQ(ui->page, kAgreementPage);
-    ASSERT_FALSE(ui->agreement_text.empty());
-    ShowWindow(ui->native().hwnd, SW_SHOW);
-    SetForegroundWindow(ui->native().hwnd);
-    ui_test::pump(50);
-    ASSERT_TRUE(OpenClipboard(ui->native().hwnd));
-    EmptyClipboard();
-    CloseClipboard();
-
-    SetTimer(nullptr, 0, 50, choose_first_item);
-    event_registry::instance().raise(&ui->agreement_label, event_id::mouse_up, 2, 1, 2);  // the right button
-
-    ASSERT_TRUE(OpenClipboard(ui->native().hwnd));
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    ASSERT_NE(data, nullptr) << "nothing was copied";
-    const auto* wide = static_cast<const wchar_t*>(GlobalLock(data));
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(std::wstring(wide), twsdk::ui::to_utf16(ui->agreement_text));
-    GlobalUnlock(data);
-    CloseClipboard();
-    ShowWindow(ui->native().hwnd, SW_HIDE);
 }
 
 // The entry's guard: a wizard whose window cannot be made (the toolkit
