@@ -69,10 +69,21 @@ if(TARGET gtest)
     target_compile_options(lv_test_pch PRIVATE -fPIE)
   endif()
   target_precompile_headers(lv_test_pch PRIVATE <gtest/gtest.h>)
+  # The Windows tree's tests of Windows code read windows.h too, 1 to 2 s of
+  # each file's compile: theirs is precompiled with it. Portable tests (built
+  # in both trees, PORTABLE) keep the header without it.
+  if(LV_WINDOWS)
+    add_library(lv_windows_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/precompiled.cpp)
+    target_link_libraries(lv_windows_test_pch PRIVATE gtest)
+    target_compile_definitions(lv_windows_test_pch PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    target_compile_options(lv_windows_test_pch PRIVATE -O0 -g0 -Winvalid-pch)
+    target_precompile_headers(lv_windows_test_pch PRIVATE <gtest/gtest.h> <windows.h>)
+  endif()
 endif()
 
-# lv_compile_as_test(TARGET): a test file's compile settings, for the test
-# programs and the helpers several of them share.
+# lv_compile_as_test(TARGET [PORTABLE]): a test file's compile settings, for
+# the test programs and the helpers several of them share. PORTABLE: the
+# files are built in both trees.
 function(lv_compile_as_test target)
   target_compile_definitions(${target} PRIVATE LV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   if(LV_WINDOWS)
@@ -81,7 +92,11 @@ function(lv_compile_as_test target)
     # a third of its compile time.
     target_compile_options(${target} PRIVATE -O0 -g0 -Winvalid-pch)
   endif()
-  target_precompile_headers(${target} REUSE_FROM lv_test_pch)
+  set(pch lv_test_pch)
+  if(TARGET lv_windows_test_pch AND NOT "PORTABLE" IN_LIST ARGN)
+    set(pch lv_windows_test_pch)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
 # lv_add_test_support(NAME name SOURCES a.cpp LIBS lib1 [INCLUDE dir]):
@@ -98,9 +113,10 @@ function(lv_add_test_support)
   lv_compile_as_test(${T_NAME})
 endfunction()
 
-# lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ISOLATED])
+# lv_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ISOLATED] [PORTABLE])
 # One GoogleTest executable. PROPERTIES adds ctest properties (for example a
 # RESOURCE_LOCK for tests that share the display's pointer).
+# PORTABLE: a program built in both trees (see lv_compile_as_test).
 # Native tree: its cases are registered with ctest one by one.
 # Windows tree: a process start under Wine costs a second or more, so the
 # program is one ctest that runs all its cases in one process
@@ -112,10 +128,14 @@ endfunction()
 # script (cmake/LvIsolatedCases.cmake), its result written to
 # test-results/NAME/CASE.txt.
 function(lv_add_test)
-  cmake_parse_arguments(T "ISOLATED" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "ISOLATED;PORTABLE" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main)
-  lv_compile_as_test(${T_NAME})
+  if(T_PORTABLE)
+    lv_compile_as_test(${T_NAME} PORTABLE)
+  else()
+    lv_compile_as_test(${T_NAME})
+  endif()
   if(LV_WINDOWS)
     # Nor do the programs need line tables (nothing of theirs ships): each
     # drops those of the libraries it links, so its link writes no debug
