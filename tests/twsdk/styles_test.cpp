@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "twsdk/ui/core/events.h"
@@ -65,35 +64,26 @@ TEST(StyleKeyTest, KeysCompareByHashOnly) {
 // kind by kind and in row order, twin keys included.
 TEST(StyleRowsTest, RowsBecomeTheEntriesOfTheirKinds) {
     static const std::uint8_t picture[] = {1, 2, 3};
-    static constexpr style_row rows[] = {
-        {"colour", color(0.1f, 0.2f, 0.3f, 0.4f)},
-        {"real", 11.5f},
-        {"integer", std::int32_t(-7)},
-        {"off", false},
-        {"on", true},
-        {"pair", int_pair{3, -4}},
-        {"rect", rect{1, 2, 30, 40}},
-        {"image", image_value{picture, sizeof(picture), 8, 1.5f}},
-        {"no_image", image_value{nullptr, 0, 1, 1.0f}},
-        {"text", std::string_view("Tahoma")},
-        {"empty_text", std::string_view("")},
-        {"colour", color(0.9f)},
+    std::vector<style_row> rows;
+    std::vector<style_entry> expected;
+    auto both = [&](const style_key& key, auto value) {
+        rows.emplace_back(key, value);
+        expected.emplace_back(key, value);
     };
-    const std::vector<style_entry> expected = {
-        {"colour", color(0.1f, 0.2f, 0.3f, 0.4f)},
-        {"real", 11.5f},
-        {"integer", std::int32_t(-7)},
-        {"off", false},
-        {"on", true},
-        {"pair", int_pair{3, -4}},
-        {"rect", rect{1, 2, 30, 40}},
-        {"image", image_value{picture, sizeof(picture), 8, 1.5f}},
-        {"no_image", image_value{nullptr, 0, 1, 1.0f}},
-        {"text", std::string_view("Tahoma")},
-        {"empty_text", std::string_view("")},
-        {"colour", color(0.9f)},
-    };
-    const std::vector<style_entry> entries = make_style_entries(rows, std::size(rows));
+    both("colour", color(0.1f, 0.2f, 0.3f, 0.4f));
+    both("real", 11.5f);
+    both("integer", std::int32_t(-7));
+    both("off", false);
+    both("on", true);
+    both("pair", int_pair{3, -4});
+    both("rect", rect{1, 2, 30, 40});
+    both("image", image_value{picture, sizeof(picture), 8, 1.5f});
+    both("no_image", image_value{nullptr, 0, 1, 1.0f});
+    both("text", std::string_view("Tahoma"));
+    both("empty_text", std::string_view(""));
+    both("colour", color(0.9f));
+
+    const std::vector<style_entry> entries = make_style_entries(rows.data(), rows.size());
     ASSERT_EQ(entries.size(), expected.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(expected[i].key.name);
@@ -101,7 +91,7 @@ TEST(StyleRowsTest, RowsBecomeTheEntriesOfTheirKinds) {
         EXPECT_STREQ(entries[i].key.name, expected[i].key.name);
         EXPECT_EQ(entries[i].value, expected[i].value);
     }
-    EXPECT_TRUE(make_style_entries(rows, 0).empty());
+    EXPECT_TRUE(make_style_entries(rows.data(), 0).empty());
 }
 
 TEST(StyleMapTest, ListConstructionKeepsTheFirstOfTwinKeys) {
