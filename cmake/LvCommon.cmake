@@ -137,8 +137,8 @@ function(lv_add_test)
     lv_compile_as_test(${T_NAME})
   endif()
   if(LV_WINDOWS)
-    # Nor do the programs need line tables (nothing of theirs ships): each
-    # drops those of the libraries it links, so its link writes no debug
+    # The programs need no line tables either (nothing of theirs ships):
+    # each drops those of the libraries it links, so its link writes no debug
     # sections at all (the runtimes' go too: host_tests.exe is 8.8 MB, 9.3
     # before the libraries had line tables).
     target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)

@@ -1,6 +1,8 @@
 // lv_make_theme KEYS OUT.cpp [HEADER FUNCTION]
-// Turns a theme's key file into C++: the entry list in file order, with the
-// pictures the theme names drawn here and embedded as PNG (or JPEG) bytes.
+// Turns a theme's key file into C++: a table of constant rows in file order
+// (twsdk::ui::style_row), which the written function turns into the entry
+// list, with the pictures the theme names drawn here and embedded as PNG (or
+// JPEG) bytes.
 // Runs at build time, natively. Without HEADER and FUNCTION it writes the
 // toolkit's built-in theme (twsdk/ui/core/default_theme.h,
 // twsdk::ui::default_theme_entries); the installer's skin names its own
