@@ -1,14 +1,15 @@
 // The agreement's menu: a right click opens it and its first item copies.
 // A tracked menu ends, with nothing chosen, when a window of another process
 // takes the activation: this program holds the display's pointer lock (and
-// the one clipboard with it).
+// the one clipboard with it). The keys wait in the queue before the menu
+// opens (lv_test::MenuKeys).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "own_windows.h"
+#include "tests/common/menu_keys.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "ui_fixture.h"
 #include "wizard_bench.h"
@@ -19,15 +20,6 @@ using twsdk::ui::event_id;
 using twsdk::ui::event_registry;
 using wizard_test::click;
 using wizard_test::WizardBench;
-
-// What the timer does once the agreement's menu is up: the first item.
-void CALLBACK choose_first_item(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND menu_window = ui_test::find_own_window(L"#32768", nullptr);
-    if (!menu_window) return;  // not up yet: next tick
-    KillTimer(nullptr, id);
-    PostMessageW(menu_window, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
-}
 
 // A right click on the agreement opens its menu; "Copy" puts the whole
 // agreement on the clipboard as Unicode text.
@@ -45,8 +37,12 @@ TEST(WizardTest, CopyFromTheAgreementsMenu) {
     EmptyClipboard();
     CloseClipboard();
 
-    SetTimer(nullptr, 0, 50, choose_first_item);
-    event_registry::instance().raise(&ui->agreement_label, event_id::mouse_up, 2, 1, 2);  // the right button
+    lv_test::ReadPendingEvents();
+    {
+        lv_test::MenuKeys keys(ui->native().hwnd, {VK_DOWN, VK_RETURN});
+        event_registry::instance().raise(&ui->agreement_label, event_id::mouse_up, 2, 1, 2);  // the right button
+        ASSERT_TRUE(keys.Finish()) << "the menu ended before it read its keys";
+    }
 
     ASSERT_TRUE(OpenClipboard(ui->native().hwnd));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
