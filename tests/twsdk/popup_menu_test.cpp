@@ -1,13 +1,11 @@
 // The popup menu: its items as the system holds them, and the menu shown by
-// the track-popup call, chosen from or dismissed with keys, under a
+// the track-popup call, chosen from or dismissed by a thread timer, under a
 // watchdog.
 #include "twsdk/ui/platform/popup_menu.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "tests/common/menu_keys.h"
+#include "own_windows.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -81,10 +79,22 @@ TEST(PopupMenu, UpdateItemGreysAndKeepsTheCheckMark) {
     EXPECT_EQ(state_of(root, 2), UINT(MFS_CHECKED));
 }
 
-// A tracked menu returns the command chosen with keys, and zero when it is
-// dismissed (Escape). The keys wait in the queue before the menu opens
-// (lv_test::MenuKeys). A timer that typed them once the menu was up left
-// the menu open until the watchdog, once, at the start of a two-core run.
+// What the timer does once the menu is up.
+enum class menu_action { choose_first, dismiss };
+menu_action pending_action;
+
+void CALLBACK act_on_menu(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND menu_window = find_own_window(L"#32768", nullptr);
+    if (!menu_window) return;  // not up yet: next tick
+    KillTimer(nullptr, id);
+    if (pending_action == menu_action::dismiss) {
+        EndMenu();
+        return;
+    }
+    PostMessageW(menu_window, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
+}
+
 TEST(PopupMenu, TrackedMenuReturnsTheChosenIdOrZero) {
     watchdog guard(30);
     window owner;
@@ -95,15 +105,14 @@ TEST(PopupMenu, TrackedMenuReturnsTheChosenIdOrZero) {
     popup_menu menu;
     menu.add_item(1, -1, "Copy");
     const struct {
-        std::vector<UINT> keys;
+        menu_action action;
         UINT want;
-    } cases[] = {{{VK_DOWN, VK_RETURN}, popup_menu::command_id(1)}, {{VK_ESCAPE}, 0u}};
+    } cases[] = {{menu_action::choose_first, popup_menu::command_id(1)}, {menu_action::dismiss, 0u}};
     for (const auto& c : cases) {
-        lv_test::ReadPendingEvents();
-        lv_test::MenuKeys keys(owner.native().hwnd, c.keys);
+        pending_action = c.action;
+        SetTimer(nullptr, 0, 50, act_on_menu);
         const UINT chosen =
             UINT(TrackPopupMenuEx(menu.handle(), TPM_RETURNCMD, 150, 150, owner.native().hwnd, nullptr));
-        EXPECT_TRUE(keys.Finish()) << "the menu ended before it read its keys";
         EXPECT_EQ(chosen, c.want);
     }
 }
