@@ -16,12 +16,8 @@
 #include <vector>
 
 #include "failing_file_system.h"
-#include "own_windows.h"
 #include "installer/app/ui/notification_popup.h"
 #include "installer/app/wizard/installer_ui.h"
-#include "scratch_folder.h"
-#include "seeded_registry.h"
-#include "test_package.h"
 #include "twsdk/ui/core/exception.h"
 #include "twsdk/ui/core/text_conversion.h"
 #include "ui_fixture.h"
@@ -32,8 +28,6 @@ namespace {
 using namespace installer;
 using lv_test::FailingFileSystem;
 using lv_test::pattern;
-using lv_test::ScratchFolder;
-using lv_test::SeededKey;
 using twsdk::ui::event_id;
 using twsdk::ui::event_registry;
 using twsdk::ui::rect;
