@@ -51,7 +51,7 @@ DialogCloser::DialogCloser(const std::wstring& title, WPARAM command, const wcha
     : title_(title), command_(command), class_name_(class_name), thread_([this] { Watch(); }) {}
 
 DialogCloser::DialogCloser(const std::wstring& title, const std::wstring& button)
-    : title_(title), class_name_(nullptr), button_(button), thread_([this] { Watch(); }) {}
+    : title_(title), button_(button), class_name_(nullptr), thread_([this] { Watch(); }) {}
 
 DialogCloser::~DialogCloser() {
   stop_ = true;

@@ -136,7 +136,7 @@ bool ReadNode(const uint8_t* bytes, size_t size, size_t* at, StoredLayout* out, 
   if (!ReadChild(bytes, size, at, out, used, &a) || !ReadChild(bytes, size, at, out, used, &b)) return false;
   if (*at >= size) return false;
   const uint8_t kind = bytes[(*at)++];
-  out->nodes[index] = {a, b, uint8_t(IsSplitKind(kind) ? kind : kSplitALeftOfB)};
+  out->nodes[index] = {a, b, IsSplitKind(kind) ? kind : uint8_t(kSplitALeftOfB)};
   return true;
 }
 

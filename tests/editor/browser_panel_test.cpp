@@ -695,7 +695,9 @@ TEST_F(BrowserTest, AScanEndingWhileATilesMenuIsOpenIsTakenOverOnlyAfterTheMenu)
   EXPECT_TRUE(state.catalogueKept);
   // The choice added the tile's own flare.
   ASSERT_EQ(editor_->document->elements.size(), elementsBefore + (state.tilesKept ? 1 : 0));
-  if (state.tilesKept) EXPECT_EQ(editor_->document->elements.back()->type, kElementGlow);
+  if (state.tilesKept) {
+    EXPECT_EQ(editor_->document->elements.back()->type, kElementGlow);
+  }
 
   // Once the menu is closed, the finished scan arrives with a timer tick.
   const DWORD deadline = GetTickCount() + 10000;

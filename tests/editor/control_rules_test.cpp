@@ -67,7 +67,9 @@ TEST(ValueRules, ValuesAreHeldInRangeAndAnglesWrap) {
     SCOPED_TRACE(testing::Message() << c.value << " unit " << c.unit);
     const float held = HoldFieldValue(c.value, c.min, c.max, c.unit);
     EXPECT_FLOAT_EQ(held, c.held);
-    if (c.unit == 2) EXPECT_TRUE(held >= 0 && held < 360);
+    if (c.unit == 2) {
+      EXPECT_TRUE(held >= 0 && held < 360);
+    }
   }
 }
 

@@ -403,7 +403,9 @@ TEST_F(ControlsTest, EveryWayOfEndingTypingEndsItOnceAndOnlyEscapeDiscards) {
       continue;
     }
     // Tab goes on to the next field, whose typing is now open.
-    if (std::string(c.name) != "Tab") EXPECT_TRUE(NormalShortcuts());
+    if (std::string(c.name) != "Tab") {
+      EXPECT_TRUE(NormalShortcuts());
+    }
     delete field;
     delete elsewhere;
   }
@@ -432,7 +434,9 @@ TEST_F(ControlsTest, EveryWayOfEndingARenameEndsItOnceAndOnlyEscapeDiscards) {
       OpenEditor();
       continue;
     }
-    if (std::string(c.name) != "Tab") EXPECT_TRUE(NormalShortcuts());
+    if (std::string(c.name) != "Tab") {
+      EXPECT_TRUE(NormalShortcuts());
+    }
     delete label;
     delete elsewhere;
   }

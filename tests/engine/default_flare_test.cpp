@@ -175,9 +175,10 @@ TEST(DefaultFlare, DiffersFromTheFactoryInExactlyTheListedValues) {
       ASSERT_NE(p, nullptr) << e->name << " has no \"" << c.name << "\"";
       Set(p, c);
       const FlareParam* before = FindParam(factory, p->id);
-      if (!c.exception)
+      if (!c.exception) {
         EXPECT_NE(std::memcmp(p->value.bytes, before->value.bytes, sizeof p->value.bytes), 0)
             << e->name << " \"" << c.name << "\" is listed but equals the factory default";
+      }
     }
   }
 

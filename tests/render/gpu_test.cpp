@@ -337,8 +337,12 @@ TEST_F(GpuCompareTest, GpuFramesMatchCpuFramesAtEveryDepthAndMode) {
           const ImageDifference d = Compare(gpu, aligned);
           EXPECT_LE(d.ratio, kMaxRatio);
           EXPECT_LE(d.mean, kMaxMeanError);
-          if (!compared.hardRims || mode != kOnTransparent) EXPECT_LE(d.largest, kMaxChannelError);
-          if (!compared.hardRims) EXPECT_LE(Compare(gpu, cpu).ratio, kSelfTestRatio);
+          if (!compared.hardRims || mode != kOnTransparent) {
+            EXPECT_LE(d.largest, kMaxChannelError);
+          }
+          if (!compared.hardRims) {
+            EXPECT_LE(Compare(gpu, cpu).ratio, kSelfTestRatio);
+          }
           if (HasFailure()) return;
         }
   }
@@ -917,7 +921,9 @@ TEST_F(GpuCompareTest, LiveTriggersMatchOnEveryElementType) {
       const ImageDifference d = Compare(gpu, aligned);
       EXPECT_LE(d.ratio, kMaxRatio);
       EXPECT_LE(d.mean, kMaxMeanError);
-      if (!t.hardRims) EXPECT_LE(d.largest, kMaxChannelError);
+      if (!t.hardRims) {
+        EXPECT_LE(d.largest, kMaxChannelError);
+      }
     }
   }
 }
@@ -954,7 +960,9 @@ TEST_F(GpuCompareTest, EveryElementTypeAsItComesMatches) {
       EXPECT_GT(lit, 1000) << "the element shows";
       EXPECT_LE(d.ratio, kMaxRatio);
       EXPECT_LE(d.mean, kMaxMeanError);
-      if (!t.hardRims) EXPECT_LE(d.largest, kMaxChannelError);
+      if (!t.hardRims) {
+        EXPECT_LE(d.largest, kMaxChannelError);
+      }
     }
   }
 }
@@ -1086,7 +1094,9 @@ TEST(GpuTextures, WithoutS3tcACompressedUploadIsStoredPlain) {
       glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_COMPRESSED, &compressed);
       glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT, &format);
       EXPECT_EQ(compressed != 0, s3tc) << "level " << level;
-      if (!s3tc) EXPECT_EQ(format, GL_RGBA8) << "level " << level;
+      if (!s3tc) {
+        EXPECT_EQ(format, GL_RGBA8) << "level " << level;
+      }
     }
     if (!s3tc) {
       std::vector<uint8_t> level0(argb.size());
@@ -1221,11 +1231,15 @@ TEST_F(GpuCompareTest, CustomLayersUploadOncePerFlareAndNeverOnTheCpu) {
       RenderFlare(&r, flare, At({0.4f, 0.4f}));
       // A texture shape that had to upload the layer itself would count
       // as one more upload.
-      if (c.gpu && flare == &shows) EXPECT_NE(slot.glTexture, 0u);
+      if (c.gpu && flare == &shows) {
+        EXPECT_NE(slot.glTexture, 0u);
+      }
     }
     ASSERT_EQ(FinishFrame(&r), 0);
     EXPECT_EQ(NextTextureName(r.gpu.device) - before - 1, c.uploads);
-    if (!c.gpu) EXPECT_EQ(slot.glTexture, 0u);
+    if (!c.gpu) {
+      EXPECT_EQ(slot.glTexture, 0u);
+    }
   }
 }
 

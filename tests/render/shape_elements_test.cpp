@@ -141,7 +141,9 @@ TEST_F(ShapeTest, CompletionCutsTheRing) {
     Draw(flare);
     EXPECT_EQ(RowsSum(0, 30) > 0.1, c.upper) << c.degrees;
     EXPECT_EQ(RowsSum(34, 64) > 0.1, c.lower) << c.degrees;
-    if (c.upper && c.lower) EXPECT_NEAR(RowsSum(0, 32), RowsSum(32, 64), 0.05 * RowsSum(0, 64));
+    if (c.upper && c.lower) {
+      EXPECT_NEAR(RowsSum(0, 32), RowsSum(32, 64), 0.05 * RowsSum(0, 64));
+    }
     FinishFrame(&r);
   }
 }

@@ -40,7 +40,9 @@ TEST(FourLanes, FloorSinAndArcTangentAgreeWithTheCLibrary) {
   for (float v : values) {
     const __m128 x = _mm_set1_ps(v);
     EXPECT_EQ(Lane(lanes::Floor(x), 0), std::floor(v)) << v;
-    if (std::fabs(v) <= 300.0f) EXPECT_NEAR(Lane(lanes::Sin(x), 0), std::sin(v), 1e-6f) << v;
+    if (std::fabs(v) <= 300.0f) {
+      EXPECT_NEAR(Lane(lanes::Sin(x), 0), std::sin(v), 1e-6f) << v;
+    }
   }
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   EXPECT_TRUE(std::isnan(Lane(lanes::Floor(_mm_set1_ps(nan)), 0)));
